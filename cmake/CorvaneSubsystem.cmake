@@ -1,0 +1,35 @@
+# One static library per subsystem folder. Sources are picked up from the
+# folder and its forms/ sub-folder, so a new unit needs no edit here.
+function(corvane_subsystem name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER _src INCLUDE REGEX "\\.cpp$")
+  if(_src)
+    add_library(corvane_${name} STATIC ${_src})
+    target_include_directories(corvane_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
+                                                      ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(corvane_${name} PUBLIC ${ARG_DEPENDS})
+  else()
+    # A subsystem with no units yet still has a target others can name.
+    add_library(corvane_${name} INTERFACE)
+    target_include_directories(corvane_${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}
+                                                         ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(corvane_${name} INTERFACE ${ARG_DEPENDS})
+  endif()
+endfunction()
+
+# One test executable per subsystem, every test case registered with CTest.
+function(corvane_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT _src)
+    return()
+  endif()
+  add_executable(test_${name} ${_src} ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp)
+  target_link_libraries(test_${name} PRIVATE corvane_testsupport GTest::gtest GTest::gmock ${ARG_DEPENDS})
+  gtest_discover_tests(test_${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               TIMEOUT 300)
+endfunction()

@@ -1,0 +1,31 @@
+#pragma once
+// What the data modules share: the connection-error texts and the batch
+// runner that sends the SQL batch as one unit of work.
+#include "DataQuery.h"
+#include "SysDataModel.h"
+
+#include <functional>
+
+namespace datamodule {
+
+// The buffer a runner takes: 1 the SQL batch, any other number the second
+// buffer.
+TMemo& Buffer(int memoNo);
+
+struct BatchRun {
+    TDBConnection* connection = nullptr;
+    TQuery* runner = nullptr;           // the module's batch query object
+    int memoNo = 1;
+    bool transaction = true;
+    bool emptyAnswersTrue = true;       // an empty buffer answers true at once
+    QString errorFile;                  // where a failed batch is saved
+    std::function<void(const QString& serverText)> onError;
+};
+
+// Takes the buffer's text (emptying the buffer) and runs it. With a
+// transaction the whole batch commits or none of it does; without one each
+// queued statement runs by itself. On failure the batch is saved to the
+// error file, onError is told the server's text, and the answer is false.
+bool RunBatch(const BatchRun& run);
+
+} // namespace datamodule

@@ -1,0 +1,46 @@
+#include "DataUCMN.h"
+
+#include "DataModule.h"
+#include "SysFuncGlobal.h"
+
+namespace qor {
+TcData* cData = nullptr;
+}
+using namespace qor;
+
+TcData::TcData() { CorvaneCommon.LocalFailover = true; }
+
+bool TcData::ConnectDB_Common()
+{
+    if (CorvaneCommon.Connected())
+        CorvaneCommon.Disconnect();
+    try {
+        CorvaneCommon.ConnectString = sg_ConnectString(xCommonHost, xCommonDBName, xCommonUser, xCommonPswd,
+                                                       xConnectorCommon, xCommonOnAzure);
+        CorvaneCommon.LocalFailover = true;
+        CorvaneCommon.Connect();
+    } catch (const EQorError& e) {
+        throw EDatabaseError(QStringLiteral("%1.CommonConnect - Failed to connect to database [%2]. Reason: %3")
+                                 .arg("DataUCMN", xCommonDBName, e.Message));
+    }
+    return CorvaneCommon.Connected();
+}
+
+void TcData::CloseDB_Common() { CorvaneCommon.Disconnect(); }
+
+void TcData::Close_Query_Common()
+{
+    for (TQuery* q : {&vcUpdSQL, &vcLoadQuery1, &vcUpdTemplate, &qryServices, &vcQuery1, &vcQuery2, &vcQuery3, &vcImages})
+        q->Close();
+}
+
+bool TcData::cmn_ExecSQL()
+{
+    datamodule::BatchRun run;
+    run.connection = &CorvaneCommon;
+    run.runner = &vcUpdSQL;
+    run.memoNo = 1;
+    run.emptyAnswersTrue = false;
+    run.errorFile = xEXEPath + "CMNSQLError.TXT";
+    return datamodule::RunBatch(run);
+}

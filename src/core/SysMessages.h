@@ -1,0 +1,61 @@
+#pragma once
+// The dialog seam. Every message box, confirmation, error screen, over-ride
+// screen and modal screen that library code opens goes through dlg_Show, so
+// that tests can install an answerer and a silent log-in can show nothing.
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+struct TDialogRequest {
+    QString Kind;                    // "ERROR", "MESSAGEBOX", "INFORMATION", "MESSAGE", "WARNING", "YESNO", ...
+    QMap<QString, QString> Fields;   // the x... fields the showing routine fills
+    int TimerMs = 0;                 // self-closing time, 0 for none
+
+    QString field(const QString& name) const { return Fields.value(name); }
+};
+
+// What a dialog answered: "OK", "YES", "NO", "CANCEL", or a screen's own
+// result text; Fields may carry values the screen hands back.
+struct TDialogAnswer {
+    QString Result = QStringLiteral("OK");
+    QMap<QString, QString> Fields;
+};
+
+class TDialogHost {
+public:
+    virtual ~TDialogHost() = default;
+    virtual TDialogAnswer Show(const TDialogRequest& request) = 0;
+};
+
+// Installs the host that shows dialogs (nullptr restores the default, which
+// shows real Qt dialogs). The caller keeps ownership.
+void dlg_SetHost(TDialogHost* host);
+TDialogHost* dlg_Host();
+
+TDialogAnswer dlg_Show(const TDialogRequest& request);
+
+// While a silent scope is alive nothing is shown: each request's message is
+// left in xErrMessage and the dialog answers its default (No, Cancel).
+class TSilentDialogs {
+public:
+    TSilentDialogs();
+    ~TSilentDialogs();
+    TSilentDialogs(const TSilentDialogs&) = delete;
+    TSilentDialogs& operator=(const TSilentDialogs&) = delete;
+
+private:
+    TDialogHost* m_previous;
+    class Host;
+    Host* m_host;
+};
+
+// A standard message box with an icon ("ERROR", "WARNING", "INFORMATION")
+// and an OK button.
+void dlg_MessageBox(const QString& text, const QString& icon = QStringLiteral("ERROR"));
+
+// The default host shows a registered screen for each kind (the error screen,
+// the standard boxes, ...) and falls back to a plain message box for kinds
+// that have none.
+#include <functional>
+using TDialogScreen = std::function<TDialogAnswer(const TDialogRequest&)>;
+void dlg_RegisterScreen(const QString& kind, TDialogScreen screen);

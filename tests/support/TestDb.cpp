@@ -1,0 +1,149 @@
+#include "TestDb.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <pqxx/pqxx>
+#include <stdexcept>
+
+namespace testdb {
+
+namespace {
+
+QString script() { return QStringLiteral(CORVANE_SOURCE_DIR "/scripts/pgcluster"); }
+
+void run(const QStringList& args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(script(), args);
+    if (!p.waitForFinished(180000) || p.exitCode() != 0)
+        throw std::runtime_error(("pgcluster " + args.join(' ') + " failed").toStdString());
+}
+
+struct OwnCluster {
+    QString dir;
+    ~OwnCluster()
+    {
+        if (!dir.isEmpty()) {
+            QProcess::execute(script(), {"stop", dir});
+            QDir(dir).removeRecursively();
+        }
+    }
+};
+
+Server startOwnCluster()
+{
+    static OwnCluster own;
+    own.dir = QDir::tempPath() + QStringLiteral("/corvane-test-own-%1").arg(QCoreApplication::applicationPid());
+    QDir().mkpath(own.dir);
+    QFile::setPermissions(own.dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                       QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::ReadGroup |
+                                       QFileDevice::ExeGroup);
+    run({"start", own.dir});
+    run({"templates", own.dir, QStringLiteral(CORVANE_QORDB)});
+    QFile f(own.dir + "/port");
+    f.open(QIODevice::ReadOnly);
+    return Server{"127.0.0.1", QString::fromLatin1(f.readAll()).trimmed(), "postgres"};
+}
+
+QString adminConninfo(const QString& db)
+{
+    const Server& s = server();
+    return QStringLiteral("host=%1 port=%2 user=%3 dbname=%4").arg(s.host, s.port, s.user, db);
+}
+
+void adminExec(const QString& sql)
+{
+    pqxx::connection c(adminConninfo("postgres").toStdString());
+    pqxx::nontransaction tx(c);
+    tx.exec(sql.toStdString());
+}
+
+QAtomicInt g_counter;
+
+} // namespace
+
+const Server& server()
+{
+    static const Server s = [] {
+        const QString port = qEnvironmentVariable("CORVANE_TEST_PGPORT");
+        if (!port.isEmpty())
+            return Server{qEnvironmentVariable("CORVANE_TEST_PGHOST", "127.0.0.1"), port,
+                          qEnvironmentVariable("CORVANE_TEST_PGUSER", "postgres")};
+        return startOwnCluster();
+    }();
+    return s;
+}
+
+TestDatabase::TestDatabase(const QString& kind)
+{
+    m_name = QStringLiteral("t_%1_%2_%3").arg(kind).arg(QCoreApplication::applicationPid()).arg(g_counter.fetchAndAddRelaxed(1));
+    if (kind == "till")
+        adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0").arg(m_name));
+    else
+        adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE corvane_tmpl_%2").arg(m_name, kind));
+}
+
+TestDatabase::~TestDatabase()
+{
+    try {
+        adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+    } catch (...) {
+    }
+}
+
+QString TestDatabase::conninfo() const { return adminConninfo(m_name); }
+
+QString TestDatabase::settingsHost() const { return server().host + "," + server().port; }
+
+void TestDatabase::exec(const QString& sql) const
+{
+    pqxx::connection c(conninfo().toStdString());
+    pqxx::nontransaction tx(c);
+    tx.exec(sql.toStdString());
+}
+
+QString TestDatabase::scalar(const QString& sql) const
+{
+    pqxx::connection c(conninfo().toStdString());
+    pqxx::nontransaction tx(c);
+    const auto r = tx.exec(sql.toStdString());
+    if (r.empty() || r[0][0].is_null())
+        return QString();
+    return QString::fromUtf8(r[0][0].c_str());
+}
+
+void TestDatabase::pinBusinessDate(const QString& yyyymmdd) const
+{
+    exec(QStringLiteral("CREATE OR REPLACE FUNCTION corvane_server_date() RETURNS varchar "
+                        "LANGUAGE sql STABLE AS $$ SELECT '%1'::varchar $$")
+             .arg(yyyymmdd));
+}
+
+void TestDatabase::loadSeed(const QString& file, const QList<QPair<QString, QString>>& vars) const
+{
+    QFile f(QStringLiteral(CORVANE_SOURCE_DIR "/db/demo/") + file);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(("cannot read seed " + file).toStdString());
+    QString sql = QString::fromUtf8(f.readAll());
+    for (const auto& [name, value] : vars) {
+        QString v = value;
+        v.replace('\'', "''");
+        sql.replace(":'" + name + "'", "'" + v + "'");
+    }
+    exec(sql);
+}
+
+void killConnections(const QString& database)
+{
+    adminExec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                             "WHERE datname = '%1' AND pid <> pg_backend_pid()")
+                  .arg(database));
+}
+
+} // namespace testdb
