@@ -31,6 +31,11 @@ QString xDeviceActive, xDeviceIni, xDeviceUseCP, xDeviceCP, xDeviceUseIP, xDevic
 QString xDefaultUserPswd, UtlAdminUsers;
 QString xUserCode, xSPID, xLoginResult;
 QString xErrMessage, xErrComment;
+int xErrCode = 0;
+QString xRetStr[16];
+int xRetInt[13];
+double xRetDbl[13];
+bool xRetBool[7];
 QByteArray xPrtReverseBoldOn, xPrtBoldOn, xPrtNormal;
 TMemo xGridMemo, xSQLMemo1, xSQLMemo2;
 QStringList xWindowList, xVisProgs;
@@ -95,6 +100,23 @@ void sg_InitSystem()
     plat::MakePrivateDir(xEXEPath);
     for (const char* folder : {"Temp", "SQL", "LOGS", "PDF", "Upgrades", "Session"})
         plat::MakePrivateDir(xEXEPath + QString::fromLatin1(folder).trimmed());
+}
+
+void sg_ClearReturnValues(const QString& kind)
+{
+    const bool all = kind.isEmpty();
+    if (all || kind == "S")
+        for (QString& s : xRetStr)
+            s.clear();
+    if (all || kind == "I")
+        for (int& i : xRetInt)
+            i = 0;
+    if (all || kind == "D")
+        for (double& d : xRetDbl)
+            d = 0;
+    if (all || kind == "B")
+        for (bool& b : xRetBool)
+            b = false;
 }
 
 bool sg_LoadWorkstationSettings()

@@ -48,6 +48,13 @@ extern QString xLoginResult;
 
 // ---- failure texts
 extern QString xErrMessage, xErrComment;
+extern int xErrCode;              // 0 reset, 1 refusal or missing row, 2 failed period read, 99 error
+
+// ---- look-up result slots, numbered from 1 (element 0 is unused)
+extern QString xRetStr[16];
+extern int xRetInt[13];
+extern double xRetDbl[13];
+extern bool xRetBool[7];
 
 // ---- slip printer control texts
 extern QByteArray xPrtReverseBoldOn, xPrtBoldOn, xPrtNormal;
@@ -68,6 +75,9 @@ extern QList<TSelectionList> xSelectionList;
 
 // ---- start-up
 void sg_InitSystem();
+
+// ---- look-up slots: "S" texts, "I" integers, "D" amounts, "B" flags, "" all
+void sg_ClearReturnValues(const QString& kind);
 bool sg_LoadWorkstationSettings();
 
 // ---- session file
