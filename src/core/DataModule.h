@@ -29,3 +29,11 @@ struct BatchRun {
 bool RunBatch(const BatchRun& run);
 
 } // namespace datamodule
+
+// SQL text with the values given to password columns replaced by asterisks,
+// for error files and logs: "col = 'value'" anywhere outside a literal, and
+// the values of an INSERT's password columns by position.
+QString sg_MaskSecrets(const QString& sql);
+
+// Saves failed SQL for support staff, owner-only, with passwords masked.
+void sg_SaveErrorFile(const QString& path, const QString& sql);

@@ -99,9 +99,4 @@ QString sg_ConnectString(const QString& host, const QString& database, const QSt
 // ---- error screen
 void sg_ShowError(const QString& errorNo, const QString& message, const QString& prgName, const QString& routine);
 
-// ---- error files
-// Values given to password columns in SQL text replaced by asterisks, for
-// error files and logs.
-QString sg_MaskSecrets(const QString& sql);
-// Saves failed SQL for support staff, owner-only, with passwords masked.
-void sg_SaveErrorFile(const QString& path, const QString& sql);
+// ---- error files: sg_MaskSecrets and sg_SaveErrorFile live in DataModule.h

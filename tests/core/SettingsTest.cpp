@@ -1,0 +1,138 @@
+// The workstation settings file, the session file and the INI unit beneath them.
+#include "IniFile.h"
+#include "SysFuncGlobal.h"
+#include "platform/Platform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qor;
+
+namespace {
+
+class Settings : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("CORVANE_HOME", home.path().toUtf8());
+        qputenv("CORVANE_COMMON_FILES", common.path().toUtf8());
+        sg_InitSystem();
+    }
+    void writeSettings(const QString& text)
+    {
+        QDir().mkpath(common.path() + "/MSHelp16");
+        QFile f(common.path() + "/MSHelp16/MSHelp16.cnf");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    }
+    QTemporaryDir home, common;
+};
+
+TEST_F(Settings, MissingFileAnswersFalseAndKeepsStartValues)
+{
+    EXPECT_FALSE(sg_LoadWorkstationSettings());
+    EXPECT_EQ(xSessionName, "Default");
+    EXPECT_EQ(xSysFormat, "0");
+    EXPECT_EQ(plat::SettingsFilePath(), common.path() + "/MSHelp16/MSHelp16.cnf");
+}
+
+TEST_F(Settings, MissingKeysTakeTheirDefaults)
+{
+    writeSettings("[Till]\nCompany=01\nBranch=02\n");
+    ASSERT_TRUE(sg_LoadWorkstationSettings());
+    const struct {
+        const QString* value;
+        const char* expected;
+    } cases[] = {
+        {&xSysFormat, "A"},        {&xCommonOnAzure, "N"},   {&xStandAloneTill, "Y"}, {&xAllowDBConnect, "N"},
+        {&xFixIP, "N"},            {&xScaleBaudRate, "9600"}, {&xScaleDataBits, "8"},  {&xScaleStopBits, "1"},
+        {&xScaleParity, "None"},   {&xScaleMachine, "Others"}, {&xCardDeviceType, "M"}, {&xDeviceActive, "N"},
+        {&xRevmaxActive, "N"},     {&xBDActive, "N"},        {&xCommonHost, ""},      {&xSvrCat, ""},
+        {&xDefaultUserPswd, ""},   {&UtlAdminUsers, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(*c.value, QString::fromLatin1(c.expected)) << c.expected;
+    // Blank connectors fall back to the company connector.
+    EXPECT_EQ(xConnectorCommon, "SQLOLEDB.1");
+    EXPECT_EQ(xConnectorLocal, "SQLOLEDB.1");
+    EXPECT_EQ(xConnectorTill, "SQLOLEDB.1");
+    EXPECT_EQ(xSessionName, "01-02");
+    EXPECT_EQ(sg_SessionFileName(), xEXEPath + "Session/qorSSN-01-02.ini");
+}
+
+TEST_F(Settings, ValuesAreReadWithoutRegardToCase)
+{
+    writeSettings("; workstation 7\n[common]\nHOST = srv,5433\nuser=sa\nPswd=p;w=d@x\\y,z\n"
+                  "SvrCat= ALL \n[Local]\nConnector=MSOLEDBSQL\n[HelpDevice]\nBDActive=Y\n");
+    ASSERT_TRUE(sg_LoadWorkstationSettings());
+    EXPECT_EQ(xCommonHost, "srv,5433");
+    EXPECT_EQ(xCommonUser, "sa");
+    EXPECT_EQ(xCommonPswd, "p;w=d@x\\y,z") << "values are taken verbatim";
+    EXPECT_EQ(xSvrCat, "") << "ALL means no server category";
+    EXPECT_EQ(xConnectorLocal, "MSOLEDBSQL");
+    EXPECT_EQ(xConnectorTill, "SQLOLEDB.1");
+    EXPECT_EQ(xBDActive, "Y") << "the fingerprint switch is found under its key with the trailing blank";
+}
+
+TEST_F(Settings, LowerCaseAllIsAServerCategory)
+{
+    writeSettings("[Common]\nSvrCat=all\n");
+    ASSERT_TRUE(sg_LoadWorkstationSettings());
+    EXPECT_EQ(xSvrCat, "all");
+}
+
+TEST_F(Settings, SessionFileRoundTrip)
+{
+    writeSettings("[Till]\nCompany=01\nBranch=02\n");
+    ASSERT_TRUE(sg_LoadWorkstationSettings());
+    EXPECT_EQ(sg_ReadSession("DBDisplayName"), "") << "never written";
+    sg_WriteSession("DBDisplayName", "Head Office = Live, 2024");
+    sg_WriteSession("POS041", "C:/exports");
+    EXPECT_EQ(sg_ReadSession("dbdisplayname"), "Head Office = Live, 2024");
+    EXPECT_TRUE(QFile::exists(home.path() + "/Session/qorSSN-01-02.ini"));
+
+    xSessionName = "01-02-ANN";   // the log-in names a new session file
+    EXPECT_EQ(sg_ReadSession("DBDisplayName"), "");
+    xModCode = "STK";             // another module keeps another section
+    xSessionName = "01-02";
+    EXPECT_EQ(sg_ReadSession("POS041"), "");
+    xModCode = "POS";
+    EXPECT_EQ(sg_ReadSession("POS041"), "C:/exports");
+}
+
+TEST_F(Settings, InitSystemMakesTheWorkFoldersAndPrinterCodes)
+{
+    for (const char* f : {"Temp", "SQL", "LOGS", "PDF", "Upgrades", "Session"})
+        EXPECT_TRUE(QDir(xEXEPath + f).exists()) << f;
+    EXPECT_EQ(xTempPath, xEXEPath + "Temp/");
+    EXPECT_EQ(xPrtReverseBoldOn, QByteArray::fromHex("1d42011b4501"));
+    EXPECT_EQ(xPrtBoldOn, QByteArray::fromHex("1b4501"));
+    EXPECT_EQ(xPrtNormal, QByteArray::fromHex("1d42001b4500"));
+    EXPECT_EQ(xEXEName, "qorPOS.exe");
+    EXPECT_EQ(xConnectorCO, "SQLOLEDB.1");
+    EXPECT_LE(xComputerName.size(), 20);
+}
+
+TEST(IniFile, WritingKeepsCommentsOrderAndOtherSections)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/x.ini";
+    {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write("; first line\n[A]\nk1=v1\n# note\nK2 = v2\n\n[B]\nk3=v3\n");
+    }
+    TIniFile ini(path);
+    EXPECT_TRUE(ini.WriteString("a", "K1", "new"));
+    EXPECT_TRUE(ini.WriteString("A", "k4", "four"));
+    EXPECT_TRUE(ini.WriteString("C", "k5", "five"));
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    EXPECT_EQ(QString::fromUtf8(f.readAll()),
+              "; first line\n[A]\nk1=new\n# note\nK2 = v2\nk4=four\n\n[B]\nk3=v3\n\n[C]\nk5=five\n");
+    EXPECT_EQ(TIniFile(path).ReadSection("a"), (QStringList{"k1", "K2", "k4"}));
+}
+
+} // namespace

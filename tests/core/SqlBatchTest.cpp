@@ -1,0 +1,254 @@
+// The SQL batch and its runners on the common, company and till databases.
+#include "DataModule.h"
+#include "SysFuncGlobal.h"
+#include "TestEnv.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <pqxx/pqxx>
+
+using namespace qor;
+
+namespace {
+
+class SqlBatch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        env.company->exec("CREATE TABLE t_batch (id integer PRIMARY KEY, txt varchar(20))");
+        sg_ClearSQL();
+    }
+    QString readFile(const QString& path)
+    {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(f.readAll());
+    }
+    TestEnv env;
+};
+
+TEST_F(SqlBatch, FailingStatementRollsBackTheWholeBatchAndSavesIt)
+{
+    sg_AddSQL("INSERT INTO t_batch VALUES (1, 'one')", "NEW");
+    sg_AddSQL("INSERT INTO t_batch VALUES (2, 'two')", "");
+    sg_AddSQL("INSERT INTO t_batch VALUES (1, 'again')", "");   // duplicate key
+    EXPECT_FALSE(env.qData.qor_ExecSQL(1));
+
+    EXPECT_EQ(env.company->count("SELECT count(*) FROM t_batch"), 0);
+    EXPECT_EQ(xSQLMemo1.Count(), 0) << "a failed batch is not kept";
+
+    const QString file = xEXEPath + "SQL/SQLError-Corvane.TXT";
+    const QStringList lines = readFile(file).split("\r\n");
+    ASSERT_EQ(lines.size(), 3);
+    for (const QString& l : lines)
+        EXPECT_TRUE(l.endsWith(" ;")) << l.toStdString();
+    EXPECT_EQ(QFileInfo(file).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+
+    ASSERT_EQ(env.dialogs.count("MESSAGEBOX"), 1);
+    EXPECT_TRUE(env.dialogs.last().field("xMessage").startsWith("SQL Error\r"));
+}
+
+TEST_F(SqlBatch, CommitsAndEmptiesTheBuffer)
+{
+    sg_AddSQL("INSERT INTO t_batch VALUES (1, 'it''s')", "NEW");
+    sg_AddSQL("INSERT INTO t_batch VALUES (2, 'two')", "");
+    EXPECT_TRUE(env.qData.qor_ExecSQL(1));
+    EXPECT_EQ(env.company->scalar("SELECT txt FROM t_batch WHERE id = 1"), "it's");
+    EXPECT_EQ(xSQLMemo1.Count(), 0);
+    EXPECT_EQ(env.dialogs.shown.size(), 0);
+}
+
+TEST_F(SqlBatch, ModeNewInAnyCaseEmptiesTheBatch)
+{
+    for (const char* mode : {"NEW", "new", "New"}) {
+        sg_AddSQL("SELECT 1", "");
+        sg_AddSQL("SELECT 2", "");
+        sg_AddSQL("SELECT 3", mode);
+        EXPECT_EQ(xSQLMemo1.Lines, QStringList{"SELECT 3 ;"}) << mode;
+    }
+}
+
+TEST_F(SqlBatch, EmptyBufferAnswersTrueWithoutSending)
+{
+    sg_AddSQL("INSERT INTO t_batch VALUES (1, 'one')", "NEW");
+    EXPECT_TRUE(env.qData.qor_ExecSQL(1));
+    // With the connection gone, anything sent would fail: nothing is sent.
+    env.qData.CloseDB_QOR();
+    EXPECT_TRUE(env.qData.qor_ExecSQL(1));
+    EXPECT_TRUE(env.qData.rem_ExecSQL(1));
+    EXPECT_EQ(env.dialogs.shown.size(), 0);
+}
+
+TEST_F(SqlBatch, SecondBufferLeavesTheFirstAlone)
+{
+    sg_AddSQL("INSERT INTO t_batch VALUES (1, 'one')", "NEW");
+    EXPECT_TRUE(env.qData.qor_ExecSQL(2));
+    EXPECT_EQ(xSQLMemo1.Count(), 1);
+    EXPECT_EQ(env.company->count("SELECT count(*) FROM t_batch"), 0);
+
+    xSQLMemo2.Add("INSERT INTO t_batch VALUES (5, 'five') ;");
+    EXPECT_TRUE(env.qData.qor_ExecSQL(2));
+    EXPECT_EQ(env.company->count("SELECT count(*) FROM t_batch WHERE id = 5"), 1);
+    EXPECT_EQ(xSQLMemo1.Count(), 1);
+}
+
+TEST_F(SqlBatch, NoTransactionRunKeepsStatementsBeforeTheFailure)
+{
+    sg_AddSQL("INSERT INTO t_batch VALUES (1, 'one')", "NEW");
+    sg_AddSQL("INSERT INTO t_batch VALUES (1, 'dup')", "");
+    EXPECT_FALSE(env.qData.qor_ExecSQL_NoTrans(1));
+    EXPECT_EQ(env.company->count("SELECT count(*) FROM t_batch"), 1);
+    EXPECT_EQ(env.dialogs.count("MESSAGEBOX"), 1);
+}
+
+TEST_F(SqlBatch, CommonRunnerIsSilentAndSavesItsFile)
+{
+    env.common->exec("CREATE TABLE t_cmn (id integer PRIMARY KEY)");
+    sg_AddSQL("INSERT INTO t_cmn VALUES (1)", "NEW");
+    sg_AddSQL("INSERT INTO t_cmn VALUES (1)", "");
+    EXPECT_FALSE(env.cData.cmn_ExecSQL());
+    EXPECT_EQ(env.common->count("SELECT count(*) FROM t_cmn"), 0);
+    EXPECT_TRUE(QFileInfo::exists(xEXEPath + "CMNSQLError.TXT"));
+    EXPECT_EQ(env.dialogs.shown.size(), 0);
+}
+
+TEST_F(SqlBatch, TillRunnerLeavesItsTextForTheCaller)
+{
+    sg_AddSQL("CREATE TABLE t_till (id integer PRIMARY KEY)", "NEW");
+    sg_AddSQL("INSERT INTO t_till VALUES (1)", "");
+    EXPECT_TRUE(env.tData.til_ExecSQL(1)) << xErrMessage.toStdString();   // connects on demand
+    EXPECT_TRUE(env.tData.CorvaneTILL.Connected());
+
+    sg_AddSQL("INSERT INTO t_till VALUES (1)", "NEW");
+    EXPECT_FALSE(env.tData.til_ExecSQL(1));
+    EXPECT_TRUE(xErrMessage.startsWith("DataUTIL.til_ExecSQL - Error Executing SQL Command. Reason: "))
+        << xErrMessage.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(xSQLPath + "SQLError-TILL.log"));
+    EXPECT_EQ(env.dialogs.shown.size(), 0);
+}
+
+TEST_F(SqlBatch, TillRunnerRaisesTheConnectErrorWhenTheDatabaseIsDown)
+{
+    xLocalDBName = "no_such_till_db";
+    sg_AddSQL("SELECT 1", "NEW");
+    try {
+        env.tData.til_ExecSQL(1);
+        FAIL() << "expected the connect error";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message.startsWith("DataUTIL.ConnectDB_TIL - Failed to connect to database [no_such_till_db].\r: "))
+            << e.Message.toStdString();
+    }
+    EXPECT_EQ(xSQLMemo1.Count(), 1) << "the batch stays queued when the till cannot be reached";
+}
+
+TEST_F(SqlBatch, PasswordsAreMaskedInErrorFiles)
+{
+    env.company->exec("CREATE TABLE t_user (UserCode varchar(10) PRIMARY KEY, UserPswd varchar(50), UserName varchar(50))");
+    sg_AddSQL("UPDATE t_user SET UserPswd = 'N3W;PASS' WHERE UserCode = 'ANN'", "NEW");
+    sg_AddSQL("INSERT INTO t_user (UserCode, UserPswd, UserName) VALUES ('BOB', 'S3CRET', 'Bob''s')", "");
+    sg_AddSQL("INSERT INTO no_such_table VALUES (1)", "");
+    EXPECT_FALSE(env.qData.qor_ExecSQL(1));
+    const QString saved = readFile(xEXEPath + "SQL/SQLError-Corvane.TXT");
+    EXPECT_FALSE(saved.contains("N3W;PASS")) << saved.toStdString();
+    EXPECT_FALSE(saved.contains("S3CRET")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("'Bob''s'")) << "other values stay for support staff";
+    EXPECT_TRUE(saved.contains("UserCode = 'ANN'"));
+}
+
+TEST(SqlMask, MasksPasswordColumnsOnly)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"UPDATE SysUser SET UserPswd = 'abc' WHERE UserCode = 'X'",
+         "UPDATE SysUser SET UserPswd = '*****' WHERE UserCode = 'X'"},
+        {"UPDATE vcSettings SET [DBPswd]='a''b', DBUser = 'sa'", "UPDATE vcSettings SET [DBPswd]='*****', DBUser = 'sa'"},
+        {"INSERT INTO x (a, Password, b) VALUES ('1', 'p,(q)', func('z', 2))",
+         "INSERT INTO x (a, Password, b) VALUES ('1', '*****', func('z', 2))"},
+        {"INSERT INTO x (a, b) VALUES ('pswd', 'UserPswd = ''t''')", "INSERT INTO x (a, b) VALUES ('pswd', 'UserPswd = ''t''')"},
+        {"SELECT 1", "SELECT 1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sg_MaskSecrets(c.in).toStdString(), std::string(c.out)) << c.in;
+}
+
+TEST(ConnectString, ValuesCannotChangeWhatIsConnectedTo)
+{
+    TestEnv::Options o;
+    o.till = false;
+    o.connect = false;
+    TestEnv env(o);
+    const auto& s = testdb::server();
+    // The cluster trusts loopback connections, so a wrong password still
+    // connects: what matters is that the password cannot name another database.
+    for (const char* pswd : {"a;b", "x' dbname='postgres", "x dbname=postgres", "back\\slash'"}) {
+        TDBConnection c("probe");
+        c.ConnectString = sg_ConnectString(s.host + "," + s.port, env.company->name(), s.user, pswd, "", "N");
+        ASSERT_NO_THROW(c.Connect()) << pswd;
+        TQuery q("q", &c);
+        q.SQL << "SELECT current_database() AS db";
+        q.Open();
+        EXPECT_EQ(q.FieldByName("DB").AsString(), env.company->name()) << pswd;
+    }
+}
+
+TEST(ConnectString, HostMayCarryAPort)
+{
+    const QString a = sg_ConnectString("db.example,5433", "x", "u", "", "", "N");
+    const QString b = sg_ConnectString("db.example:5433", "x", "u", "", "", "N");
+    EXPECT_TRUE(a.contains("host='db.example'") && a.contains("port='5433'")) << a.toStdString();
+    EXPECT_EQ(a, b);
+}
+
+TEST(Connections, CommonConnectFailureCarriesTheModuleText)
+{
+    TestEnv::Options o;
+    o.company = false;
+    o.till = false;
+    o.connect = false;
+    TestEnv env(o);
+    xCommonDBName = "no_such_common";
+    try {
+        env.cData.ConnectDB_Common();
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message.startsWith("DataUCMN.CommonConnect - Failed to connect to database [no_such_common]. Reason: "))
+            << e.Message.toStdString();
+    }
+}
+
+TEST(Connections, LostConnectionRereadsOnlyWithFailover)
+{
+    TestEnv env;
+    // Common: local failover on, a read reconnects and runs again.
+    env.cData.vcQuery1.SQL = QStringList{"SELECT 1 AS one"};
+    testdb::killConnections(env.common->name());
+    ASSERT_NO_THROW(env.cData.vcQuery1.Open());
+    EXPECT_EQ(env.cData.vcQuery1.FieldByName("ONE").AsInteger(), 1);
+
+    // Company: no failover, the caller hears of it.
+    env.qData.vQuery1.SQL = QStringList{"SELECT 1 AS one"};
+    testdb::killConnections(env.company->name());
+    EXPECT_THROW(env.qData.vQuery1.Open(), EDatabaseError);
+
+    // A batch is never sent twice: the runner reports the loss.
+    env.connectCompany();
+    env.company->exec("CREATE TABLE t_lost (id integer)");
+    testdb::killConnections(env.company->name());
+    sg_AddSQL("INSERT INTO t_lost VALUES (1)", "NEW");
+    EXPECT_FALSE(env.qData.qor_ExecSQL(1));
+    EXPECT_EQ(env.company->count("SELECT count(*) FROM t_lost"), 0);
+}
+
+TEST(Connections, SpidIsTheCompanySessionsProcess)
+{
+    TestEnv env;
+    TQuery q("q", &env.qData.Corvane);
+    q.SQL << "SELECT pg_backend_pid() AS pid";
+    q.Open();
+    EXPECT_EQ(env.qData.QOR_GetSPID(), q.FieldByName("pid").AsString());
+}
+
+} // namespace
