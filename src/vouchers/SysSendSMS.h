@@ -1,0 +1,31 @@
+#pragma once
+// The SMS senders: one text message to one cell number, through the
+// form-post gateway (system parameters SYS 104 to 106) or through the REST
+// gateway (SYS 239 to 241); the cell-number check; and a reader of single
+// values of a gateway's flat JSON reply.
+//
+// Calling order: ssms_Clear_Send_Params, set smsCellNo and smsSendText (and
+// smsSender when the caller has one), call a sender, read smsSendError when
+// it answers false. Neither sender shows anything.
+#include <QString>
+
+namespace qor {
+extern QString smsSender;      // sender id; when blank the sender takes SYS 99
+extern QString smsCellNo;      // destination cell number
+extern QString smsSendText;    // message text
+extern QString smsSendError;   // why the last send failed; empty after a success
+}
+
+void ssms_Clear_Send_Params();
+
+// Ten digits in groups of three, three and four; brackets around the first
+// group and one "-", "." or U+25CF between the groups allowed.
+bool ssms_ValidCellNo(const QString& xCellNo);
+
+bool ssms_SendSMS_HTTP();
+bool ssms_SendSMS_API();
+
+// The value of the first member named xKey (exactly) of a JSON object reply:
+// "True"/"False" for a Boolean, the text of a string or number; empty for
+// anything else, an absent key or a reply that is not a JSON object.
+void ssms_ReadJSONValue(const QString& xResponse, const QString& xKey, QString& xValue);
