@@ -2,13 +2,14 @@
 #include "DataUCMN.h"
 #include "DataUQOR.h"
 #include "DataUTIL.h"
+#include "SysApplication.h"
 #include "forms/MAIN000.h"
-
-#include <QApplication>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // The application's notify() is the last guard: an error that escapes a
+    // screen's handler reaches the error screen, and the program goes on.
+    TQorApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CORVANE : Point of Sale"));
 
     // The main window first, then the data modules; none connects yet.

@@ -8,10 +8,25 @@
 
 namespace {
 
-QMap<QString, TDialogScreen>& screens()
+QMap<QString, TDialogScreen>& registered()
 {
     static QMap<QString, TDialogScreen> s;
     return s;
+}
+
+// The standard screens come first, so a screen registered later for the
+// same kind replaces them.
+QMap<QString, TDialogScreen>& screens()
+{
+    static bool standard = false;
+    if (!standard) {
+        standard = true;
+        const QMap<QString, TDialogScreen> later = registered();
+        dlg_RegisterStandardScreens();
+        for (auto it = later.cbegin(); it != later.cend(); ++it)
+            registered().insert(it.key(), it.value());
+    }
+    return registered();
 }
 
 QString requestText(const TDialogRequest& r)
@@ -28,15 +43,17 @@ class DefaultHost final : public TDialogHost {
 public:
     TDialogAnswer Show(const TDialogRequest& r) override
     {
-        if (auto it = screens().constFind(r.Kind); it != screens().constEnd())
-            return (*it)(r);
         TDialogAnswer a;
         const QString text = requestText(r);
+        // Without a widget application (the command-line tools) nothing can
+        // be shown: the text goes to the error stream.
         if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(r.Kind), qPrintable(text));
             a.Result = r.Kind == "YESNO" || r.Kind == "PRINT" ? QStringLiteral("NO") : QStringLiteral("OK");
             return a;
         }
+        if (auto it = screens().constFind(r.Kind); it != screens().constEnd())
+            return (*it)(r);
         if (r.Kind == "YESNO" || r.Kind == "PRINT") {
             const auto b = QMessageBox::question(nullptr, r.field("xTitle"), text);
             a.Result = b == QMessageBox::Yes ? QStringLiteral("YES") : QStringLiteral("NO");
@@ -61,7 +78,7 @@ TDialogHost* g_host = &g_default;
 void dlg_SetHost(TDialogHost* host) { g_host = host ? host : &g_default; }
 TDialogHost* dlg_Host() { return g_host; }
 
-void dlg_RegisterScreen(const QString& kind, TDialogScreen screen) { screens().insert(kind, std::move(screen)); }
+void dlg_RegisterScreen(const QString& kind, TDialogScreen screen) { registered().insert(kind, std::move(screen)); }
 
 TDialogAnswer dlg_Show(const TDialogRequest& request) { return g_host->Show(request); }
 
@@ -71,6 +88,7 @@ public:
     {
         TDialogAnswer a;
         a.Result = r.Kind == "YESNO" || r.Kind == "PRINT" ? QStringLiteral("NO") : QStringLiteral("CANCEL");
+        a.Fields.insert(QStringLiteral("Silent"), QStringLiteral("Y"));
         const QString text = requestText(r);
         if (!text.isEmpty())
             qor::xErrMessage = text;

@@ -35,7 +35,8 @@ TDialogHost* dlg_Host();
 TDialogAnswer dlg_Show(const TDialogRequest& request);
 
 // While a silent scope is alive nothing is shown: each request's message is
-// left in xErrMessage and the dialog answers its default (No, Cancel).
+// left in xErrMessage and the dialog answers its default (No, Cancel); the
+// answer carries the field "Silent" = "Y".
 class TSilentDialogs {
 public:
     TSilentDialogs();
@@ -55,7 +56,14 @@ void dlg_MessageBox(const QString& text, const QString& icon = QStringLiteral("E
 
 // The default host shows a registered screen for each kind (the error screen,
 // the standard boxes, ...) and falls back to a plain message box for kinds
-// that have none.
+// that have none. A screen registered for a kind replaces the one before.
 #include <functional>
 using TDialogScreen = std::function<TDialogAnswer(const TDialogRequest&)>;
 void dlg_RegisterScreen(const QString& kind, TDialogScreen screen);
+
+// The standard screens, which the default host registers before it shows its
+// first dialog: "ERROR" the error screen TfrmCMN001, "INFORMATION" TfrmCMN002,
+// "MESSAGE" TfrmCMN003, "YESNO" TfrmCMN004 (answers "YES" or "NO"),
+// "WARNING" TfrmCMN006, "PRINT" TfrmCMN007 ("YES" or "NO"), "SECURITY"
+// TfrmCMN008, and "MESSAGEBOX" a message box with its icon.
+void dlg_RegisterStandardScreens();

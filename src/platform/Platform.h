@@ -4,7 +4,9 @@
 // redirected by environment variables or replaced in tests.
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace plat {
 
@@ -31,6 +33,38 @@ bool WritePrivateFile(const QString& path, const QByteArray& data);
 // The workstation's computer name and the name of the signed-on user.
 QString HostName();
 QString LoginUserName();
+
+// What the workstation tells about itself. Tests may install their own.
+class Machine {
+public:
+    virtual ~Machine() = default;
+    virtual QString hostName() const { return HostName(); }
+    virtual QString userName() const { return LoginUserName(); }
+    // Hardware addresses of the network adapters, loopback and all-zero
+    // addresses left out, in the order the system lists the adapters.
+    virtual QList<QByteArray> hardwareAddresses() const;
+    // The IPv4 addresses of the host in the order the system lists them,
+    // loopback included, in dotted form.
+    virtual QStringList ipv4Addresses() const;
+    // The identity of the root file system (32 bits); false when it
+    // cannot be read.
+    virtual bool rootVolumeSerial(quint32* serial) const;
+    // The program version the build was made with ("1.0.0"); empty when
+    // unknown.
+    virtual QString programVersion() const;
+};
+void SetMachine(Machine* machine);   // nullptr restores the real one
+const Machine& CurrentMachine();
+
+// Top-level windows of the suite's programs that are running on this
+// workstation: each program announces its main window title while it runs.
+struct AppWindow {
+    QString Title;
+    qint64 Handle = 0;     // the window's identity (the announcing process number)
+    qint64 ProcessId = 0;
+};
+void AnnounceAppWindow(const QString& title);   // "" withdraws the announcement
+QList<AppWindow> AppWindows();
 
 // The workstation clock. Tests may install their own.
 class Clock {
