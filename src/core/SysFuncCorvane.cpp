@@ -309,8 +309,9 @@ QString sfqor_GetColDesc(const QString& table, const QString& column)
     TQuery q(QStringLiteral("ColDesc"), &qData->Corvane);
     q.SQL << "SELECT col_description(c.oid, a.attnum) AS Value"
           << "  FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid"
-          << " WHERE c.oid = to_regclass($1) AND lower(a.attname) = lower($2) AND NOT a.attisdropped";
-    q.Params << table.trimmed().toLower() << column.trimmed();
+          << " WHERE lower(c.relname) = lower($1) AND pg_table_is_visible(c.oid)"
+          << "   AND lower(a.attname) = lower($2) AND NOT a.attisdropped";
+    q.Params << table.trimmed() << column.trimmed();
     openOrReport(q, "SFQOR-03", "EXTENDED_PROPERTIES", "sfqor_GetColDesc");
     return q.Eof() ? QString() : q.FieldByName("Value").AsString();
 }

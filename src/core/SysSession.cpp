@@ -14,7 +14,7 @@ QString xLookupCO, xLookupBranch;
 QString xCOName, xCOBusAddress1, xCOBusAddress2, xCOBusAddress3, xCOBusAddress4, xCOPhone, xCOFax, xCOEMail, xCORegNo,
     xCOVatNo, xCOWebSite, xCOBankName, xCOBranchName, xCOBranchCode, xCOAccNo, xCOAccName;
 QString xBRName, xBRShortName, xBRBusAddress1, xBRBusAddress2, xBRBusAddress3, xBRBusAddress4, xBRTel, xBRFax,
-    xBREmail, xBRWebSite, xBRRegNo, xBRVATNo, xBranchType, xBranchCategory, xBRBankName, xBRBranchName, xBRBranchCode,
+    xBREmail, xBRWebSite, xBRRegNo, xBRVATNo, xBranchType, xBRBankName, xBRBranchName, xBRBranchCode,
     xBRAccNo, xBRAccName;
 int xAP = 0;
 QString xSHSTK, xSHCRD, xSHDEB, xSHGLG;

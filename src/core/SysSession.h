@@ -25,7 +25,7 @@ extern QString xLookupCO, xLookupBranch;
 extern QString xCOName, xCOBusAddress1, xCOBusAddress2, xCOBusAddress3, xCOBusAddress4, xCOPhone, xCOFax, xCOEMail,
     xCORegNo, xCOVatNo, xCOWebSite, xCOBankName, xCOBranchName, xCOBranchCode, xCOAccNo, xCOAccName;
 extern QString xBRName, xBRShortName, xBRBusAddress1, xBRBusAddress2, xBRBusAddress3, xBRBusAddress4, xBRTel, xBRFax,
-    xBREmail, xBRWebSite, xBRRegNo, xBRVATNo, xBranchType, xBranchCategory, xBRBankName, xBRBranchName,
+    xBREmail, xBRWebSite, xBRRegNo, xBRVATNo, xBranchType, xBRBankName, xBRBranchName,
     xBRBranchCode, xBRAccNo, xBRAccName;
 
 // accounting period and shared branches

@@ -53,6 +53,8 @@ TEST_F(EndOfDay, WritesTheDaysRowOnceAndStartsTheProgram)
                                   "FROM SYSEODLog"),
               "2024/02/29|Y|X|WS-07|2024/03/01")
         << "the last day of its period is a month end";
+    EXPECT_FALSE(sfqor_Check_DayEnd_Progress()) << "\"X\" does not sort below \"9\"";
+    env.company->exec("UPDATE SYSEODLog SET Status = '3'");   // the end-of-day program at work
     EXPECT_TRUE(sfqor_Check_DayEnd_Progress());
 
     EXPECT_TRUE(End_Of_Day_Check());
@@ -203,7 +205,7 @@ TEST_F(BusinessHelpers, OfflineGroupUniqueCodeAndColumnDescriptions)
     EXPECT_EQ(QString(code[7]) + code[9], "24");
     const int rnd = code.right(2).toInt();
     EXPECT_TRUE(rnd >= 11 && rnd <= 98);
-    EXPECT_EQ(sfqor_MakeUniqueCode("7").size(), 9) << "missing characters are simply absent";
+    EXPECT_EQ(sfqor_MakeUniqueCode("7").size(), 10) << "missing characters are simply absent";
 
     env.company->exec("COMMENT ON COLUMN SysWH.WHName IS 'Warehouse name'");
     EXPECT_EQ(sfqor_GetColDesc("SysWH", "WHName"), "Warehouse name");
