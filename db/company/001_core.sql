@@ -13,7 +13,8 @@ CREATE TABLE SYSNumbers (
 CREATE UNIQUE INDEX SYSNumbers_idx01 ON SYSNumbers (CO, Branch, ModCode, TxTp);
 
 -- Advances one sequence under a row lock and answers its new number as the
--- column NUMBER; no row when the sequence is not defined. Two sessions
+-- column NUMBER; no row when the sequence is not defined. Trailing blanks of
+-- the keys do not count, as in the suite's other programs. Two sessions
 -- drawing from one sequence wait for each other's row lock, so every number
 -- is given once.
 CREATE OR REPLACE FUNCTION corvane_generate_number(p_co varchar, p_branch varchar, p_modcode varchar, p_txtp varchar)
@@ -21,6 +22,7 @@ RETURNS TABLE (number integer)
 LANGUAGE sql AS $$
     UPDATE SYSNumbers AS n
        SET Number = n.Number + 1
-     WHERE n.CO = p_co AND n.Branch = p_branch AND n.ModCode = p_modcode AND n.TxTp = p_txtp
+     WHERE rtrim(n.CO) = rtrim(p_co) AND rtrim(n.Branch) = rtrim(p_branch)
+       AND rtrim(n.ModCode) = rtrim(p_modcode) AND rtrim(n.TxTp) = rtrim(p_txtp)
     RETURNING n.Number;
 $$;

@@ -5,3 +5,26 @@ INSERT INTO vcSettings (Suite, DisplayName, DisplaySeq, DBType, SvrCatCode, DBCo
                         DBUser, DBPswd, DBOnAzure, VReportPath, DefCO, DefBranch)
 VALUES ('CORVANE', 'Corvane Demo Trading', 1, 'QOR', '', 'PG', :'dbhost', :'dbname', :'dbuser', :'dbpswd',
         'N', '', '01', '01');
+
+INSERT INTO vcMainMenu (Suite, PgmName, DisplayName) VALUES
+    ('CORVANE', 'qorPOS', 'CORVANE : Point of Sale'),
+    ('CORVANE', 'qorEOD', 'CORVANE : End of Day');
+
+-- Definitions of the parameters and rights this module reads.
+INSERT INTO vcSysParmControl (Suite, ParmType, ModCode, ParmNo, ParmName, DefaultValue) VALUES
+    ('CORVANE', 'C', 'SYS', 29, 'Home currency name', ''),
+    ('CORVANE', 'C', 'SYS', 30, 'Capture foreign currency lines', 'N'),
+    ('CORVANE', 'C', 'SYS', 32, 'Home currency code', ''),
+    ('CORVANE', 'C', 'SYS', 40, 'Cash-up decimals', '2'),
+    ('CORVANE', 'C', 'SYS', 69, 'Default bank code', ''),
+    ('CORVANE', 'C', 'SYS', 80, 'Foreign currency 1', ''),
+    ('CORVANE', 'B', 'SYS', 1, 'Branch warehouse', ''),
+    ('CORVANE', 'B', 'SYS', 134, 'Offline tills', 'N'),
+    ('CORVANE', 'B', 'SYS', 140, 'Slip titles from warehouse', 'N'),
+    ('CORVANE', 'B', 'SYS', 149, 'Branch details on documents', 'N'),
+    ('CORVANE', 'M', 'SYS', 238, 'SMS gateway', 'H'),
+    ('CORVANE', 'M', 'GLG', 28, 'Ledger posting by branch', 'N');
+
+INSERT INTO vcSysAccess (Suite, ModCode, AccessNo, AccessName)
+SELECT 'CORVANE', m, n, m || ' right ' || n
+  FROM unnest(ARRAY['POS', 'COF']) AS m, generate_series(1, 45) AS n;

@@ -29,3 +29,35 @@ INSERT INTO SYSNumbers (CO, Branch, ModCode, TxTp, FieldCode, Number)
 SELECT '01', '01', 'POS', t, 'NUMBER', 0
   FROM unnest(ARRAY['POSCUP', 'POSPIK', 'POSVNO', 'POSVBN', 'POSCOM', 'POSASL']) AS t;
 INSERT INTO SYSNumbers (CO, Branch, ModCode, TxTp, FieldCode, Number) VALUES ('01', '01', 'UTL', 'UTLGRD', 'NUMBER', 0);
+
+-- Accounting periods by calendar month, last year to next year: months up to
+-- this one open and active, later ones not yet opened.
+INSERT INTO SYSAP (CO, AP, FromDate, ToDate, YearEnd, APActive, APOpen, GLYear)
+SELECT '01',
+       to_char(m, 'YYYYMM')::integer,
+       to_char(m, 'YYYY/MM/DD'),
+       to_char(m + interval '1 month' - interval '1 day', 'YYYY/MM/DD'),
+       CASE WHEN extract(month FROM m) = 12 THEN 'Y' ELSE 'N' END,
+       CASE WHEN m <= date_trunc('month', current_date) THEN 'Y' ELSE 'N' END,
+       CASE WHEN m <= date_trunc('month', current_date) THEN 'Y' ELSE 'N' END,
+       extract(year FROM m)::integer
+  FROM generate_series(date_trunc('year', current_date) - interval '1 year',
+                       date_trunc('year', current_date) + interval '1 year' + interval '11 months',
+                       interval '1 month') AS m;
+
+INSERT INTO SYSTax (SeqNo, TaxCode, TaxDesc, TaxRate, FromDate, ToDate)
+VALUES (1, 'S', 'Standard rate', 15, '2018/04/01', ''), (2, 'Z', 'Zero rated', 0, '', ''), (3, 'E', 'Exempt', 0, '', '');
+
+INSERT INTO SYSCurrencyMst (CCYCode, CCYName, CCYFactor, CCYSymbol, CCYNumCode)
+VALUES ('ZAR', 'South African Rand', 'M', 'R', 710), ('USD', 'US Dollar', 'M', '$', 840);
+
+INSERT INTO SYSParameter (CO, Branch, ModCode, UserCode, ParamNo, ParamValue) VALUES
+    ('01', '', '', '', 32, 'ZAR'), ('01', '', '', '', 29, 'Rand'), ('01', '', '', '', 80, 'USD');
+
+-- The administrators' group may use every right of the point-of-sale and
+-- cash-office modules.
+INSERT INTO SYSGrpAccess (CO, UserGroup, ModCode, AccessNo, AccessName, Options)
+SELECT '01', 'ADM', m, n, '', 'Y'
+  FROM unnest(ARRAY['POS', 'COF']) AS m, generate_series(1, 45) AS n;
+
+INSERT INTO POSCOFTillMst (CO, Branch, COFTillNo, Name, VisUser) VALUES ('01', '01', 'C01', 'Cash Office 1', 'DEMO');

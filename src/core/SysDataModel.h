@@ -15,11 +15,11 @@ struct TReportCriterion {
 };
 
 struct TVatRate {
-    QString VatCode;
-    QString Description;
-    double Rate = 0;
-    QString ValidFrom;
-    QString ValidTo;
+    QString TaxCode;
+    QString TaxDesc;
+    double TaxRate = 0;   // percent: 15 means 15 %
+    QString FromDate;     // first and last day the rate applies; either may be empty
+    QString ToDate;
 };
 
 struct TParameter {
@@ -32,13 +32,14 @@ struct TParameter {
 struct TAccessRule {
     QString ModCode;
     int AccessNo = 0;
-    QString Value;       // "Y", "N", or an over-ride code
+    QString AccessValue;   // "Y", "N", or an over-ride letter
+    QString AccessName;
 };
 
 struct TRepAccessRule {
-    QString ModCode;
-    QString RepCode;
-    QString Level;
+    int AccessLevel = 0;
+    QString Description;
+    bool AllowAccess = false;
 };
 
 struct TSelectionList {

@@ -46,7 +46,7 @@ QString xFixIP, xSkerra, xScaleAttached, xScalePort, xScaleBaudRate, xScaleDataB
     xAltPrinter3;
 QString xDeviceActive, xDeviceIni, xDeviceUseCP, xDeviceCP, xDeviceUseIP, xDeviceIPAddr, xDeviceIPPort,
     xRevmaxActive, xRevmaxURL, xBDActive, xBDDeviceCode, xBDDeviceName;
-QString xDefaultUserPswd, UtlAdminUsers;
+QString xDefaultUserPswd, UtlAdminUsers, xServiceKey;
 QString xUserCode, xSPID, xLoginResult;
 QString xBranchCategory;
 QString xStatusText[7];
@@ -214,6 +214,7 @@ bool sg_LoadWorkstationSettings()
         // Installation settings that have no built-in value.
         {"System", "DefaultUserPswd", "", &xDefaultUserPswd},
         {"System", "UtlAdminUsers", "", &UtlAdminUsers},
+        {"System", "ServiceKey", "", &xServiceKey},
     };
     for (const Key& k : keys)
         *k.target = ini.ReadString(QString::fromLatin1(k.section), QString::fromLatin1(k.key),

@@ -46,6 +46,9 @@ extern QString xDeviceActive, xDeviceIni, xDeviceUseCP, xDeviceCP, xDeviceUseIP,
 // "System"): the password new users receive and the users who hold every
 // right of the utilities module. Neither has a built-in value.
 extern QString xDefaultUserPswd, UtlAdminUsers;
+// The installation's key that service accounts' codes are signed with; no
+// service account can log in while it is empty.
+extern QString xServiceKey;
 
 // ---- session basics (the log-in fills the rest)
 extern QString xUserCode;
