@@ -3,6 +3,7 @@
 #include "SysFuncGlobal.h"
 #include "platform/Platform.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -30,7 +31,13 @@ bool RunBatch(const BatchRun& run)
         }
         return true;
     } catch (const EQorError& e) {
-        sg_SaveErrorFile(run.errorFile, text);
+        QString saved = text;
+        if (run.appendErrorFile) {
+            QFile previous(run.errorFile);
+            if (previous.open(QIODevice::ReadOnly))
+                saved = QString::fromUtf8(previous.readAll()) + "\r\n\r\n" + text;
+        }
+        sg_SaveErrorFile(run.errorFile, saved);
         if (run.onError)
             run.onError(e.Message);
         return false;

@@ -19,6 +19,7 @@ struct BatchRun {
     bool transaction = true;
     bool emptyAnswersTrue = true;       // an empty buffer answers true at once
     QString errorFile;                  // where a failed batch is saved
+    bool appendErrorFile = false;       // add the failed batch to the file instead of replacing it
     std::function<void(const QString& serverText)> onError;
 };
 

@@ -60,8 +60,10 @@ bool TtData::til_ExecSQL(int xMemoNo)
     run.runner = &tUpdSQL;
     run.memoNo = xMemoNo;
     run.errorFile = xSQLPath + "SQLError-TILL.log";
-    run.onError = [](const QString& serverText) {
+    run.appendErrorFile = m_errorRun && m_errorRunRefused;
+    run.onError = [this](const QString& serverText) {
         xErrMessage = "DataUTIL.til_ExecSQL - Error Executing SQL Command. Reason: " + serverText;
+        m_errorRunRefused = m_errorRun;
     };
     return datamodule::RunBatch(run);
 }

@@ -45,7 +45,15 @@ public:
     // xErrMessage and shows nothing.
     bool til_ExecSQL(int xMemoNo);
 
+    // A run of many batches (the till database upgrade): while it is open
+    // the till error file keeps every refused batch of the run, the first
+    // replacing what the file held before, instead of only the last.
+    void BeginErrorRun() { m_errorRun = true; m_errorRunRefused = false; }
+    void EndErrorRun() { m_errorRun = false; }
+
 private:
+    bool m_errorRun = false;
+    bool m_errorRunRefused = false;
     std::vector<TQuery*> queries() { return {&tUpdSQL, &tLoadQuery1, &tLoadQuery2, &tQuery1, &tQuery2, &tQuery3, &tQuery4, &tQuery5, &tQuery6, &tQuery7, &tQuery8, &tQuery9, &tQuery10, &tQuery11, &tQuery12, &cds01, &cds02, &cds03, &cds04, &cds05}; }
 };
 

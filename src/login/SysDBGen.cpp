@@ -1,0 +1,461 @@
+#include "SysDBGen.h"
+
+#include "DataUTIL.h"
+#include "SysFuncGlobal.h"
+
+#include <QSet>
+
+namespace qor {
+QString sdbFoundType;
+int sdbFoundLength = 0;
+TSchemaStats sdbStats;
+QStringList sdbFailures;
+std::function<void(const QString&, bool)> sdbStatementHook;
+} // namespace qor
+using namespace qor;
+
+namespace {
+
+// The unit's name in its messages, and the module of the query class.
+const QString kUnit = QStringLiteral("SysDEBGen");
+const QString kQueryModule = QStringLiteral("DataQuery");
+
+// Words the database reserves that occur as names in the till schema; such
+// a name is written quoted (in lower case, as unquoted names fold).
+bool isReserved(const QString& lowerName)
+{
+    static const QSet<QString> reserved = {
+        "all", "analyse", "analyze", "and", "any", "array", "as", "asc", "asymmetric", "authorization",
+        "binary", "both", "case", "cast", "check", "collate", "collation", "column", "concurrently",
+        "constraint", "create", "cross", "current_catalog", "current_date", "current_role",
+        "current_schema", "current_time", "current_timestamp", "current_user", "default", "deferrable",
+        "desc", "distinct", "do", "else", "end", "except", "false", "fetch", "for", "foreign", "freeze",
+        "from", "full", "grant", "group", "having", "ilike", "in", "initially", "inner", "intersect",
+        "into", "is", "isnull", "join", "lateral", "leading", "left", "like", "limit", "localtime",
+        "localtimestamp", "natural", "not", "notnull", "null", "offset", "on", "only", "or", "order",
+        "outer", "overlaps", "placing", "primary", "references", "returning", "right", "select",
+        "session_user", "similar", "some", "symmetric", "system_user", "table", "tablesample", "then",
+        "to", "trailing", "true", "union", "unique", "user", "using", "variadic", "verbose", "when",
+        "where", "window", "with"};
+    return reserved.contains(lowerName);
+}
+
+// The bare catalogue name: what the catalogue stores for the name.
+QString bareName(const QString& name)
+{
+    QString n = name.trimmed();
+    n.remove('[').remove(']');
+    if (n.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive))
+        n = n.mid(4);
+    return n.trimmed().toLower();
+}
+
+void ensureTill()
+{
+    if (!tData)
+        throw EDatabaseError(QStringLiteral("The till data module is not set up."));
+    if (!tData->CorvaneTILL.Connected())
+        tData->ConnectDB_TIL();
+}
+
+// Opens a catalogue query of its own on the till connection; the error
+// text of a failure is the server's.
+void openLookup(TQuery& q, const QString& sql)
+{
+    ++sdbStats.lookups;
+    ensureTill();
+    q.Connection = &tData->CorvaneTILL;
+    q.SQL = QStringList{sql};
+    q.Open();
+}
+
+QString lookupError(const QString& routine, const QString& sql, const QString& reason)
+{
+    return QStringLiteral("[%1.%2] SQL Error open SQL query \"%3\". Reason: %4").arg(kQueryModule, routine, sql, reason);
+}
+
+int lengthOf(const TQuery& q)
+{
+    const TField len = q.FieldByName(QStringLiteral("CHARACTER_MAXIMUM_LENGTH"));
+    if (!len.IsNull())
+        return len.AsInteger();
+    const QString type = q.FieldByName(QStringLiteral("DATA_TYPE")).AsString();
+    return (type == QLatin1String("character varying") || type == QLatin1String("text")) ? -1 : 0;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ translation
+
+QString sdb_Name(const QString& name)
+{
+    const QString n = bareName(name);
+    return isReserved(n) ? '"' + n + '"' : n;
+}
+
+QString sdb_ColumnList(const QString& bracketed)
+{
+    QStringList out;
+    for (const QString& part : bracketed.split(',', Qt::SkipEmptyParts))
+        out << sdb_Name(part);
+    return out.join(QStringLiteral(", "));
+}
+
+QString sdb_DBType(const QString& type, const QString& size)
+{
+    const QString t = type.trimmed().toLower();
+    const QString s = size.trimmed();
+    const bool unbounded = s.compare(QLatin1String("max"), Qt::CaseInsensitive) == 0;
+    const QString len = s.isEmpty() ? QStringLiteral("1") : s;
+    if (t == QLatin1String("nvarchar"))
+        return unbounded ? QStringLiteral("varchar") : "varchar(" + len + ")";
+    if (t == QLatin1String("varchar"))
+        return (unbounded ? QStringLiteral("varchar") : "varchar(" + len + ")") + " COLLATE \"C\"";
+    if (t == QLatin1String("char") || t == QLatin1String("nchar"))
+        return "char(" + len + ")";
+    if (t == QLatin1String("int"))
+        return QStringLiteral("integer");
+    if (t == QLatin1String("tinyint"))
+        return QStringLiteral("smallint");
+    if (t == QLatin1String("bit"))
+        return QStringLiteral("boolean");
+    if (t == QLatin1String("float"))
+        return QStringLiteral("double precision");
+    if (t == QLatin1String("decimal") || t == QLatin1String("numeric"))
+        return s.isEmpty() ? QStringLiteral("numeric") : "numeric(" + s + ")";
+    if (t == QLatin1String("money"))
+        return QStringLiteral("numeric(19,4)");
+    if (t == QLatin1String("smallmoney"))
+        return QStringLiteral("numeric(10,4)");
+    if (t == QLatin1String("ntext") || t == QLatin1String("text"))
+        return QStringLiteral("text");
+    if (t == QLatin1String("image") || t == QLatin1String("varbinary") || t == QLatin1String("binary") ||
+        t == QLatin1String("sql_variant"))
+        return QStringLiteral("bytea");
+    if (t == QLatin1String("datetime") || t == QLatin1String("datetime2") || t == QLatin1String("smalldatetime"))
+        return QStringLiteral("timestamp");
+    if (t == QLatin1String("uniqueidentifier"))
+        return QStringLiteral("uuid");
+    return type.trimmed();
+}
+
+QString sdb_TypeFromCatalogue(const QString& dataType, const QString& collation)
+{
+    const QString t = dataType.trimmed().toLower();
+    if (t == QLatin1String("character varying"))
+        return collation == QLatin1String("C") ? QStringLiteral("varchar") : QStringLiteral("nvarchar");
+    if (t == QLatin1String("character"))
+        return QStringLiteral("char");
+    if (t == QLatin1String("text"))
+        return QStringLiteral("ntext");
+    if (t == QLatin1String("bytea"))
+        return QStringLiteral("image");
+    if (t == QLatin1String("integer"))
+        return QStringLiteral("int");
+    if (t == QLatin1String("double precision"))
+        return QStringLiteral("float");
+    if (t == QLatin1String("boolean"))
+        return QStringLiteral("bit");
+    if (t == QLatin1String("timestamp without time zone"))
+        return QStringLiteral("datetime");
+    if (t == QLatin1String("time without time zone"))
+        return QStringLiteral("time");
+    if (t == QLatin1String("uuid"))
+        return QStringLiteral("uniqueidentifier");
+    return t;   // smallint, bigint, numeric, real, date keep their names
+}
+
+// ------------------------------------------------------------------ running
+
+bool sdb_RunAlone(const QString& statement)
+{
+    sg_AddSQL(statement, QStringLiteral("NEW"));
+    ++sdbStats.statements;
+    bool ok = false;
+    try {
+        ok = tData && tData->til_ExecSQL(1);
+        if (!tData)
+            xErrMessage = QStringLiteral("The till data module is not set up.");
+    } catch (const EQorError&) {
+        // The runner could not reach the database: the caller hears of it.
+        ++sdbStats.refused;
+        if (sdbStatementHook)
+            sdbStatementHook(statement, false);
+        throw;
+    }
+    if (!ok) {
+        ++sdbStats.refused;
+        sdbFailures << statement.simplified() + " -> " + xErrMessage;
+    }
+    if (sdbStatementHook)
+        sdbStatementHook(statement, ok);
+    return ok;
+}
+
+bool sdb_Local_Query(const QString& sql, const QString& mode)
+{
+    TQuery q(QStringLiteral("sdbQuery"));
+    try {
+        openLookup(q, sql);
+    } catch (const EQorError& e) {
+        throw EQorError(lookupError(QStringLiteral("sdb_Local_Query"), sql, e.Message));
+    }
+    const bool found = !q.IsEmpty();
+    if (found && mode.compare(QLatin1String("FC"), Qt::CaseInsensitive) == 0) {
+        const QString collation =
+            q.FieldExists(QStringLiteral("COLLATION_NAME")) ? q.FieldByName(QStringLiteral("COLLATION_NAME")).AsString() : QString();
+        sdbFoundType = sdb_TypeFromCatalogue(q.FieldByName(QStringLiteral("DATA_TYPE")).AsString(), collation);
+        sdbFoundLength = lengthOf(q);
+    }
+    q.Close();
+    return found;
+}
+
+QString sdb_FindTableSQL(const QString& table)
+{
+    return QStringLiteral("SELECT c.relname AS table_name FROM pg_class c ") +
+           " JOIN pg_namespace n ON n.oid = c.relnamespace" + " WHERE n.nspname = current_schema()" +
+           "   AND c.relkind IN ('r', 'p', 'v', 'm', 'f')" + "   AND c.relname = " + sql_Quote(bareName(table));
+}
+
+bool sdb_FindTable(const QString& table)
+{
+    const QString sql = sdb_FindTableSQL(table);
+    try {
+        return sdb_Local_Query(sql, QStringLiteral("N"));
+    } catch (const EQorError& e) {
+        xErrMessage = QStringLiteral("[%1.sdb_FindTable] Falied to open SQL query \"%2\". Reason: %3").arg(kUnit, sql, e.Message);
+        sdbFailures << xErrMessage;
+        return false;
+    }
+}
+
+bool sdb_FindColumn(const QString& table, const QString& column)
+{
+    sdbFoundType.clear();
+    sdbFoundLength = 0;
+    const QString sql =
+        QStringList{"SELECT format_type(a.atttypid, NULL) AS data_type,",
+                    "       CASE WHEN a.atttypid IN ('varchar'::regtype, 'bpchar'::regtype) AND a.atttypmod > 4",
+                    "            THEN a.atttypmod - 4 END AS character_maximum_length,",
+                    "       co.collname AS collation_name",
+                    "  FROM pg_attribute a",
+                    "  JOIN pg_class c ON c.oid = a.attrelid",
+                    "  JOIN pg_namespace n ON n.oid = c.relnamespace",
+                    "  JOIN pg_type t ON t.oid = a.atttypid",
+                    "  LEFT JOIN pg_collation co ON co.oid = a.attcollation AND a.attcollation <> t.typcollation",
+                    " WHERE n.nspname = current_schema()",
+                    "   AND c.relname = " + sql_Quote(bareName(table)),
+                    "   AND a.attname = " + sql_Quote(bareName(column)),
+                    "   AND a.attnum > 0 AND NOT a.attisdropped"}
+            .join('\n');
+    try {
+        return sdb_Local_Query(sql, QStringLiteral("FC"));
+    } catch (const EQorError& e) {
+        xErrMessage = QStringLiteral("[%1.sdb_FindColumn] Falied to open SQL query \"%2\". Reason: %3").arg(kUnit, sql, e.Message);
+        sdbFailures << xErrMessage;
+        return false;
+    }
+}
+
+// ------------------------------------------------------------------ tables
+
+bool sdb_CreateTable(const QString& table, const QString& statement)
+{
+    if (sdb_FindTable(table))
+        return true;
+    sdb_RunAlone(statement);
+    const QString name = table.trimmed();
+    sdb_RunAlone("ALTER TABLE " + sdb_Name(name) + " " + " ADD CONSTRAINT " + sdb_Name(name + "_idx00") +
+                 " PRIMARY KEY (recid)");
+    return true;
+}
+
+bool sdb_DropTable(const QString& table)
+{
+    if (!sdb_FindTable(table))
+        return true;
+    return sdb_RunAlone("DROP TABLE " + sdb_Name(table));
+}
+
+// ------------------------------------------------------------------ columns
+
+bool sdb_AddColumn(const QString& table, const QString& column, const QString& type, const QString& size,
+                   const QString& deflt)
+{
+    if (sdb_FindColumn(table, column))
+        return false;
+    QString definition;
+    if (type == QLatin1String("varchar") || type == QLatin1String("nvarchar") || type == QLatin1String("char")) {
+        const QString value = deflt.trimmed().isEmpty() ? QString() : deflt;
+        definition = sdb_DBType(type, size) + " NOT NULL DEFAULT (" + sql_Quote(value) + ") ";
+    } else if (type == QLatin1String("ntext") || type == QLatin1String("text") || type == QLatin1String("image")) {
+        definition = sdb_DBType(type, QString()) + " NOT NULL DEFAULT ('') ";
+    } else if (type == QLatin1String("float") || type == QLatin1String("int") || type == QLatin1String("smallint") ||
+               type == QLatin1String("bigint") || type == QLatin1String("decimal") || type == QLatin1String("tinyint") ||
+               type == QLatin1String("smallmoney") || type == QLatin1String("money") || type == QLatin1String("numeric")) {
+        definition = sdb_DBType(type, QString()) + " NOT NULL DEFAULT (0)";
+    } else {
+        definition = sdb_DBType(type, QString());
+    }
+    return sdb_RunAlone("ALTER TABLE " + sdb_Name(table) + " " + "ADD COLUMN " + sdb_Name(column) + " " + definition);
+}
+
+// Changes the length of a text column, or makes it unbounded. The database
+// rebuilds the indexes that hold the column itself, so they stay in place.
+bool sdb_AlterColumn(const QString& table, const QString& column, const QString& type, const QString& size)
+{
+    if (!sdb_FindColumn(table, column))
+        return true;
+    if (sdbFoundType != type)
+        return true;
+    const bool unbounded = size.trimmed().compare(QLatin1String("max"), Qt::CaseInsensitive) == 0;
+    if (!unbounded && size.trimmed().toInt() == sdbFoundLength)
+        return true;
+    const QString newType = (type == QLatin1String("varchar") || type == QLatin1String("nvarchar"))
+                                ? sdb_DBType(type, size)
+                                : sdb_DBType(type, QString());
+    return sdb_RunAlone("ALTER TABLE " + sdb_Name(table) + " " + " ALTER COLUMN " + sdb_Name(column) + " TYPE " +
+                        newType);
+}
+
+QString sdb_FindColumnConstraint(const QString& table, const QString& column)
+{
+    // The database keeps a column's default without a name; its expression
+    // stands for the constraint.
+    const QString sql =
+        QStringList{"SELECT t.relname AS tablename, a.attname AS columnname,",
+                    "       pg_get_expr(d.adbin, d.adrelid) AS \"constraint\"",
+                    "  FROM pg_attrdef d",
+                    "  JOIN pg_class t ON t.oid = d.adrelid",
+                    "  JOIN pg_namespace n ON n.oid = t.relnamespace",
+                    "  JOIN pg_attribute a ON a.attrelid = d.adrelid AND a.attnum = d.adnum",
+                    " WHERE t.relkind = 'r'",
+                    "   AND n.nspname = current_schema()",
+                    "   AND t.relname = " + sql_Quote(bareName(table)),
+                    "   AND a.attname = " + sql_Quote(bareName(column))}
+            .join('\n');
+    TQuery q(QStringLiteral("sdbConstraint"));
+    try {
+        openLookup(q, sql);
+    } catch (const EQorError& e) {
+        throw EQorError(lookupError(QStringLiteral("sdb_FindColumnConstraint"), sql, e.Message));
+    }
+    const QString result = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("constraint")).AsString();
+    q.Close();
+    return result;
+}
+
+bool sdb_DropColumn(const QString& table, const QString& column)
+{
+    if (!sdb_FindColumn(table, column))
+        return true;
+    QString constraint;
+    try {
+        constraint = sdb_FindColumnConstraint(table, column);
+    } catch (const EQorError& e) {
+        xErrMessage = QStringLiteral("[%1.sdb_DropColumn] Falied to check constraint on table \"%2\" and column \"%3\". Reason: %4")
+                          .arg(kUnit, table, column, e.Message);
+        sdbFailures << xErrMessage;
+        return false;
+    }
+    if (!constraint.trimmed().isEmpty()) {
+        if (!sdb_RunAlone("ALTER TABLE " + sdb_Name(table) + " ALTER COLUMN " + sdb_Name(column) + " DROP DEFAULT"))
+            return false;
+    }
+    return sdb_RunAlone("ALTER TABLE " + sdb_Name(table) + " " + " DROP COLUMN " + sdb_Name(column));
+}
+
+// ------------------------------------------------------------------ indexes
+
+namespace {
+QString indexLookupSQL(const QString& indexName)
+{
+    return QStringLiteral("SELECT c.relname FROM pg_class c ") + " JOIN pg_namespace n ON n.oid = c.relnamespace" +
+           " WHERE c.relkind IN ('i', 'I')" + "   AND n.nspname = current_schema()" +
+           "   AND c.relname = " + sql_Quote(bareName(indexName));
+}
+} // namespace
+
+bool sdb_CreateIndex(const QString& table, const QString& indexName, const QString& columns, const QString& include)
+{
+    if (sdb_Local_Query(indexLookupSQL(indexName), QStringLiteral("N")))
+        return true;
+    QString sql = "CREATE INDEX " + sdb_Name(indexName) + " ON " + sdb_Name(table) + " " + " (" +
+                  sdb_ColumnList(columns.trimmed()) + ")";
+    if (!include.trimmed().isEmpty())
+        sql += " INCLUDE (" + sdb_ColumnList(include) + ") ";
+    return sdb_RunAlone(sql);
+}
+
+bool sdb_DropIndex(const QString& table, const QString& indexName)
+{
+    Q_UNUSED(table);
+    if (!sdb_Local_Query(indexLookupSQL(indexName), QStringLiteral("N")))
+        return true;
+    return sdb_RunAlone("DROP INDEX " + sdb_Name(indexName));
+}
+
+bool sdb_CheckIndexDependency(const QString& table, const QString& column, const QString& dropFlag)
+{
+    const QString sql = QStringList{"SELECT ix.relname AS indexname, a.attname AS \"Column Name\"",
+                                    "  FROM pg_index i",
+                                    " INNER JOIN pg_class ix",
+                                    "    ON ix.oid = i.indexrelid",
+                                    " INNER JOIN pg_class tab",
+                                    "    ON tab.oid = i.indrelid",
+                                    " INNER JOIN pg_namespace n",
+                                    "    ON n.oid = tab.relnamespace",
+                                    " INNER JOIN pg_attribute a",
+                                    "    ON a.attrelid = tab.oid",
+                                    "   AND a.attnum = ANY (i.indkey)",
+                                    " WHERE NOT i.indisprimary",
+                                    "   AND NOT i.indisunique",
+                                    "   AND n.nspname = current_schema()",
+                                    "   AND tab.relname = " + sql_Quote(bareName(table)),
+                                    "   AND a.attname = " + sql_Quote(bareName(column)),
+                                    " ORDER BY ix.relname, tab.relname"}
+                            .join('\n');
+    TQuery q(QStringLiteral("sdbIndexes"));
+    try {
+        openLookup(q, sql);
+    } catch (const EQorError& e) {
+        throw EQorError(lookupError(QStringLiteral("sdb_CheckIndexDependency"), sql, e.Message));
+    }
+    const bool found = !q.IsEmpty();
+    QStringList names;
+    for (; !q.Eof(); q.Next())
+        names << q.FieldByName(QStringLiteral("IndexName")).AsString();
+    q.Close();
+    if (dropFlag.compare(QLatin1String("N"), Qt::CaseInsensitive) != 0) {
+        for (const QString& name : names) {
+            try {
+                sdb_DropIndex(table, name);
+            } catch (const EQorError& e) {
+                throw EQorError(lookupError(QStringLiteral("sdb_CheckIndexDependency"), sql, e.Message));
+            }
+        }
+    }
+    return found;
+}
+
+// ------------------------------------------------------------------ routines
+
+bool sdb_DropProcedure(const QString& name)
+{
+    // Drops every routine of that name in the schema, whatever its arguments,
+    // and succeeds when there is none.
+    const QString sql = QStringList{"DO $sdb$",
+                                    "DECLARE r record;",
+                                    "BEGIN",
+                                    "  FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p",
+                                    "            WHERE p.pronamespace = current_schema()::regnamespace",
+                                    "              AND p.proname = " + sql_Quote(bareName(name)),
+                                    "  LOOP",
+                                    "    EXECUTE 'DROP ROUTINE ' || r.sig::text;",
+                                    "  END LOOP;",
+                                    "END",
+                                    "$sdb$"}
+                            .join('\n');
+    return sdb_RunAlone(sql);
+}

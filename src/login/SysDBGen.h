@@ -1,0 +1,90 @@
+#pragma once
+// The schema toolkit of the local till database (routines sdb_). Every
+// change to the till database's structure goes through these routines; each
+// makes one change and first asks the database's catalogue whether the change
+// is still needed, so the same calls create an empty database, complete an
+// older one and leave a current one alone.
+//
+// Names, type names, sizes and defaults are taken as texts in the system's
+// own terms: table and column names in any letter case (the catalogue is
+// searched without regard to case, since unquoted names fold to lower case),
+// type names "nvarchar", "varchar", "char", "int", "float", "ntext", "image"
+// and the rest, sizes as decimal texts or "max" for unbounded text.
+//
+// Every statement runs alone: it is put into the SQL batch as a new batch and
+// run by the till data module's runner, each in a transaction of its own.
+// Nothing is shown; a failure leaves its text in xErrMessage.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace qor {
+
+// The column that sdb_FindColumn found last: its type in the system's type
+// names and its length (0 when the type has none, -1 for unbounded text).
+// Both are cleared at the start of every sdb_FindColumn.
+extern QString sdbFoundType;
+extern int sdbFoundLength;
+
+// What the toolkit sent since the counters were last reset: statements run
+// (each alone), statements the server refused, catalogue look-ups made.
+struct TSchemaStats {
+    int statements = 0;
+    int refused = 0;
+    int lookups = 0;
+};
+extern TSchemaStats sdbStats;
+
+// Every refused statement and failed look-up, one text each, until cleared.
+// The till database upgrade reads it to tell its caller what failed.
+extern QStringList sdbFailures;
+
+// Called with every statement the toolkit runs and whether it succeeded.
+extern std::function<void(const QString& statement, bool ok)> sdbStatementHook;
+
+} // namespace qor
+
+// ---- translation of names and types for the database
+// A table, column, index or routine name as the statements write it: blanks
+// and square brackets removed, a "dbo." owner dropped, lower case, and quoted
+// where the word is reserved (LocalTime).
+QString sdb_Name(const QString& name);
+// "[CO], [Branch], [Account]" -> "co, branch, account".
+QString sdb_ColumnList(const QString& bracketed);
+// The database type for a system type and size: "nvarchar","20" ->
+// "varchar(20)", "nvarchar","max" -> "varchar", "float" -> "double precision",
+// "ntext" -> "text", "image" -> "bytea", "int" -> "integer". Single-byte text
+// ("varchar") carries the byte collation "C", which tells it apart from
+// Unicode text when the catalogue is read.
+QString sdb_DBType(const QString& type, const QString& size);
+// The system type name for a catalogue data type (and collation).
+QString sdb_TypeFromCatalogue(const QString& dataType, const QString& collation);
+
+// ---- the routines
+// Opens the SQL text; true when it yields a row. Mode "FC" also stores the
+// row's DATA_TYPE and CHARACTER_MAXIMUM_LENGTH as the found column. Raises
+// EQorError when the query cannot be opened.
+bool sdb_Local_Query(const QString& sql, const QString& mode);
+// The catalogue look-up of sdb_FindTable.
+QString sdb_FindTableSQL(const QString& table);
+bool sdb_FindTable(const QString& table);
+bool sdb_FindColumn(const QString& table, const QString& column);
+// Creates the table with the statement, and its primary key, only when the
+// table is missing. Always true.
+bool sdb_CreateTable(const QString& table, const QString& statement);
+bool sdb_DropTable(const QString& table);
+bool sdb_AddColumn(const QString& table, const QString& column, const QString& type, const QString& size,
+                   const QString& deflt);
+bool sdb_AlterColumn(const QString& table, const QString& column, const QString& type, const QString& size);
+bool sdb_DropColumn(const QString& table, const QString& column);
+bool sdb_CreateIndex(const QString& table, const QString& indexName, const QString& columns,
+                     const QString& include);
+bool sdb_DropIndex(const QString& table, const QString& indexName);
+bool sdb_CheckIndexDependency(const QString& table, const QString& column, const QString& dropFlag);
+QString sdb_FindColumnConstraint(const QString& table, const QString& column);
+bool sdb_DropProcedure(const QString& name);
+
+// Runs one statement alone on the till database: a new SQL batch holding
+// only it, run by til_ExecSQL. The answer is the runner's.
+bool sdb_RunAlone(const QString& statement);
