@@ -61,3 +61,4 @@ SELECT '01', 'ADM', m, n, '', 'Y'
   FROM unnest(ARRAY['POS', 'COF']) AS m, generate_series(1, 45) AS n;
 
 INSERT INTO POSCOFTillMst (CO, Branch, COFTillNo, Name, VisUser) VALUES ('01', '01', 'C01', 'Cash Office 1', 'DEMO');
+INSERT INTO SYSDBConfig (DBVersion) VALUES ('14.47.41');

@@ -1,0 +1,56 @@
+#pragma once
+// The log-in sequence that every log-in road ends in, and the loading of the
+// session: company, branch, accounting period, shared branches, parameters,
+// access rights, currencies and the suite's programs.
+#include <QString>
+
+namespace qor {
+// The run's inputs and the user's own company and branch.
+extern QString sliUserCode, sliPassword, sliCO, sliBranch, sliUserDefCO, sliUserDefBranch;
+extern int sliDBRecID;
+
+// Company settings kept for the session.
+extern QString xCOParm30, xCCYCode, xCCYName, xCCYSymbol, xForeignCCY1, xForeignCCY2, xForeignCCY3, xForeignCCY4,
+    xForeignCCY5, xGLGParm28;
+extern int xCOParm40, xGLGParm29, xGLGParm30;
+} // namespace qor
+
+// Logs a user in to the database entry dbRecID (vcSettings.RecID), with the
+// entry's default company and branch unless both are given. False with
+// xLoginResult "1" and the reason in xErrMessage when refused. A refused
+// log-in writes nothing to the company database.
+bool sli_LogIn(const QString& userCode, const QString& password, int dbRecID, const QString& co,
+               const QString& branch);
+
+// The command-line log-in: shows nothing; a refusal's reason is left in
+// xErrMessage.
+bool sli_SilentLogIn(const QString& userCode, const QString& password, int dbRecID, const QString& co,
+                     const QString& branch);
+
+// The interactive log-in: the fingerprint or password screen as the
+// workstation's settings say, then the end-of-day check.
+bool slif_LogIn();
+
+bool VerifyDatabase(const QString& displayName);
+bool sli_GetCompanySettings();
+bool sli_VerifyUser();
+bool sli_VerifyUserCompany();
+bool sli_Process_Birthday_SMSs();
+
+// The service code of a service account for today (empty when the
+// installation has no service key: service accounts cannot then log in).
+QString sli_ServiceCode(const QString& accountNo);
+// The scrambled form of a user code kept in SysConfigS.owner_sid.
+QString sli_ScrambleUserCode(const QString& userCode);
+
+// ---- session loading
+bool sli_LoadSession();
+bool sli_LoadCompany();
+bool sli_LoadBranch();
+bool sli_GetPeriod();
+bool sli_OpenPeriod(int AP);
+bool sli_SharedBranches();
+bool sli_LoadSessionParams();
+bool sli_LoadCCYDetails();
+void sli_LoadVisProgs();
+void sli_LoadDefaultBank();

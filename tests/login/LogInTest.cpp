@@ -1,0 +1,246 @@
+// The log-in sequence and the session it loads, against the demo databases.
+#include "SysFuncCorvane.h"
+#include "SysFuncGlobal.h"
+#include "SysLoadParams.h"
+#include "SysLogIn.h"
+#include "SysSession.h"
+#include "TestEnv.h"
+#include "../vouchers/SmsTestSupport.h"
+#include "SysComms.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+using namespace qor;
+
+namespace {
+
+class LogIn : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto& s = testdb::server();
+        env.common->loadSeed("common.sql", {{"dbhost", env.company->settingsHost()},
+                                            {"dbname", env.company->name()},
+                                            {"dbuser", s.user},
+                                            {"dbpswd", ""}});
+        env.company->loadSeed("company.sql");
+        entry = env.common->count("SELECT RecID FROM vcSettings");
+        today = QDate::currentDate().toString("yyyy/MM/dd");
+        env.common->pinBusinessDate(today);
+        xModCode = "POS";
+        xServiceKey.clear();
+        xCOParm40 = -1;
+    }
+    void TearDown() override { xModCode = "POS"; }
+    // Everything a refused log-in must leave untouched.
+    QString companyState()
+    {
+        return env.company->scalar("SELECT (SELECT string_agg(AP || APOpen || APActive, ',' ORDER BY AP) FROM SYSAP) || '|' ||"
+                                   " (SELECT count(*) FROM EMPTxans)");
+    }
+    TestEnv env{[] { TestEnv::Options o; o.connect = false; return o; }()};
+    int entry = 0;
+    QString today;
+};
+
+TEST_F(LogIn, SilentLogInFillsTheWholeSession)
+{
+    env.cData.ConnectDB_Common();
+    ASSERT_TRUE(sli_SilentLogIn("DEMO", "DEMO1", entry, "", "")) << xErrMessage.toStdString();
+    EXPECT_EQ(xLoginResult, "0");
+    EXPECT_EQ(env.dialogs.shown.size(), 0);
+    const struct {
+        const QString* value;
+        QString expected;
+    } values[] = {
+        {&xDBDisplayName, "Corvane Demo Trading"},
+        {&xDBDBase, env.company->name()},
+        {&xUserCode, "DEMO"},
+        {&xRightsUserCode, "DEMO"},
+        {&xUserName, "Demo Manager"},
+        {&xUserPswd, "DEMO1"},
+        {&xUserGroup, "ADM"},
+        {&xAllowViewCost, "Y"},
+        {&xSupervisor, "Y"},
+        {&xDefTillNo, "999"},
+        {&xDefaultPrinter, "Generic / Text Only"},
+        {&xCOFTillNo, "C01"},
+        {&xCOFTillName, "Cash Office 1"},
+        {&xCO, "01"},
+        {&xBranch, "01"},
+        {&xLookupCO, "01"},
+        {&xLookupBranch, "01"},
+        {&xCOName, "Corvane Demo Trading"},
+        {&xCOBusAddress1, "12 Market Street"},
+        {&xCOVatNo, "4000000001"},
+        {&xBRName, "Main Branch"},
+        {&xBranchCategory, "H"},
+        {&xBranchType, "R"},
+        {&xSHSTK, "01"},
+        {&xSHGLG, "01"},
+        {&xCCYCode, "ZAR"},
+        {&xCCYName, "South African Rand"},
+        {&xCCYSymbol, "R"},
+        {&xForeignCCY1, "USD"},
+        {&xCOParm30, "N"},
+        {&xGLGParm28, "N"},
+        {&xSessionName, "01-01-DEMO"},
+    };
+    for (const auto& v : values)
+        EXPECT_EQ(*v.value, v.expected) << v.expected.toStdString();
+    EXPECT_EQ(xAP, QDate::currentDate().toString("yyyyMM").toInt());
+    EXPECT_EQ(xCOParm40, 2);
+    EXPECT_EQ(xGLGParm29, 4);
+    EXPECT_FALSE(xSPID.isEmpty());
+    EXPECT_EQ(sfqor_GetParamValue("BRANCH", 134), "N");
+    EXPECT_EQ(sfqor_GetAccessValue("POS", 14), "Y");
+    EXPECT_EQ(xVatRates.size(), 3);
+    EXPECT_EQ(xVisProgs, (QStringList{"CORVANE : End of Day", "CORVANE : Point of Sale"}));
+    EXPECT_TRUE(env.tData.CorvaneTILL.Connected());
+    // The database used is remembered in the workstation's session file.
+    xSessionName = "01-01";
+    EXPECT_EQ(sg_ReadSession("DBDisplayName"), "Corvane Demo Trading");
+}
+
+TEST_F(LogIn, RefusalsGiveTheirReasonAndWriteNothing)
+{
+    env.cData.ConnectDB_Common();
+    // Next month has never been opened: a successful log-in would open it.
+    const QDate next = QDate::currentDate().addMonths(1);
+    env.common->pinBusinessDate(next.toString("yyyy/MM/01"));
+    env.company->exec("INSERT INTO SYSUser (UserCode, UserPswd, UserName, Status, DefCO, DefBranch, UserGroup) VALUES "
+                      "('OLD', 'PW', 'Old', 'I', '01', '01', 'ADM'), ('NOCO', 'PW', 'No company', 'A', '01', '01', 'ADM'),"
+                      "('CLERK', 'PW', 'Clerk', 'A', '01', '01', 'CLK');"
+                      "INSERT INTO SYSUserGroup (CO, UserGroup) VALUES ('01', 'CLK');"
+                      "INSERT INTO SYSUserComp (UserCode, CO, Branch, ModCode) VALUES ('CLERK', '01', '01', 'POS')");
+    const QString before = companyState();
+    const struct {
+        const char *user, *pswd, *reason;
+    } cases[] = {
+        {"NOBODY", "X", "The User Code is INVALID"},
+        {"DEMO", "WRONG", "Password is INVALID"},
+        {"OLD", "PW", "The User as marked as INACTIVE"},
+        {"NOCO", "PW", "This User is NOT Allowed Access to :-\rCompany : 01 - Branch : 01"},
+        {"CLERK", "PW", "Access DENIED to this Module"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(sli_SilentLogIn(c.user, c.pswd, entry, "", "")) << c.user;
+        EXPECT_EQ(xLoginResult, "1");
+        EXPECT_EQ(xErrMessage.toStdString(), std::string(c.reason)) << c.user;
+        EXPECT_EQ(companyState(), before) << c.user;
+    }
+    EXPECT_EQ(env.dialogs.shown.size(), 0) << "a silent log-in shows nothing";
+    EXPECT_FALSE(sli_SilentLogIn("DEMO", "DEMO1", 999, "", ""));
+    EXPECT_TRUE(xErrMessage.startsWith("Database Settings NOT FOUND for : "));
+
+    // The same user with the right: the never-opened period is opened.
+    ASSERT_TRUE(sli_SilentLogIn("DEMO", " DEMO1 ", entry, "", "")) << xErrMessage.toStdString();
+    EXPECT_EQ(env.company->scalar(QString("SELECT APOpen || APActive FROM SYSAP WHERE AP = %1").arg(next.toString("yyyyMM"))), "YY");
+}
+
+TEST_F(LogIn, AClosedPeriodIsNotReopenedAndAMissingEarlierOneRefuses)
+{
+    env.cData.ConnectDB_Common();
+    const QString ap = QDate::currentDate().toString("yyyyMM");
+    env.company->exec("UPDATE SYSAP SET APOpen = 'N' WHERE AP = " + ap);
+    EXPECT_FALSE(sli_SilentLogIn("DEMO", "DEMO1", entry, "", ""));
+    EXPECT_EQ(xErrMessage, "Accounting Period for : " + today + " is NOT OPEN");
+    EXPECT_EQ(env.company->scalar("SELECT APOpen FROM SYSAP WHERE AP = " + ap), "N");
+
+    env.company->exec("UPDATE SYSAP SET APActive = 'N' WHERE AP = " + ap + "; DELETE FROM SYSAP WHERE AP < " + ap);
+    EXPECT_FALSE(sli_LogIn("DEMO", "DEMO1", entry, "", ""));
+    EXPECT_EQ(xErrMessage, "Accounting Period for : " + today + " is NOT OPEN");
+    ASSERT_EQ(env.dialogs.count("MESSAGEBOX"), 1);
+    EXPECT_EQ(env.dialogs.last().field("xMessage"), "Accounting Periods NOT Defined for : 0 and After");
+}
+
+TEST_F(LogIn, TheCallersCompanyDecidesCompanyBranchAndGroup)
+{
+    env.cData.ConnectDB_Common();
+    env.company->exec("INSERT INTO SYSCompany (CO, COName) VALUES ('02', 'Second Co');"
+                      "INSERT INTO SYSBranch (CO, Branch, BRName) VALUES ('02', '05', 'Far Branch');"
+                      "INSERT INTO SYSUserGroup (CO, UserGroup, AllowViewCost) VALUES ('02', 'ADM', 'N');"
+                      "INSERT INTO SYSUserComp (UserCode, CO, Branch, ModCode) VALUES ('DEMO', '02', '05', 'POS');"
+                      "INSERT INTO SYSAP (CO, AP, FromDate, ToDate, APActive, APOpen) VALUES ('02', 1, '2000/01/01', '2099/12/31', 'Y', 'Y');"
+                      "INSERT INTO SYSGrpAccess (CO, UserGroup, ModCode, AccessNo, Options) VALUES ('02', 'ADM', 'POS', 1, 'Y');"
+                      "UPDATE SYSUser SET AllowViewCost = NULL");
+    ASSERT_TRUE(sli_SilentLogIn("DEMO", "DEMO1", entry, "02", "05")) << xErrMessage.toStdString();
+    EXPECT_EQ(xCO, "02");
+    EXPECT_EQ(xBRName, "Far Branch");
+    EXPECT_EQ(xSessionName, "02-05-DEMO");
+    // The group's row of the company logged into was read (the user's own
+    // blank value then replaces it, as the session takes the user's).
+    EXPECT_EQ(xAllowViewCost, "");
+    env.company->exec("DELETE FROM SYSUserGroup WHERE CO = '02'");
+    EXPECT_FALSE(sli_SilentLogIn("DEMO", "DEMO1", entry, "02", "05"));
+    EXPECT_EQ(xErrMessage, "User Group : [02] ADM for User : DEMO WAS NOT FOUND");
+}
+
+TEST_F(LogIn, UtilitiesModuleSkipsTheCompanyCheckAndUsesTheCalendarMonth)
+{
+    env.cData.ConnectDB_Common();
+    xModCode = "UTL";
+    env.company->exec("DELETE FROM SYSUserComp; DELETE FROM SYSAP;"
+                      "INSERT INTO SYSGrpAccess (CO, UserGroup, ModCode, AccessNo, Options) VALUES ('01', 'ADM', 'UTL', 1, 'Y')");
+    xLookupCO = "XX";
+    ASSERT_TRUE(sli_SilentLogIn("DEMO", "DEMO1", entry, "", "")) << xErrMessage.toStdString();
+    EXPECT_EQ(xCO, "01");
+    EXPECT_EQ(xLookupCO, "XX");
+    EXPECT_EQ(xAP, today.left(4).toInt() * 100 + today.mid(5, 2).toInt());
+}
+
+TEST_F(LogIn, ServiceAccountsNeedTheInstallationsKey)
+{
+    env.cData.ConnectDB_Common();
+    env.company->exec("INSERT INTO SysConfigS (owner_sid, owner_no) VALUES ('" + sli_ScrambleUserCode("DEMO") + "', '77')");
+    // Without a key the account is an ordinary user.
+    EXPECT_TRUE(sli_SilentLogIn("DEMO", "DEMO1", entry, "", ""));
+    EXPECT_EQ(xServiceUserCode, "");
+    xServiceKey = "installation-secret";
+    const QString code = sli_ServiceCode("77");
+    EXPECT_EQ(code.size(), 6);
+    EXPECT_TRUE(code.endsWith("77"));
+    EXPECT_FALSE(sli_SilentLogIn("DEMO", "DEMO1", entry, "", "")) << "the stored password is refused";
+    EXPECT_TRUE(sli_SilentLogIn("DEMO", code, entry, "", "")) << xErrMessage.toStdString();
+    EXPECT_EQ(xServiceUserCode, "DEMO");
+    xServiceKey = "another-site";
+    EXPECT_NE(sli_ServiceCode("77"), code);
+    xServiceKey.clear();
+}
+
+TEST_F(LogIn, BirthdayMessagesGoOutOncePerEmployeeAndDay)
+{
+    env.cData.ConnectDB_Common();
+    ASSERT_TRUE(sli_SilentLogIn("DEMO", "DEMO1", entry, "", "")) << xErrMessage.toStdString();
+    smstest::TrustTestAuthority trust;
+    fakegw::FakeFormPostSmsGateway form{"formuser", "formpass-1"};
+    smstest::setParam("SYS", 238, "");
+    smstest::setParam("SYS", 104, form.url());
+    smstest::setParam("SYS", 105, "formuser");
+    smstest::setParam("SYS", 106, "formpass-1");
+    const QString birthday = "1990" + today.mid(4);
+    env.company->exec("UPDATE SYSUser SET CellNo = '0821234567' WHERE UserCode = 'DEMO';"
+                      "INSERT INTO SYSUserSMS (CO, Branch, UserCode, TxTp, MsgType) VALUES ('01', '01', 'DEMO', 'POSEMP', 'U');"
+                      "INSERT INTO SysTxanSMS (CO, Branch, TxTp, MsgType, TxtHeader, TxtTrailer) "
+                      "VALUES ('01', '01', 'POSEMP', 'U', 'Happy birthday @AccName#', '');"
+                      "INSERT INTO EMPMaster (CO, Branch, EmplNo, EmplName, BirthDate, IDNo, CellPhone) VALUES "
+                      "('01', '01', 'E1', 'Thandi', '" + birthday + "', 'ID1', '0831111111'),"
+                      "('01', '01', 'E2', 'Pieter', '1985/01/01', 'ID2', '0832222222'),"
+                      "('01', '02', 'E3', 'Elsewhere', '" + birthday + "', 'ID3', '0833333333')");
+    EXPECT_TRUE(sli_Process_Birthday_SMSs());
+    EXPECT_TRUE(sli_Process_Birthday_SMSs());
+    ASSERT_EQ(form.messages().size(), 1);
+    EXPECT_TRUE(form.messages().first().text.contains("Thandi"));
+    EXPECT_EQ(env.company->scalar("SELECT EmplNo || '|' || TranDate || '|' || Details || '|' || Reference FROM EMPTxans"),
+              "E1|" + today + "|0831111111|ID1");
+
+    // Without a rule for the type nothing is sent and nothing logged: the
+    // message is tried again at the next log-in.
+    env.company->exec("DELETE FROM EMPTxans; DELETE FROM SysTxanSMS");
+    EXPECT_TRUE(sli_Process_Birthday_SMSs());
+    EXPECT_EQ(form.messages().size(), 1);
+    EXPECT_EQ(env.company->count("SELECT count(*) FROM EMPTxans"), 0);
+}
+
+} // namespace
