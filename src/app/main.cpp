@@ -2,7 +2,10 @@
 #include "DataUCMN.h"
 #include "DataUQOR.h"
 #include "DataUTIL.h"
+#include "SysAdminScreens.h"
 #include "SysApplication.h"
+#include "SysLogIn.h"
+#include "SysScreen.h"
 #include "forms/MAIN000.h"
 
 int main(int argc, char** argv)
@@ -12,9 +15,11 @@ int main(int argc, char** argv)
     TQorApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CORVANE : Point of Sale"));
 
+    sys_RegisterCoreScreens();
+    slo_RegisterAdminScreens();
+
     // The main window first, then the data modules; none connects yet.
     TfrmMAIN000 mainWindow;
-    qor::frmMAIN000 = &mainWindow;
     TsData sData;
     TcData cData;
     TqData qData;
@@ -24,8 +29,13 @@ int main(int argc, char** argv)
     qor::qData = &qData;
     qor::tData = &tData;
 
+    mainWindow.Arguments = app.arguments().mid(1);
+    mainWindow.Hooks.SilentLogIn = sli_SilentLogIn;
+    mainWindow.Hooks.LogIn = sli_LogIn;
+    mainWindow.Hooks.InteractiveLogIn = slif_LogIn;
+    mainWindow.Hooks.VerifyDatabase = VerifyDatabase;
+
     mainWindow.showMaximized();
     const int rc = app.exec();
-    qor::frmMAIN000 = nullptr;
     return rc;
 }

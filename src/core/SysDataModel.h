@@ -4,9 +4,9 @@
 #include <QString>
 
 struct TOpenForm {
-    QString Title;
+    QString FormTitle;
     QString FormName;
-    int Number = 0;
+    int FormNumber = 0;
 };
 
 struct TReportCriterion {

@@ -80,6 +80,14 @@ TDialogHost* dlg_Host() { return g_host; }
 
 void dlg_RegisterScreen(const QString& kind, TDialogScreen screen) { registered().insert(kind, std::move(screen)); }
 
+bool dlg_CanShow(const QString& kind)
+{
+    if (g_host != &g_default)
+        return true;
+    dlg_RegisterStandardScreens();
+    return screens().contains(kind);
+}
+
 TDialogAnswer dlg_Show(const TDialogRequest& request) { return g_host->Show(request); }
 
 class TSilentDialogs::Host final : public TDialogHost {

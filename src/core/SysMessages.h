@@ -61,6 +61,12 @@ void dlg_MessageBox(const QString& text, const QString& icon = QStringLiteral("E
 using TDialogScreen = std::function<TDialogAnswer(const TDialogRequest&)>;
 void dlg_RegisterScreen(const QString& kind, TDialogScreen screen);
 
+// Whether a request of this kind would be answered by a screen: always when
+// another host (a test's answerer, a silent scope) is installed, else only
+// when a screen is registered for the kind. Callers of screens that may not
+// exist yet ask first, so that nothing stands in for them.
+bool dlg_CanShow(const QString& kind);
+
 // The standard screens, which the default host registers before it shows its
 // first dialog: "ERROR" the error screen TfrmCMN001, "INFORMATION" TfrmCMN002,
 // "MESSAGE" TfrmCMN003, "YESNO" TfrmCMN004 (answers "YES" or "NO"),

@@ -1,0 +1,51 @@
+#pragma once
+// What every launched screen shares: its screen code, its number (kept in
+// its hint), the tool-button masks it passes when it becomes active and when
+// it loses focus, and the key handler that takes the tool-button command
+// characters. A screen removes its open-screens entry and frees itself when
+// it closes.
+#include <QWidget>
+
+#include <functional>
+
+class TQorScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit TQorScreen(const QString& screenCode, QWidget* parent = nullptr);
+
+    const QString& ScreenCode() const { return m_code; }
+    QString Hint;   // the screen's number, as decimal text
+
+    // Ten-character "Y"/"N" masks; only the first three are read.
+    QString ActiveMask = QStringLiteral("NNNNNNNNNN");
+    QString InactiveMask = QStringLiteral("NNNNNNNNNN");
+
+    // Whether the screen takes the tool-button command characters.
+    bool HasCommands = false;
+    // A command character (124 to 134) from the main window's tool buttons.
+    virtual void CommandKey(int character);
+
+    // Called by the main window when the screen becomes or stops being the
+    // active child.
+    void Activated();
+    void Deactivated();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    QString m_code;
+    bool m_closing = false;
+};
+
+// The screen registry: each screen code maps to a factory; the subsystems
+// register their screens at start-up. A code without a factory opens
+// nothing.
+using TScreenFactory = std::function<TQorScreen*()>;
+void scr_Register(const QString& code, TScreenFactory factory);
+bool scr_Registered(const QString& code);
+TQorScreen* scr_Create(const QString& code);
+
+// Registers the core's own modal screens with the dialog seam (the version
+// mismatch, over-ride and idle shutdown screens).
+void sys_RegisterCoreScreens();

@@ -1,0 +1,5 @@
+#include "SysAdminScreens.h"
+
+#include "forms/CMN009.h"
+
+void slo_RegisterAdminScreens() { TfrmCMN009::Register(); }
