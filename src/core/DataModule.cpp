@@ -52,7 +52,7 @@ namespace {
 
 bool isSecretColumn(const QString& name)
 {
-    static const QRegularExpression secret(QStringLiteral("(pswd|passwd|password|secret|token)"),
+    static const QRegularExpression secret(QStringLiteral("(pswd|passwd|password|secret|token)|^otp$"),
                                            QRegularExpression::CaseInsensitiveOption);
     return secret.match(name).hasMatch();
 }

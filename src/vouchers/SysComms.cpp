@@ -34,26 +34,6 @@ void readError(const QString& table, const QString& routine, const EQorError& e)
     sg_ShowError("999999", "SQL Error on Table: " + table + " :-\r" + e.Message, kUnit, routine);
 }
 
-// The business date: the common database server's date, "yyyy/mm/dd";
-// the local date when the common database cannot answer.
-QString businessDate()
-{
-    if (cData && cData->CorvaneCommon.Connected()) {
-        try {
-            TQuery q(QStringLiteral("smsDate"), &cData->CorvaneCommon);
-            q.SQL << QStringLiteral("SELECT corvane_server_date() AS ServerDate");
-            q.Open();
-            const QString date = q.FieldByName("ServerDate").AsString().trimmed();
-            if (!date.isEmpty())
-                return date;
-        } catch (const EQorError&) {
-        }
-    }
-    return plat::Now().toString(QStringLiteral("yyyy/MM/dd"));
-}
-
-QString localTime() { return plat::Now().toString(QStringLiteral("HH:mm:ss")); }
-
 bool isOTPRun() { return smsMsgType == QLatin1String("O"); }
 
 // Each occurrence by one blank, the value and one blank; the search goes on
@@ -89,7 +69,7 @@ void sendToRecipient(const QString& cellNo)
 void syssms_Write_OTP(const QString& cellNo)
 {
     const QStringList pending = xSQLMemo1.Lines;
-    const QString date = businessDate();
+    const QString date = sg_GetDate(0);
     const QStringList values{xCO,
                              xBranch,
                              smsTxTp,
@@ -98,7 +78,7 @@ void syssms_Write_OTP(const QString& cellNo)
                              QString::number(smsOTP),
                              cellNo,
                              date,
-                             localTime(),
+                             sg_GetTime(),
                              xUserCode,
                              xComputerName,
                              QString(),
@@ -304,8 +284,8 @@ QString syssms_AmountText(double xAmount)
 
 QString syssms_Fill_Template(const QString& xTemplate)
 {
-    const QString date = businessDate();
-    const QString time = localTime();
+    const QString date = sg_GetDate(0);
+    const QString time = sg_GetTime();
     QString text = xTemplate;
     replacePlaceholder(text, "@Account#", smsAccount);
     replacePlaceholder(text, "@AccName#", smsAccName);

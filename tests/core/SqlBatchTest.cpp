@@ -168,6 +168,8 @@ TEST(SqlMask, MasksPasswordColumnsOnly)
         {"INSERT INTO x (a, Password, b) VALUES ('1', 'p,(q)', func('z', 2))",
          "INSERT INTO x (a, Password, b) VALUES ('1', '*****', func('z', 2))"},
         {"INSERT INTO x (a, b) VALUES ('pswd', 'UserPswd = ''t''')", "INSERT INTO x (a, b) VALUES ('pswd', 'UserPswd = ''t''')"},
+        {"INSERT INTO SysTxanOTP (CellNo, OTP, SMSOTP) VALUES ('082', '4321', 'Y')",
+         "INSERT INTO SysTxanOTP (CellNo, OTP, SMSOTP) VALUES ('082', '*****', 'Y')"},
         {"SELECT 1", "SELECT 1"},
     };
     for (const auto& c : cases)
