@@ -163,7 +163,9 @@ bool slif_LogIn()
     if (xBDActive == "Y" && (xBDDeviceCode == "01" || xBDDeviceCode == "02")) {
         TDialogRequest r;
         r.Kind = xBDDeviceCode == "01" ? QStringLiteral("CMN999C") : QStringLiteral("CMN999D");
-        result = dlg_Show(r).Result;
+        // Without a reader's screen the password screen follows.
+        if (dlg_CanShow(r.Kind))
+            result = dlg_Show(r).Result;
     }
     if (result != "OK") {
         TDialogRequest r;
