@@ -6,7 +6,10 @@
 #include "SysApplication.h"
 #include "SysLogIn.h"
 #include "SysScreen.h"
+#include "SysFuncGlobal.h"
 #include "forms/MAIN000.h"
+
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -35,6 +38,10 @@ int main(int argc, char** argv)
     mainWindow.Hooks.InteractiveLogIn = slif_LogIn;
     mainWindow.Hooks.VerifyDatabase = VerifyDatabase;
 
+    // For the start-up benchmark: end as soon as the start-up sequence has
+    // run, answering whether it succeeded.
+    if (qEnvironmentVariableIsSet("CORVANE_QUIT_AFTER_STARTUP"))
+        mainWindow.StartUpDone = [&app](bool ok) { QTimer::singleShot(0, &app, [&app, ok] { app.exit(ok ? 0 : 1); }); };
     mainWindow.showMaximized();
     const int rc = app.exec();
     return rc;

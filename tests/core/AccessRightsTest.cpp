@@ -180,6 +180,19 @@ TEST_F(AccessRights, SingleScreenGrantsAndStopsAfterFiveFailures)
         EXPECT_EQ(f.xReturn, "OK");
         EXPECT_FALSE(f.isVisible());
     }
+    {
+        // A supervisor whose own value for the right is only "S" may not grant it.
+        TfrmCMN900 wrongLevel;
+        wrongLevel.xModCode = "POS";
+        wrongLevel.xAccessNo = 19;
+        wrongLevel.show();
+        wrongLevel.edSuperCode->setText("CAT");
+        wrongLevel.edSuperPswd->setText("CATPW");
+        wrongLevel.btnProceed->click();
+        EXPECT_EQ(wrongLevel.xReturn, "ERROR");
+        EXPECT_TRUE(wrongLevel.isVisible()) << "another supervisor may try";
+        EXPECT_EQ(env.dialogs.last().field("xErrorNo"), "100414");
+    }
     TfrmCMN900 f;
     f.xModCode = "POS";
     f.xAccessNo = 17;

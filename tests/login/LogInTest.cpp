@@ -131,8 +131,13 @@ TEST_F(LogIn, RefusalsGiveTheirReasonAndWriteNothing)
         EXPECT_EQ(companyState(), before) << c.user;
     }
     EXPECT_EQ(env.dialogs.shown.size(), 0) << "a silent log-in shows nothing";
+    env.common->pinBusinessDate("2099/06/15");   // no period defined for the day
+    EXPECT_FALSE(sli_SilentLogIn("DEMO", "DEMO1", entry, "", ""));
+    EXPECT_EQ(xErrMessage, "Accounting Period NOT Defined for Date : 2099/06/15");
+    EXPECT_EQ(companyState(), before);
     EXPECT_FALSE(sli_SilentLogIn("DEMO", "DEMO1", 999, "", ""));
     EXPECT_TRUE(xErrMessage.startsWith("Database Settings NOT FOUND for : "));
+    env.common->pinBusinessDate(next.toString("yyyy/MM/01"));
 
     // The same user with the right: the never-opened period is opened.
     ASSERT_TRUE(sli_SilentLogIn("DEMO", " DEMO1 ", entry, "", "")) << xErrMessage.toStdString();

@@ -457,6 +457,14 @@ void TfrmMAIN000::endStartUp()
 bool TfrmMAIN000::FormShow()
 {
     m_shown = true;   // the sequence runs once, whoever starts it
+    const bool ok = RunStartUp();
+    if (StartUpDone)
+        StartUpDone(ok);
+    return ok;
+}
+
+bool TfrmMAIN000::RunStartUp()
+{
     sg_SetCursor("BUSY");
     smdi_SetMainButtons("NNN");
     // Every date and number the program makes is written by its own helpers;

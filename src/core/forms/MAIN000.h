@@ -52,10 +52,13 @@ public:
     TMainHooks Hooks;
     // The command line, without the program name.
     QStringList Arguments;
+    // Told when the start-up sequence has ended, and whether it succeeded.
+    std::function<void(bool ok)> StartUpDone;
 
     // The start-up sequence; false when start-up failed and the window is
     // closing (or stays open without a session after a connection error).
     bool FormShow();
+    bool RunStartUp();
 
     bool OpenChildForm(const QString& code, const QString& title);
     // Whether Ctrl counts as held for the next launch (tests set it).

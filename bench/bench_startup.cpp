@@ -1,0 +1,54 @@
+// The time from starting qorPOS to a logged-in main window: the program is
+// started with the demo user on the command line (silent log-in) against
+// fresh demo databases, and ends as soon as its start-up sequence has run.
+// Prints the median and the spread over a number of runs.
+#include "TestEnv.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
+
+    TestEnv::Options o;
+    o.connect = false;
+    TestEnv env(o);
+    const auto& s = testdb::server();
+    env.common->loadSeed("common.sql", {{"dbhost", env.company->settingsHost()},
+                                        {"dbname", env.company->name()},
+                                        {"dbuser", s.user},
+                                        {"dbpswd", ""}});
+    env.company->loadSeed("company.sql");
+    const QString entry = env.common->scalar("SELECT RecID FROM vcSettings");
+
+    QProcessEnvironment penv = QProcessEnvironment::systemEnvironment();
+    penv.insert("CORVANE_QUIT_AFTER_STARTUP", "1");
+    penv.insert("QT_QPA_PLATFORM", "offscreen");
+
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QProcess p;
+        p.setProcessEnvironment(penv);
+        QElapsedTimer t;
+        t.start();
+        p.start(QStringLiteral(QORPOS_PROGRAM), {"DEMO", "DEMO1", entry});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+            std::fprintf(stderr, "qorPOS did not log in (exit %d): %s\n", p.exitCode(),
+                         p.readAllStandardError().constData());
+            return 1;
+        }
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("qorPOS start to logged-in main window, %d runs\n", runs);
+    std::printf("  median %8.1f ms   fastest %8.1f ms   slowest %8.1f ms\n", ms[ms.size() / 2], ms.front(), ms.back());
+    return 0;
+}
