@@ -4,6 +4,8 @@
 #include "DataUTIL.h"
 #include "SysAdminScreens.h"
 #include "SysApplication.h"
+#include "SysLoadCommon.h"
+#include "SysLoadData.h"
 #include "SysLogIn.h"
 #include "SysScreen.h"
 #include "SysFuncGlobal.h"
@@ -37,6 +39,17 @@ int main(int argc, char** argv)
     mainWindow.Hooks.LogIn = sli_LogIn;
     mainWindow.Hooks.InteractiveLogIn = slif_LogIn;
     mainWindow.Hooks.VerifyDatabase = VerifyDatabase;
+    mainWindow.Hooks.GetEXETitle = [](const QString& exeName) {
+        QString title;
+        slc_GetEXETitle(exeName, title);
+        return title;
+    };
+    mainWindow.Hooks.CheckReleaseNotes = [] {
+        QString released;
+        slc_CheckReleaseNotes(released);
+        return released;
+    };
+    mainWindow.Hooks.LoadSmallImage = [](const QString& code) { return sld_LoadSmallImage(code) ? 1 : 0; };
 
     // For the start-up benchmark: end as soon as the start-up sequence has
     // run, answering whether it succeeded.
