@@ -1,5 +1,6 @@
 #include "Launcher.h"
 
+#include <QFileInfo>
 #include <QProcess>
 
 namespace plat {
@@ -14,11 +15,23 @@ bool Launcher::Start(const QString& program, const QStringList& arguments)
     return QProcess::startDetached(program, arguments);
 }
 
+bool Launcher::Open(const QString& path)
+{
+    // An absolute path never starts with "-", so the opener cannot take it
+    // for an option.
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.isFile())
+        return false;
+    return Start(QStringLiteral("xdg-open"), {file.absoluteFilePath()});
+}
+
 void SetLauncher(Launcher* launcher) { g_launcher = launcher ? launcher : &g_real; }
 
 bool StartProgram(const QString& program, const QStringList& arguments)
 {
     return g_launcher->Start(program, arguments);
 }
+
+bool OpenDocument(const QString& path) { return g_launcher->Open(path); }
 
 } // namespace plat

@@ -1,0 +1,1353 @@
+#include "SysGrid.h"
+
+#include "QueryModel.h"
+#include "SysGridPrint.h"
+#include "SysGridTools.h"
+#include "SysGuard.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QChar kKeySeparator(0x1f);
+
+bool variantNumber(const QVariant& v, double* out)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        *out = v.toDouble();
+        return true;
+    default:
+        break;
+    }
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    if (ok)
+        *out = d;
+    return ok;
+}
+
+// 1234567.5 with 2 decimals: "1 234 567.50".
+QString formatFloat(double value, int decimals)
+{
+    QString digits = QString::number(std::fabs(value), 'f', qBound(0, decimals, 10));
+    const int dot = digits.indexOf('.');
+    int intEnd = dot < 0 ? int(digits.size()) : dot;
+    for (int i = intEnd - 3; i > 0; i -= 3)
+        digits.insert(i, ' ');
+    bool zero = true;
+    for (QChar ch : digits)
+        if (ch.isDigit() && ch != '0')
+            zero = false;
+    return (value < 0 && !zero ? QStringLiteral("-") : QString()) + digits;
+}
+
+struct SortKey {
+    bool Number = false;
+    double D = 0;
+    QString S;
+};
+
+int compareKeys(const SortKey& a, const SortKey& b)
+{
+    if (a.Number && b.Number)
+        return a.D < b.D ? -1 : (a.D > b.D ? 1 : 0);
+    if (a.Number != b.Number) {
+        // blanks first, then numbers, then other texts
+        if (a.S.trimmed().isEmpty() && !a.Number)
+            return -1;
+        if (b.S.trimmed().isEmpty() && !b.Number)
+            return 1;
+        return a.Number ? -1 : 1;
+    }
+    const int c = a.S.compare(b.S, Qt::CaseInsensitive);
+    if (c != 0)
+        return c < 0 ? -1 : 1;
+    const int d = a.S.compare(b.S, Qt::CaseSensitive);
+    return d < 0 ? -1 : (d > 0 ? 1 : 0);
+}
+
+} // namespace
+
+// ================================================================== model
+
+TSysGridModel::TSysGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void TSysGridModel::SetSource(QAbstractItemModel* source)
+{
+    if (m_source == source)
+        return;
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    if (m_source) {
+        auto rebuild = [this] {
+            mapSourceColumns();
+            Rebuild();
+        };
+        connect(m_source, &QAbstractItemModel::modelReset, this, rebuild);
+        connect(m_source, &QAbstractItemModel::layoutChanged, this, rebuild);
+        connect(m_source, &QAbstractItemModel::rowsInserted, this, rebuild);
+        connect(m_source, &QAbstractItemModel::rowsRemoved, this, rebuild);
+        connect(m_source, &QAbstractItemModel::columnsInserted, this, rebuild);
+        connect(m_source, &QAbstractItemModel::columnsRemoved, this, rebuild);
+        connect(m_source, &QAbstractItemModel::headerDataChanged, this, rebuild);
+        connect(m_source, &QAbstractItemModel::dataChanged, this, rebuild);
+        connect(m_source, &QObject::destroyed, this, [this] {
+            m_source = nullptr;
+            mapSourceColumns();
+            Rebuild();
+        });
+    }
+    mapSourceColumns();
+    Rebuild();
+}
+
+int TSysGridModel::SourceRowCount() const { return m_source ? m_source->rowCount() : 0; }
+
+void TSysGridModel::mapSourceColumns()
+{
+    m_sourceColumn.fill(-1, m_columns.size());
+    if (!m_source)
+        return;
+    const int n = m_source->columnCount();
+    for (int c = 0; c < m_columns.size(); ++c)
+        for (int s = 0; s < n; ++s)
+            if (m_source->headerData(s, Qt::Horizontal, Qt::DisplayRole)
+                    .toString()
+                    .compare(m_columns[c].FieldName, Qt::CaseInsensitive) == 0) {
+                m_sourceColumn[c] = s;
+                break;
+            }
+}
+
+QVariant TSysGridModel::SourceValue(int sourceRow, const QString& field) const
+{
+    if (!m_source || sourceRow < 0 || sourceRow >= m_source->rowCount())
+        return {};
+    const int n = m_source->columnCount();
+    for (int s = 0; s < n; ++s)
+        if (m_source->headerData(s, Qt::Horizontal, Qt::DisplayRole).toString().compare(field, Qt::CaseInsensitive) ==
+            0) {
+            const QVariant v = m_source->index(sourceRow, s).data(Qt::EditRole);
+            return v.isValid() ? v : QVariant(QString());
+        }
+    return {};
+}
+
+void TSysGridModel::SetColumns(const QList<TGridColumn>& columns)
+{
+    beginResetModel();
+    m_columns = columns;
+    m_sortColumn = -1;
+    m_sortOrder = Qt::AscendingOrder;
+    m_groupColumns.clear();
+    m_columnFilters.clear();
+    m_collapsed.clear();
+    mapSourceColumns();
+    m_dataRows = buildRows(true, m_rows, m_groups);
+    endResetModel();
+    emit RowsRebuilt();
+}
+
+int TSysGridModel::ColumnOf(const QString& nameOrField) const
+{
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].Name.compare(nameOrField, Qt::CaseInsensitive) == 0)
+            return c;
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].FieldName.compare(nameOrField, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+QVariant TSysGridModel::Value(int sourceRow, int column) const
+{
+    if (!m_source || column < 0 || column >= m_sourceColumn.size() || m_sourceColumn[column] < 0)
+        return {};
+    return m_source->index(sourceRow, m_sourceColumn[column]).data(Qt::EditRole);
+}
+
+QString TSysGridModel::DisplayText(int sourceRow, int column) const
+{
+    const QVariant v = Value(sourceRow, column);
+    if (!v.isValid() || v.isNull())
+        return {};
+    const TGridColumn& c = m_columns[column];
+    double d = 0;
+    if (c.Kind == TGridColumnKind::Float && variantNumber(v, &d))
+        return formatFloat(d, c.Decimals);
+    if (c.Kind == TGridColumnKind::Integer && variantNumber(v, &d))
+        return QString::number(qint64(std::llround(d)));
+    return v.toString();
+}
+
+void TSysGridModel::SetGroupColumns(const QList<int>& columns)
+{
+    QList<int> valid;
+    for (int c : columns)
+        if (c >= 0 && c < m_columns.size() && !valid.contains(c))
+            valid << c;
+    m_groupColumns = valid;
+    m_collapsed.clear();
+    Rebuild();
+}
+
+void TSysGridModel::SetFilter(const TGridFilter& filter)
+{
+    m_filter = filter;
+    Rebuild();
+}
+
+void TSysGridModel::SetColumnFilter(int column, const TGridCondition& condition)
+{
+    if (column < 0 || column >= m_columns.size())
+        return;
+    TGridCondition c = condition;
+    c.Field = m_columns[column].FieldName;
+    m_columnFilters.insert(column, c);
+    Rebuild();
+}
+
+void TSysGridModel::ClearColumnFilter(int column)
+{
+    if (m_columnFilters.remove(column))
+        Rebuild();
+}
+
+void TSysGridModel::ClearFilters()
+{
+    m_filter.Clear();
+    m_columnFilters.clear();
+    Rebuild();
+}
+
+QStringList TSysGridModel::DistinctValues(int column, int limit) const
+{
+    QStringList out;
+    QSet<QString> seen;
+    const int n = SourceRowCount();
+    for (int r = 0; r < n && out.size() < limit; ++r) {
+        const QString t = Value(r, column).toString().trimmed();
+        if (t.isEmpty() || seen.contains(t))
+            continue;
+        seen.insert(t);
+        out << t;
+    }
+    std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) {
+        double x = 0, y = 0;
+        if (variantNumber(a, &x) && variantNumber(b, &y))
+            return x < y;
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return out;
+}
+
+bool TSysGridModel::accepted(int sourceRow) const
+{
+    for (auto it = m_columnFilters.cbegin(); it != m_columnFilters.cend(); ++it) {
+        const QVariant v = Value(sourceRow, it.key());
+        if (!it.value().Matches(v.isValid() ? v : QVariant(QString())))
+            return false;
+    }
+    if (m_filter.IsEmpty())
+        return true;
+    return m_filter.Matches([&](const QString& field) { return SourceValue(sourceRow, field); });
+}
+
+QVector<int> TSysGridModel::sortedSourceRows() const
+{
+    QVector<int> rows;
+    const int n = SourceRowCount();
+    rows.reserve(n);
+    for (int r = 0; r < n; ++r)
+        if (accepted(r))
+            rows << r;
+
+    // Keys of the grouping columns and the sort column, read once.
+    QList<int> keyColumns = m_groupColumns;
+    if (m_sortColumn >= 0 && m_sortColumn < m_columns.size())
+        keyColumns << m_sortColumn;
+    if (keyColumns.isEmpty() || rows.isEmpty())
+        return rows;
+    QHash<int, QVector<SortKey>> keys;
+    for (int c : keyColumns) {
+        if (keys.contains(c))
+            continue;
+        QVector<SortKey> k(n);
+        const bool numeric = m_columns[c].Kind != TGridColumnKind::Text;
+        for (int r : rows) {
+            const QVariant v = Value(r, c);
+            SortKey& key = k[r];
+            key.S = v.isNull() ? QString() : v.toString();
+            double d = 0;
+            if ((numeric || (v.typeId() != QMetaType::QString && v.isValid())) && variantNumber(v, &d)) {
+                key.Number = true;
+                key.D = d;
+            }
+        }
+        keys.insert(c, k);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        for (int c : m_groupColumns) {
+            int r = compareKeys(keys[c][a], keys[c][b]);
+            if (c == m_sortColumn && m_sortOrder == Qt::DescendingOrder)
+                r = -r;
+            if (r != 0)
+                return r < 0;
+        }
+        if (m_sortColumn >= 0 && m_sortColumn < m_columns.size()) {
+            int r = compareKeys(keys[m_sortColumn][a], keys[m_sortColumn][b]);
+            if (m_sortOrder == Qt::DescendingOrder)
+                r = -r;
+            return r < 0;
+        }
+        return false;
+    });
+    return rows;
+}
+
+int TSysGridModel::buildRows(bool honourCollapse, QVector<TShownRow>& rows, QVector<TGroup>& groups) const
+{
+    rows.clear();
+    groups.clear();
+    const QVector<int> sorted = sortedSourceRows();
+    const int levels = int(m_groupColumns.size());
+    if (levels == 0) {
+        rows.reserve(sorted.size());
+        for (int r : sorted)
+            rows << TShownRow{r, -1};
+        return int(sorted.size());
+    }
+    QStringList previous;
+    QVector<int> current(levels, -1);
+    QVector<bool> shown(levels + 1, true);   // shown[l]: rows at level l are shown
+    QVector<int> counts;
+    for (int r : sorted) {
+        QStringList values;
+        for (int g : m_groupColumns)
+            values << DisplayText(r, g);
+        int first = 0;
+        if (!previous.isEmpty())
+            while (first < levels && values[first] == previous[first])
+                ++first;
+        for (int l = first; l < levels; ++l) {
+            TGroup g;
+            g.Level = l;
+            g.Column = m_groupColumns[l];
+            g.Key = values.mid(0, l + 1).join(kKeySeparator);
+            const QString value = values[l].trimmed().isEmpty() ? QStringLiteral("(blank)") : values[l];
+            g.Text = m_columns[g.Column].Caption + " : " + value;
+            groups << g;
+            counts << 0;
+            current[l] = int(groups.size()) - 1;
+            if (shown[l])
+                rows << TShownRow{-1, current[l]};
+            shown[l + 1] = shown[l] && (!honourCollapse || !m_collapsed.contains(g.Key));
+        }
+        for (int l = 0; l < levels; ++l)
+            ++counts[current[l]];
+        if (shown[levels])
+            rows << TShownRow{r, -1};
+        previous = values;
+    }
+    for (int i = 0; i < groups.size(); ++i)
+        groups[i].Text += QStringLiteral(" (%1)").arg(counts[i]);
+    return int(sorted.size());
+}
+
+void TSysGridModel::Rebuild()
+{
+    QVector<TShownRow> rows;
+    QVector<TGroup> groups;
+    const int accepted = buildRows(true, rows, groups);
+    emit RowsAboutToBeRebuilt();
+    if (!m_rows.isEmpty()) {
+        beginRemoveRows({}, 0, int(m_rows.size()) - 1);
+        m_rows.clear();
+        endRemoveRows();
+    }
+    m_groups = groups;
+    if (!rows.isEmpty()) {
+        beginInsertRows({}, 0, int(rows.size()) - 1);
+        m_rows = rows;
+        endInsertRows();
+    }
+    m_dataRows = accepted;
+    emit RowsRebuilt();
+}
+
+bool TSysGridModel::IsGroupRow(int row) const { return row >= 0 && row < m_rows.size() && m_rows[row].Source < 0; }
+
+int TSysGridModel::GroupLevel(int row) const { return IsGroupRow(row) ? m_groups[m_rows[row].Group].Level : 0; }
+
+QString TSysGridModel::GroupText(int row) const
+{
+    return IsGroupRow(row) ? m_groups[m_rows[row].Group].Text : QString();
+}
+
+bool TSysGridModel::GroupExpanded(int row) const
+{
+    return IsGroupRow(row) && !m_collapsed.contains(m_groups[m_rows[row].Group].Key);
+}
+
+void TSysGridModel::ToggleGroup(int row)
+{
+    if (!IsGroupRow(row))
+        return;
+    const QString key = m_groups[m_rows[row].Group].Key;
+    if (!m_collapsed.remove(key))
+        m_collapsed.insert(key);
+    Rebuild();
+}
+
+void TSysGridModel::ExpandAll()
+{
+    m_collapsed.clear();
+    Rebuild();
+}
+
+void TSysGridModel::CollapseAll()
+{
+    for (const TGroup& g : m_groups)
+        m_collapsed.insert(g.Key);
+    Rebuild();
+}
+
+int TSysGridModel::SourceRow(int row) const { return row >= 0 && row < m_rows.size() ? m_rows[row].Source : -1; }
+
+int TSysGridModel::RowOfSource(int sourceRow) const
+{
+    if (sourceRow < 0)
+        return -1;
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].Source == sourceRow)
+            return i;
+    return -1;
+}
+
+QList<TSysGridModel::TRow> TSysGridModel::ExpandedRows() const
+{
+    QVector<TShownRow> rows;
+    QVector<TGroup> groups;
+    buildRows(false, rows, groups);
+    QList<TRow> out;
+    out.reserve(rows.size());
+    for (const TShownRow& r : rows) {
+        TRow o;
+        o.Source = r.Source;
+        if (r.Source < 0) {
+            o.Level = groups[r.Group].Level;
+            o.Text = groups[r.Group].Text;
+        }
+        out << o;
+    }
+    return out;
+}
+
+int TSysGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+int TSysGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant TSysGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_columns.size())
+        return {};
+    const TShownRow& r = m_rows[index.row()];
+    if (r.Source < 0)
+        return {};   // group rows are painted by the view across the row
+    switch (role) {
+    case Qt::DisplayRole:
+        return DisplayText(r.Source, index.column());
+    case Qt::EditRole:
+        return Value(r.Source, index.column());
+    case Qt::TextAlignmentRole:
+        return int(m_columns[index.column()].Kind == TGridColumnKind::Text ? Qt::AlignLeft | Qt::AlignVCenter
+                                                                           : Qt::AlignRight | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant TSysGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_columns[section].Caption;
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+Qt::ItemFlags TSysGridModel::flags(const QModelIndex& index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void TSysGridModel::sort(int column, Qt::SortOrder order)
+{
+    m_sortColumn = column >= 0 && column < m_columns.size() ? column : -1;
+    m_sortOrder = order;
+    Rebuild();
+}
+
+// ================================================================== header
+
+TGridHeader::TGridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+{
+    setSectionsMovable(true);
+    setSectionsClickable(true);
+    setSortIndicatorShown(true);
+    setSortIndicatorClearable(true);
+    setHighlightSections(false);
+    setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setMinimumSectionSize(8);
+}
+
+QRect TGridHeader::FilterButtonRect(int logicalIndex) const
+{
+    if (!FilterButtons || logicalIndex < 0 || isSectionHidden(logicalIndex))
+        return {};
+    const int x = sectionViewportPosition(logicalIndex);
+    const int w = sectionSize(logicalIndex);
+    return QRect(x + w - 16, 0, 16, height());
+}
+
+void TGridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    if (!FilterButtons || rect.width() < 24) {
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        return;
+    }
+    painter->save();
+    QHeaderView::paintSection(painter, rect.adjusted(0, 0, -16, 0), logicalIndex);
+    painter->restore();
+    const QRect button(rect.right() - 15, rect.top(), 16, rect.height());
+    painter->save();
+    painter->fillRect(button, palette().button());
+    painter->setPen(palette().color(QPalette::Mid));
+    painter->drawRect(button.adjusted(0, 0, -1, -1));
+    // a small funnel; filled while the column is filtered
+    const QPoint c = button.center();
+    const QPolygon funnel({QPoint(c.x() - 5, c.y() - 4), QPoint(c.x() + 5, c.y() - 4), QPoint(c.x() + 1, c.y() + 1),
+                           QPoint(c.x() + 1, c.y() + 5), QPoint(c.x() - 1, c.y() + 5), QPoint(c.x() - 1, c.y() + 1)});
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(palette().color(QPalette::ButtonText));
+    painter->setBrush(FilteredSections.contains(logicalIndex) ? QBrush(QColor(30, 90, 200)) : Qt::NoBrush);
+    painter->drawPolygon(funnel);
+    painter->restore();
+}
+
+void TGridHeader::mousePressEvent(QMouseEvent* e)
+{
+    if (FilterButtons && e->button() == Qt::LeftButton) {
+        const int logical = logicalIndexAt(e->position().toPoint());
+        if (logical >= 0 && FilterButtonRect(logical).contains(e->position().toPoint())) {
+            m_pressedButton = logical;
+            e->accept();
+            return;
+        }
+    }
+    QHeaderView::mousePressEvent(e);
+}
+
+void TGridHeader::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (m_pressedButton >= 0) {
+        const int logical = m_pressedButton;
+        m_pressedButton = -1;
+        if (FilterButtonRect(logical).contains(e->position().toPoint()))
+            emit FilterButtonClicked(logical);
+        e->accept();
+        return;
+    }
+    QHeaderView::mouseReleaseEvent(e);
+}
+
+// ================================================================== view
+
+TGridTableView::TGridTableView(QWidget* parent) : QTableView(parent) {}
+
+void TGridTableView::paintEvent(QPaintEvent* e)
+{
+    QTableView::paintEvent(e);
+    auto* m = qobject_cast<TSysGridModel*>(model());
+    if (!m || m->rowCount() == 0 || m->GroupColumns().isEmpty())
+        return;
+    int first = rowAt(0);
+    int last = rowAt(viewport()->height() - 1);
+    if (first < 0)
+        return;
+    if (last < 0)
+        last = m->rowCount() - 1;
+    QPainter p(viewport());
+    QFont bold = font();
+    bold.setBold(true);
+    p.setFont(bold);
+    const int current = currentIndex().isValid() ? currentIndex().row() : -1;
+    for (int r = first; r <= last; ++r) {
+        if (!m->IsGroupRow(r))
+            continue;
+        const QRect rc(0, rowViewportPosition(r), viewport()->width(), rowHeight(r));
+        const bool selected = r == current;
+        p.fillRect(rc, selected ? palette().color(QPalette::Highlight) : QColor(228, 232, 238));
+        p.setPen(QColor(190, 190, 190));
+        p.drawLine(rc.bottomLeft(), rc.bottomRight());
+        p.setPen(selected ? palette().color(QPalette::HighlightedText) : palette().color(QPalette::Text));
+        const QString mark = m->GroupExpanded(r) ? QStringLiteral("[-] ") : QStringLiteral("[+] ");
+        p.drawText(rc.adjusted(6 + m->GroupLevel(r) * 18, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                   mark + m->GroupText(r));
+    }
+}
+
+// ================================================================== grid
+
+TSysGrid::TSysGrid(QWidget* parent) : QWidget(parent)
+{
+    m_model = new TSysGridModel(this);
+    m_view = new TGridTableView(this);
+    m_view->setObjectName("grdView");
+    m_header = new TGridHeader(m_view);
+    m_view->setHorizontalHeader(m_header);
+    m_view->setModel(m_model);
+    m_header->setSortIndicator(-1, Qt::AscendingOrder);
+    m_view->setSortingEnabled(true);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setAlternatingRowColors(true);
+    m_view->setWordWrap(false);
+    m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setDefaultSectionSize(22);
+
+    m_groupBox = new QFrame(this);
+    m_groupBox->setObjectName("pnlGroupBox");
+    m_groupBox->setFrameShape(QFrame::StyledPanel);
+    m_groupBox->setStyleSheet(QStringLiteral("#pnlGroupBox { background: #dfe3ea; }"));
+    m_groupBoxLayout = new QHBoxLayout(m_groupBox);
+    m_groupBoxLayout->setContentsMargins(6, 4, 6, 4);
+    m_groupHint = new QLabel(QStringLiteral("Right-click a column header and choose \"Group By This Column\" "
+                                            "to group by that column"),
+                             m_groupBox);
+    m_groupHint->setStyleSheet(QStringLiteral("color: #555;"));
+    m_groupBoxLayout->addWidget(m_groupHint);
+    m_groupBoxLayout->addStretch();
+    m_groupBox->hide();
+
+    m_filterBar = new QFrame(this);
+    m_filterBar->setObjectName("pnlFilterBar");
+    m_filterBar->setFrameShape(QFrame::StyledPanel);
+    auto* fl = new QHBoxLayout(m_filterBar);
+    fl->setContentsMargins(6, 2, 6, 2);
+    m_filterText = new QLabel(m_filterBar);
+    m_filterText->setTextFormat(Qt::PlainText);
+    auto* clear = new QToolButton(m_filterBar);
+    clear->setText(QStringLiteral("Clear Filter"));
+    fl->addWidget(new QLabel(QStringLiteral("Filter:"), m_filterBar));
+    fl->addWidget(m_filterText, 1);
+    fl->addWidget(clear);
+    m_filterBar->hide();
+
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    v->addWidget(m_groupBox);
+    v->addWidget(m_view, 1);
+    v->addWidget(m_filterBar);
+
+    connect(clear, &QToolButton::clicked, this, [this] { sg_Guard("SysGrid", "ClearFilter", [this] { ClearFilters(); }); });
+    connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (size > 0)
+            m_widths[logical] = size;
+    });
+    connect(m_header, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { sg_Guard("SysGrid", "HeaderMenu", [&] { showHeaderMenu(pos); }); });
+    connect(m_header, &TGridHeader::FilterButtonClicked, this,
+            [this](int logical) { sg_Guard("SysGrid", "FilterButton", [&] { showFilterMenu(logical); }); });
+    // before the view's selection model lets go of the current row
+    connect(m_model, &TSysGridModel::RowsAboutToBeRebuilt, this, [this] { rememberCurrent(); });
+    connect(m_model, &TSysGridModel::RowsRebuilt, this, [this] { restoreCurrent(); });
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { emit CurrentRowChanged(CurrentSourceRow()); });
+    connect(m_view, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        sg_Guard("SysGrid", "GridClick", [&] {
+            if (m_model->IsGroupRow(index.row())) {
+                m_model->ToggleGroup(index.row());
+            }
+        });
+    });
+    connect(m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        const int source = m_model->SourceRow(index.row());
+        if (source >= 0)
+            emit RowDoubleClicked(source);
+    });
+}
+
+TSysGrid::~TSysGrid()
+{
+    // the model must not outlive the query model it reads
+    m_model->SetSource(nullptr);
+}
+
+TGridPrinter* TSysGrid::Printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<TGridPrinter>(this);
+    return m_printer.get();
+}
+
+// ---- columns
+
+int TSysGrid::AddColumn(const QString& field, const QString& caption, int width, TGridColumnKind kind, bool visible)
+{
+    TGridColumn c;
+    c.FieldName = field;
+    c.Caption = caption;
+    c.Width = width;
+    c.Kind = kind;
+    c.Visible = visible;
+    return AddColumn(c);
+}
+
+int TSysGrid::AddColumn(const TGridColumn& column)
+{
+    QList<TGridColumn> columns = m_autoColumns ? QList<TGridColumn>() : m_model->Columns();
+    m_autoColumns = false;
+    TGridColumn c = column;
+    if (c.Name.isEmpty())
+        c.Name = "col" + c.FieldName;
+    columns << c;
+    m_model->SetColumns(columns);
+    applyDesignedColumns();
+    return int(columns.size()) - 1;
+}
+
+void TSysGrid::ClearColumns()
+{
+    m_autoColumns = false;
+    m_model->SetColumns({});
+    applyDesignedColumns();
+}
+
+int TSysGrid::ColumnCount() const { return int(m_model->Columns().size()); }
+
+const TGridColumn& TSysGrid::Column(int column) const { return m_model->Columns().at(column); }
+
+int TSysGrid::ColumnIndex(const QString& nameOrField) const { return m_model->ColumnOf(nameOrField); }
+
+void TSysGrid::applyDesignedColumns()
+{
+    m_widths.clear();
+    const auto& columns = m_model->Columns();
+    for (int i = 0; i < columns.size(); ++i) {
+        m_header->resizeSection(i, columns[i].Width);
+        m_widths[i] = columns[i].Width;
+        m_header->setSectionHidden(i, !columns[i].Visible);
+    }
+    m_header->FilteredSections.clear();
+    m_header->setSortIndicator(-1, Qt::AscendingOrder);
+    refreshGroupBox();
+    refreshFilterBar();
+}
+
+void TSysGrid::autoColumns()
+{
+    QAbstractItemModel* src = m_model->Source();
+    if (!src)
+        return;
+    QStringList fields;
+    for (int s = 0; s < src->columnCount(); ++s)
+        fields << src->headerData(s, Qt::Horizontal, Qt::DisplayRole).toString();
+    QStringList current;
+    for (const TGridColumn& c : m_model->Columns())
+        current << c.FieldName;
+    if (m_autoColumns && current == fields)
+        return;
+    QList<TGridColumn> columns;
+    for (const QString& f : fields) {
+        TGridColumn c;
+        c.FieldName = f;
+        c.Caption = f;
+        c.Name = "col" + f;
+        columns << c;
+    }
+    m_model->SetColumns(columns);
+    m_autoColumns = true;
+    applyDesignedColumns();
+}
+
+// ---- data
+
+void TSysGrid::SetQuery(const TQuery& query)
+{
+    if (!m_queryModel)
+        m_queryModel = std::make_unique<TQueryModel>();
+    m_keepSource = -1;
+    m_queryModel->Load(query);
+    if (m_model->Source() != m_queryModel.get())
+        SetSourceModel(m_queryModel.get());
+    else if (m_model->Columns().isEmpty() || m_autoColumns)
+        autoColumns();
+}
+
+void TSysGrid::SetSourceModel(QAbstractItemModel* model)
+{
+    m_keepSource = -1;
+    m_model->SetSource(model);
+    if (m_model->Columns().isEmpty() || m_autoColumns)
+        autoColumns();
+}
+
+// ---- rows
+
+int TSysGrid::RowCount() const { return m_model->rowCount(); }
+
+int TSysGrid::RecordCount() const { return m_model->DataRowCount(); }
+
+int TSysGrid::CurrentSourceRow() const
+{
+    const QModelIndex i = m_view->currentIndex();
+    return i.isValid() ? m_model->SourceRow(i.row()) : -1;
+}
+
+bool TSysGrid::SetCurrentSourceRow(int sourceRow)
+{
+    const int row = m_model->RowOfSource(sourceRow);
+    if (row < 0)
+        return false;
+    int column = 0;
+    for (int v = 0; v < m_header->count(); ++v)
+        if (!m_header->isSectionHidden(m_header->logicalIndex(v))) {
+            column = m_header->logicalIndex(v);
+            break;
+        }
+    m_view->setCurrentIndex(m_model->index(row, column));
+    return true;
+}
+
+QString TSysGrid::FieldText(const QString& field) const { return SourceText(CurrentSourceRow(), field); }
+
+QString TSysGrid::SourceText(int sourceRow, const QString& field) const
+{
+    if (sourceRow < 0)
+        return {};
+    return m_model->SourceValue(sourceRow, field).toString();
+}
+
+void TSysGrid::rememberCurrent()
+{
+    if (m_keepSource < 0)
+        m_keepSource = CurrentSourceRow();
+}
+
+void TSysGrid::restoreCurrent()
+{
+    const int keep = m_keepSource;
+    m_keepSource = -1;
+    if (keep >= 0)
+        SetCurrentSourceRow(keep);
+    m_header->FilteredSections = QSet<int>(m_model->ColumnFilters().keyBegin(), m_model->ColumnFilters().keyEnd());
+    m_header->viewport()->update();
+    refreshFilterBar();
+}
+
+// ---- column layout
+
+QList<int> TSysGrid::VisualOrder() const
+{
+    QList<int> order;
+    for (int v = 0; v < m_header->count(); ++v)
+        order << m_header->logicalIndex(v);
+    return order;
+}
+
+void TSysGrid::MoveColumn(int column, int position)
+{
+    if (column < 0 || column >= ColumnCount() || position < 0 || position >= ColumnCount())
+        return;
+    m_header->moveSection(m_header->visualIndex(column), position);
+}
+
+bool TSysGrid::ColumnVisible(int column) const { return !m_header->isSectionHidden(column); }
+
+void TSysGrid::SetColumnVisible(int column, bool visible)
+{
+    if (column < 0 || column >= ColumnCount())
+        return;
+    m_header->setSectionHidden(column, !visible);
+    if (visible && m_header->sectionSize(column) <= 0)
+        m_header->resizeSection(column, ColumnWidth(column));
+}
+
+int TSysGrid::ColumnWidth(int column) const
+{
+    if (column < 0 || column >= ColumnCount())
+        return 0;
+    if (!m_header->isSectionHidden(column) && m_header->sectionSize(column) > 0)
+        return m_header->sectionSize(column);
+    return m_widths.value(column, Column(column).Width);
+}
+
+void TSysGrid::SetColumnWidth(int column, int width)
+{
+    if (column < 0 || column >= ColumnCount() || width <= 0)
+        return;
+    m_widths[column] = width;
+    m_header->resizeSection(column, width);
+}
+
+void TSysGrid::RestoreDesignedLayout()
+{
+    for (int c = 0; c < ColumnCount(); ++c)
+        MoveColumn(c, c);
+    for (int c = 0; c < ColumnCount(); ++c) {
+        SetColumnWidth(c, Column(c).Width);
+        SetColumnVisible(c, Column(c).Visible);
+    }
+    ClearSort();
+    SetGroupColumns({});
+    SetGroupByBoxVisible(false);
+    SetColumnFiltering(false);
+}
+
+// ---- sorting
+
+void TSysGrid::SortBy(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= ColumnCount())
+        return ClearSort();
+    if (m_header->sortIndicatorSection() == column && m_header->sortIndicatorOrder() == order &&
+        m_model->SortColumn() == column && m_model->SortOrder() == order)
+        return;
+    m_header->setSortIndicator(column, order);
+    if (m_model->SortColumn() != column || m_model->SortOrder() != order)
+        m_model->sort(column, order);
+}
+
+void TSysGrid::ClearSort()
+{
+    m_header->setSortIndicator(-1, Qt::AscendingOrder);
+    if (m_model->SortColumn() != -1)
+        m_model->sort(-1, Qt::AscendingOrder);
+}
+
+int TSysGrid::SortColumn() const { return m_model->SortColumn(); }
+
+Qt::SortOrder TSysGrid::SortOrder() const { return m_model->SortOrder(); }
+
+// ---- grouping
+
+void TSysGrid::SetGroupByBoxVisible(bool visible)
+{
+    m_groupBox->setVisible(visible);
+    refreshGroupBox();
+}
+
+bool TSysGrid::GroupByBoxVisible() const { return !m_groupBox->isHidden(); }
+
+void TSysGrid::GroupBy(int column)
+{
+    QList<int> g = m_model->GroupColumns();
+    if (column < 0 || column >= ColumnCount() || g.contains(column))
+        return;
+    g << column;
+    SetGroupColumns(g);
+}
+
+void TSysGrid::Ungroup(int column)
+{
+    QList<int> g = m_model->GroupColumns();
+    if (g.removeAll(column) > 0)
+        SetGroupColumns(g);
+}
+
+void TSysGrid::SetGroupColumns(const QList<int>& columns)
+{
+    m_model->SetGroupColumns(columns);
+    refreshGroupBox();
+}
+
+QList<int> TSysGrid::GroupColumns() const { return m_model->GroupColumns(); }
+
+void TSysGrid::refreshGroupBox()
+{
+    // A chip may be the sender of the click that got here: take it out of
+    // sight now and delete it later.
+    for (QToolButton* b : m_groupChips) {
+        m_groupBoxLayout->removeWidget(b);
+        b->hide();
+        b->deleteLater();
+    }
+    m_groupChips.clear();
+    const QList<int>& groups = m_model->GroupColumns();
+    m_groupHint->setVisible(groups.isEmpty());
+    int at = 1;
+    for (int c : groups) {
+        auto* chip = new QToolButton(m_groupBox);
+        chip->setText(Column(c).Caption + QStringLiteral("  x"));
+        chip->setToolTip(QStringLiteral("Remove from grouping"));
+        connect(chip, &QToolButton::clicked, this,
+                [this, c] { sg_Guard("SysGrid", "Ungroup", [&] { Ungroup(c); }); });
+        m_groupBoxLayout->insertWidget(at++, chip);
+        m_groupChips << chip;
+    }
+}
+
+// ---- filtering
+
+void TSysGrid::SetColumnFiltering(bool on)
+{
+    m_header->FilterButtons = on;
+    m_header->viewport()->update();
+}
+
+bool TSysGrid::ColumnFiltering() const { return m_header->FilterButtons; }
+
+void TSysGrid::SetColumnFilter(int column, const TGridCondition& condition) { m_model->SetColumnFilter(column, condition); }
+
+void TSysGrid::ClearColumnFilter(int column) { m_model->ClearColumnFilter(column); }
+
+void TSysGrid::SetFilter(const TGridFilter& filter) { m_model->SetFilter(filter); }
+
+TGridFilter TSysGrid::Filter() const { return m_model->Filter(); }
+
+void TSysGrid::ClearFilters() { m_model->ClearFilters(); }
+
+QString TSysGrid::FilterText() const
+{
+    auto caption = [this](const QString& field) {
+        const int c = ColumnIndex(field);
+        return c >= 0 ? Column(c).Caption : field;
+    };
+    QStringList parts;
+    QList<int> columns = m_model->ColumnFilters().keys();
+    std::sort(columns.begin(), columns.end());
+    for (int c : columns) {
+        TGridFilter one;
+        one.Conditions << m_model->ColumnFilters().value(c);
+        parts << one.ToText(caption);
+    }
+    const TGridFilter& f = m_model->Filter();
+    if (!f.IsEmpty()) {
+        const QString t = f.ToText(caption);
+        parts << (parts.isEmpty() || f.Conditions.size() == 1 ? t : "(" + t + ")");
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+QList<QPair<QString, QString>> TSysGrid::FilterColumns() const
+{
+    QList<QPair<QString, QString>> out;
+    for (const TGridColumn& c : m_model->Columns())
+        out << qMakePair(c.FieldName, c.Caption);
+    return out;
+}
+
+void TSysGrid::refreshFilterBar()
+{
+    const QString text = FilterText();
+    m_filterText->setText(text);
+    m_filterBar->setVisible(!text.isEmpty());
+}
+
+// ---- menus
+
+void TSysGrid::showHeaderMenu(const QPoint& pos)
+{
+    const int column = m_header->logicalIndexAt(pos);
+    QMenu menu(this);
+    if (column >= 0) {
+        menu.addAction(QStringLiteral("Sort Ascending"), this, [this, column] { SortBy(column, Qt::AscendingOrder); });
+        menu.addAction(QStringLiteral("Sort Descending"), this, [this, column] { SortBy(column, Qt::DescendingOrder); });
+    }
+    menu.addAction(QStringLiteral("Clear Sorting"), this, [this] { ClearSort(); })->setEnabled(SortColumn() >= 0);
+    menu.addSeparator();
+    if (column >= 0) {
+        if (GroupColumns().contains(column))
+            menu.addAction(QStringLiteral("Remove from Grouping"), this, [this, column] { Ungroup(column); });
+        else
+            menu.addAction(QStringLiteral("Group By This Column"), this, [this, column] {
+                GroupBy(column);
+                SetGroupByBoxVisible(true);
+            });
+    }
+    menu.addAction(GroupByBoxVisible() ? QStringLiteral("Hide Group By Box") : QStringLiteral("Show Group By Box"), this,
+                   [this] { SetGroupByBoxVisible(!GroupByBoxVisible()); });
+    if (!GroupColumns().isEmpty()) {
+        menu.addAction(QStringLiteral("Expand All"), this, [this] { m_model->ExpandAll(); });
+        menu.addAction(QStringLiteral("Collapse All"), this, [this] { m_model->CollapseAll(); });
+    }
+    menu.addSeparator();
+    menu.addAction(ColumnFiltering() ? QStringLiteral("Hide Column Filter Buttons")
+                                     : QStringLiteral("Show Column Filter Buttons"),
+                   this, [this] { SetColumnFiltering(!ColumnFiltering()); });
+    menu.addAction(QStringLiteral("Clear Filter"), this, [this] { ClearFilters(); })
+        ->setEnabled(m_model->Filtered());
+    menu.exec(m_header->mapToGlobal(pos));
+}
+
+void TSysGrid::showFilterMenu(int column)
+{
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("(All)"), this, [this, column] { ClearColumnFilter(column); });
+    menu.addAction(QStringLiteral("(Blanks)"), this,
+                   [this, column] { SetColumnFilter(column, TGridCondition{QString(), gflt::Blank, QString()}); });
+    menu.addAction(QStringLiteral("(Non blanks)"), this,
+                   [this, column] { SetColumnFilter(column, TGridCondition{QString(), gflt::NotBlank, QString()}); });
+    menu.addSeparator();
+    for (const QString& value : m_model->DistinctValues(column))
+        menu.addAction(value, this,
+                       [this, column, value] { SetColumnFilter(column, TGridCondition{QString(), gflt::Equal, value}); });
+    const QRect r = m_header->FilterButtonRect(column);
+    menu.exec(m_header->mapToGlobal(r.bottomLeft()));
+}
+
+// ---- tool commands
+
+bool TSysGrid::ToolCommand(int command)
+{
+    using namespace sgrd;
+    auto moveTo = [this](int row) {
+        if (row < 0 || row >= RowCount())
+            return;
+        const QModelIndex cur = m_view->currentIndex();
+        int column = cur.isValid() ? cur.column() : m_header->logicalIndex(0);
+        m_view->setCurrentIndex(m_model->index(row, column));
+    };
+    const int current = m_view->currentIndex().isValid() ? m_view->currentIndex().row() : -1;
+    switch (command) {
+    case cmdPRINT: {
+        // the screen's caption: the widget a child window holds, or the window
+        QWidget* screen = this;
+        while (screen->parentWidget() && !screen->isWindow() &&
+               !qobject_cast<QMdiSubWindow*>(screen->parentWidget()))
+            screen = screen->parentWidget();
+        const QString title =
+            !PrintTitle.isEmpty() ? PrintTitle : ScreenID + QStringLiteral(" - ") + screen->windowTitle();
+        sgrd_SetPrintHeader(Printer(), title, PrintSubtitle);
+        Printer()->Preview();
+        return true;
+    }
+    case cmdGRIDCUSTOM:
+        sgrd_CustomiseGrid(this, ScreenID);
+        return true;
+    case cmdGRIDEXCEL:
+        sgrd_ExportToExcel(this, ExportName.isEmpty() ? ScreenID : ExportName);
+        return true;
+    case cmdGRIDGROUP:
+        SetGroupByBoxVisible(!GroupByBoxVisible());
+        return true;
+    case cmdGRIDCOLSORT:
+        SetColumnFiltering(!ColumnFiltering());
+        return true;
+    case cmdFIRST:
+        moveTo(0);
+        return true;
+    case cmdPREVIOUS:
+        moveTo(current <= 0 ? 0 : current - 1);
+        return true;
+    case cmdNEXT:
+        moveTo(current < 0 ? 0 : qMin(current + 1, RowCount() - 1));
+        return true;
+    case cmdLAST:
+        moveTo(RowCount() - 1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ================================================================== layout text
+
+namespace {
+
+struct IniText {
+    // section (lower case) -> key (lower case) -> value
+    QHash<QString, QHash<QString, QString>> Sections;
+    bool has(const QString& section) const { return Sections.contains(section.toLower()); }
+    QString value(const QString& section, const QString& key, bool* found = nullptr) const
+    {
+        const auto s = Sections.constFind(section.toLower());
+        const bool ok = s != Sections.cend() && s->contains(key.toLower());
+        if (found)
+            *found = ok;
+        return ok ? s->value(key.toLower()) : QString();
+    }
+};
+
+bool parseIni(const QString& text, IniText& out)
+{
+    QString section;
+    bool any = false;
+    for (QString line : text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(';'))
+            continue;
+        if (line.startsWith('[')) {
+            if (!line.endsWith(']'))
+                return false;
+            section = line.mid(1, line.size() - 2).trimmed().toLower();
+            out.Sections[section];
+            any = true;
+            continue;
+        }
+        const int eq = line.indexOf('=');
+        if (eq <= 0 || section.isEmpty())
+            return false;
+        out.Sections[section].insert(line.left(eq).trimmed().toLower(), line.mid(eq + 1).trimmed());
+    }
+    return any;
+}
+
+bool readInt(const IniText& ini, const QString& section, const QString& key, int lo, int hi, int* out)
+{
+    bool found = false, ok = false;
+    const int v = ini.value(section, key, &found).toInt(&ok);
+    if (!found || !ok || v < lo || v > hi)
+        return false;
+    *out = v;
+    return true;
+}
+
+bool readFlag(const IniText& ini, const QString& section, const QString& key, bool* out)
+{
+    bool found = false;
+    const QString v = ini.value(section, key, &found).toUpper();
+    if (!found || (v != "Y" && v != "N"))
+        return false;
+    *out = v == "Y";
+    return true;
+}
+
+} // namespace
+
+QString StoreViewToTextStream(const TSysGrid* view, const QString& storageName)
+{
+    QStringList lines;
+    const QString s = storageName;
+    lines << "[" + s + "]" << "Version=1";
+    const QList<int> order = view->VisualOrder();
+    lines << "Columns=" + QString::number(order.size());
+    const int sort = view->SortColumn();
+    lines << "SortColumn=" + (sort >= 0 ? view->Column(sort).Name : QString());
+    lines << "SortOrder=" + QString(view->SortOrder() == Qt::DescendingOrder ? "DESC" : "ASC");
+    const QList<int> groups = view->GroupColumns();
+    lines << "GroupCount=" + QString::number(groups.size());
+    for (int i = 0; i < groups.size(); ++i)
+        lines << QStringLiteral("GroupBy%1=").arg(i + 1) + view->Column(groups[i]).Name;
+    lines << "GroupByBox=" + QString(view->GroupByBoxVisible() ? "Y" : "N");
+    lines << "ColumnFiltering=" + QString(view->ColumnFiltering() ? "Y" : "N");
+    for (int p = 0; p < order.size(); ++p) {
+        const int c = order[p];
+        lines << QString() << QStringLiteral("[%1.Column%2]").arg(s).arg(p + 1);
+        lines << "Name=" + view->Column(c).Name;
+        lines << "Position=" + QString::number(p);
+        lines << "Width=" + QString::number(view->ColumnWidth(c));
+        lines << "Visible=" + QString(view->ColumnVisible(c) ? "Y" : "N");
+    }
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+bool RestoreViewFromTextStream(TSysGrid* view, const QString& text, const QString& storageName)
+{
+    IniText ini;
+    if (text.trimmed().isEmpty() || !parseIni(text, ini) || !ini.has(storageName))
+        return false;
+    const QString s = storageName;
+    int version = 0, count = 0, groupCount = 0;
+    if (!readInt(ini, s, "Version", 1, 1, &version) || !readInt(ini, s, "Columns", 0, 10000, &count) ||
+        !readInt(ini, s, "GroupCount", 0, 100, &groupCount))
+        return false;
+    bool groupBox = false, filtering = false;
+    if (!readFlag(ini, s, "GroupByBox", &groupBox) || !readFlag(ini, s, "ColumnFiltering", &filtering))
+        return false;
+    const QString sortName = ini.value(s, "SortColumn");
+    const QString sortOrder = ini.value(s, "SortOrder").toUpper();
+    if (!sortName.isEmpty() && sortOrder != "ASC" && sortOrder != "DESC")
+        return false;
+
+    struct Col {
+        int Column;
+        int Position;
+        int Width;
+        bool Visible;
+    };
+    QList<Col> listed;
+    QSet<int> seen;
+    for (int i = 1; i <= count; ++i) {
+        const QString sec = QStringLiteral("%1.Column%2").arg(s).arg(i);
+        if (!ini.has(sec))
+            return false;
+        const QString name = ini.value(sec, "Name");
+        Col c{};
+        if (name.isEmpty() || !readInt(ini, sec, "Position", 0, 10000, &c.Position) ||
+            !readInt(ini, sec, "Width", 1, 10000, &c.Width) || !readFlag(ini, sec, "Visible", &c.Visible))
+            return false;
+        c.Column = view->ColumnIndex(name);
+        if (c.Column < 0 || view->Column(c.Column).Name.compare(name, Qt::CaseInsensitive) != 0 ||
+            seen.contains(c.Column))
+            continue;   // a column the grid no longer has
+        seen.insert(c.Column);
+        listed << c;
+    }
+    QList<int> groups;
+    for (int i = 1; i <= groupCount; ++i) {
+        bool found = false;
+        const QString name = ini.value(s, QStringLiteral("GroupBy%1").arg(i), &found);
+        if (!found)
+            return false;
+        const int c = view->ColumnIndex(name);
+        if (c >= 0)
+            groups << c;
+    }
+
+    // Everything read: apply. Listed columns take the first places in their
+    // saved order, the others follow in their present order.
+    std::stable_sort(listed.begin(), listed.end(), [](const Col& a, const Col& b) { return a.Position < b.Position; });
+    QList<int> order;
+    for (const Col& c : listed)
+        order << c.Column;
+    for (int c : view->VisualOrder())
+        if (!seen.contains(c))
+            order << c;
+    for (int p = 0; p < order.size(); ++p)
+        view->MoveColumn(order[p], p);
+    for (const Col& c : listed) {
+        view->SetColumnWidth(c.Column, c.Width);
+        view->SetColumnVisible(c.Column, c.Visible);
+    }
+    const int sort = sortName.isEmpty() ? -1 : view->ColumnIndex(sortName);
+    if (sort >= 0)
+        view->SortBy(sort, sortOrder == "DESC" ? Qt::DescendingOrder : Qt::AscendingOrder);
+    else
+        view->ClearSort();
+    view->SetGroupColumns(groups);
+    view->SetGroupByBoxVisible(groupBox);
+    view->SetColumnFiltering(filtering);
+    return true;
+}

@@ -1,0 +1,325 @@
+#pragma once
+// The grid every list screen uses: a table view over a query's rows (or any
+// item model) with the standard tools: columns that can be moved, sized and
+// hidden, sorting by a column header, grouping through the group-by box,
+// column filters from the headers and named filter criteria, layouts saved
+// and restored per company, user and screen (SysGridTools.h), printing
+// (SysGridPrint.h) and the Excel export.
+//
+//   grid = new TSysGrid(this);
+//   grid->ScreenID = "POS010";
+//   grid->AddColumn("TillNo", "Till No.", 70, TGridColumnKind::Integer);
+//   grid->AddColumn("CostPrice", "Cost", 90, TGridColumnKind::Float);
+//   grid->SetQuery(query);
+//   sgrd_LoadGrids(grid, "POS010");
+//
+// A screen's key-press handler passes the main window's tool-button
+// commands on with ToolCommand.
+#include "SysGridFilter.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QHeaderView>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QTableView>
+#include <QVector>
+#include <QWidget>
+
+#include <memory>
+
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QToolButton;
+class TGridPrinter;
+class TQuery;
+class TQueryModel;
+class TSysGrid;
+
+// The main window's tool-button commands as they reach a screen's key-press
+// handler.
+namespace sgrd {
+constexpr int cmdPRINT = 124;
+constexpr int cmdGRIDCUSTOM = 125;
+constexpr int cmdGRIDEXCEL = 126;
+constexpr int cmdGRIDRESTORE = 127;
+constexpr int cmdFIND = 128;
+constexpr int cmdFIRST = 129;
+constexpr int cmdPREVIOUS = 130;
+constexpr int cmdNEXT = 131;
+constexpr int cmdLAST = 132;
+constexpr int cmdGRIDGROUP = 133;
+constexpr int cmdGRIDCOLSORT = 134;
+} // namespace sgrd
+
+enum class TGridColumnKind { Text, Integer, Float };
+
+// A designed column: what the screen declares. The column's current place,
+// width and visibility live in the view's header.
+struct TGridColumn {
+    QString Name;        // component name ("col" + field unless given); layouts and the cost rule read it
+    QString FieldName;   // the source column it shows
+    QString Caption;
+    int Width = 100;     // designed width in pixels
+    bool Visible = true; // designed visibility
+    TGridColumnKind Kind = TGridColumnKind::Text;
+    int Decimals = 2;    // Float columns: shown with this many decimals and blank thousands separators
+};
+
+// The grid's rows: the source rows that pass the filters, sorted, and, when
+// the grid is grouped, headed by group rows. One model column per designed
+// column.
+class TSysGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit TSysGridModel(QObject* parent = nullptr);
+
+    // ---- source
+    void SetSource(QAbstractItemModel* source);
+    QAbstractItemModel* Source() const { return m_source; }
+    int SourceRowCount() const;
+    // A source value by field name, whether or not the grid shows it;
+    // invalid when the source has no such field.
+    QVariant SourceValue(int sourceRow, const QString& field) const;
+
+    // ---- columns
+    const QList<TGridColumn>& Columns() const { return m_columns; }
+    void SetColumns(const QList<TGridColumn>& columns);
+    int ColumnOf(const QString& nameOrField) const;   // -1 when none
+    QVariant Value(int sourceRow, int column) const;  // raw value of a cell
+    QString DisplayText(int sourceRow, int column) const;
+
+    // ---- sorting, grouping, filtering
+    int SortColumn() const { return m_sortColumn; }
+    Qt::SortOrder SortOrder() const { return m_sortOrder; }
+    const QList<int>& GroupColumns() const { return m_groupColumns; }
+    void SetGroupColumns(const QList<int>& columns);
+    const TGridFilter& Filter() const { return m_filter; }
+    void SetFilter(const TGridFilter& filter);
+    const QHash<int, TGridCondition>& ColumnFilters() const { return m_columnFilters; }
+    void SetColumnFilter(int column, const TGridCondition& condition);
+    void ClearColumnFilter(int column);
+    void ClearFilters();
+    bool Filtered() const { return !m_filter.IsEmpty() || !m_columnFilters.isEmpty(); }
+    // Distinct texts of a column over the source rows, sorted.
+    QStringList DistinctValues(int column, int limit = 500) const;
+
+    // ---- rows as shown
+    bool IsGroupRow(int row) const;
+    int GroupLevel(int row) const;
+    QString GroupText(int row) const;
+    bool GroupExpanded(int row) const;
+    void ToggleGroup(int row);
+    void ExpandAll();
+    void CollapseAll();
+    int SourceRow(int row) const;          // -1 for a group row
+    int RowOfSource(int sourceRow) const;  // -1 when not shown
+    int DataRowCount() const { return m_dataRows; }   // source rows that pass the filters
+
+    // One row of the full list with every group expanded (print, export).
+    struct TRow {
+        int Source = -1;   // -1 for a group row
+        int Level = 0;
+        QString Text;      // group rows
+    };
+    QList<TRow> ExpandedRows() const;
+
+    // Rebuilds the rows from the source.
+    void Rebuild();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+signals:
+    void RowsAboutToBeRebuilt();
+    void RowsRebuilt();
+
+private:
+    struct TGroup {
+        QString Key;    // the values of the levels so far, joined
+        int Level = 0;
+        int Column = 0;
+        QString Text;
+    };
+    struct TShownRow {
+        int Source = -1;
+        int Group = -1;   // index into m_groups
+    };
+    void mapSourceColumns();
+    bool accepted(int sourceRow) const;
+    int compareRows(int a, int b, int column) const;
+    QVector<int> sortedSourceRows() const;
+    // The rows as shown; answers the number of source rows that pass the filters.
+    int buildRows(bool honourCollapse, QVector<TShownRow>& rows, QVector<TGroup>& groups) const;
+
+    QAbstractItemModel* m_source = nullptr;
+    QList<TGridColumn> m_columns;
+    QVector<int> m_sourceColumn;   // per grid column, -1 when the source lacks it
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    QList<int> m_groupColumns;
+    TGridFilter m_filter;
+    QHash<int, TGridCondition> m_columnFilters;
+    QSet<QString> m_collapsed;
+    QVector<TShownRow> m_rows;
+    QVector<TGroup> m_groups;
+    int m_dataRows = 0;
+};
+
+// The grid's header: movable sections, sorting on click, and, while column
+// filtering is on, a filter button at the right of each section.
+class TGridHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit TGridHeader(QWidget* parent = nullptr);
+    bool FilterButtons = false;
+    QSet<int> FilteredSections;
+    QRect FilterButtonRect(int logicalIndex) const;
+
+signals:
+    void FilterButtonClicked(int logicalIndex);
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    int m_pressedButton = -1;
+};
+
+// The table view: paints group rows across the whole width.
+class TGridTableView : public QTableView {
+    Q_OBJECT
+public:
+    explicit TGridTableView(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+};
+
+class TSysGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit TSysGrid(QWidget* parent = nullptr);
+    ~TSysGrid() override;
+
+    // The screen code the layout is saved under, the print title and the
+    // export name the tool commands use (the screen code when empty).
+    QString ScreenID;
+    QString PrintTitle, PrintSubtitle;
+    QString ExportName;
+
+    // ---- designed columns
+    int AddColumn(const QString& field, const QString& caption, int width = 100,
+                  TGridColumnKind kind = TGridColumnKind::Text, bool visible = true);
+    int AddColumn(const TGridColumn& column);
+    void ClearColumns();
+    int ColumnCount() const;
+    const TGridColumn& Column(int column) const;
+    int ColumnIndex(const QString& nameOrField) const;   // -1 when none
+
+    // ---- data
+    // Shows a snapshot of an open query's rows. Without designed columns
+    // every field becomes a column captioned with its name.
+    void SetQuery(const TQuery& query);
+    // Shows any item model (the grid does not take ownership).
+    void SetSourceModel(QAbstractItemModel* model);
+    TSysGridModel* Model() const { return m_model; }
+    TGridTableView* View() const { return m_view; }
+    TGridHeader* Header() const { return m_header; }
+    TGridPrinter* Printer();
+
+    // ---- rows
+    int RowCount() const;          // shown rows, group rows included
+    int RecordCount() const;       // source rows that pass the filters
+    int CurrentSourceRow() const;  // -1 when none or on a group row
+    bool SetCurrentSourceRow(int sourceRow);
+    QString FieldText(const QString& field) const;   // of the current row
+    QString SourceText(int sourceRow, const QString& field) const;
+
+    // ---- column layout (columns by their designed index)
+    QList<int> VisualOrder() const;   // designed indexes in shown order, hidden ones included
+    void MoveColumn(int column, int position);
+    bool ColumnVisible(int column) const;
+    void SetColumnVisible(int column, bool visible);
+    int ColumnWidth(int column) const;   // also of a hidden column
+    void SetColumnWidth(int column, int width);
+    // Back to the designed order, widths and visibility, without sorting,
+    // grouping or filters.
+    void RestoreDesignedLayout();
+
+    // ---- sorting
+    void SortBy(int column, Qt::SortOrder order = Qt::AscendingOrder);
+    void ClearSort();
+    int SortColumn() const;
+    Qt::SortOrder SortOrder() const;
+
+    // ---- group-by box and grouping
+    void SetGroupByBoxVisible(bool visible);
+    bool GroupByBoxVisible() const;
+    void GroupBy(int column);     // adds a grouping level
+    void Ungroup(int column);
+    void SetGroupColumns(const QList<int>& columns);
+    QList<int> GroupColumns() const;
+
+    // ---- filtering
+    void SetColumnFiltering(bool on);   // the filter buttons of the headers
+    bool ColumnFiltering() const;
+    void SetColumnFilter(int column, const TGridCondition& condition);
+    void ClearColumnFilter(int column);
+    void SetFilter(const TGridFilter& filter);
+    TGridFilter Filter() const;
+    void ClearFilters();
+    QString FilterText() const;   // the filters in force, readable; empty when none
+    QList<QPair<QString, QString>> FilterColumns() const;   // field and caption of each column
+
+    // Answers a main-window tool command (sgrd::cmd...): print preview,
+    // column chooser, Excel export, group-by box, column filtering and row
+    // navigation. False for commands the screen answers itself
+    // (GRIDRESTORE, FIND).
+    bool ToolCommand(int command);
+
+signals:
+    void CurrentRowChanged(int sourceRow);
+    void RowDoubleClicked(int sourceRow);
+
+private:
+    void applyDesignedColumns();
+    void refreshGroupBox();
+    void refreshFilterBar();
+    void showHeaderMenu(const QPoint& pos);
+    void showFilterMenu(int column);
+    void rememberCurrent();
+    void restoreCurrent();
+    void autoColumns();
+
+    TSysGridModel* m_model;
+    TGridTableView* m_view;
+    TGridHeader* m_header;
+    QFrame* m_groupBox;
+    QHBoxLayout* m_groupBoxLayout;
+    QLabel* m_groupHint;
+    QList<QToolButton*> m_groupChips;
+    QFrame* m_filterBar;
+    QLabel* m_filterText;
+    std::unique_ptr<TQueryModel> m_queryModel;
+    std::unique_ptr<TGridPrinter> m_printer;
+    QHash<int, int> m_widths;   // last width of each section that was shown
+    bool m_autoColumns = false;
+    int m_keepSource = -1;
+};
+
+// The layout text of a grid: the INI text saved in SysSaveGrids. Store
+// writes the columns' order, widths and visibility, sorting, grouping, the
+// group-by box and the column filter buttons under the storage name's
+// section. Restore answers false and leaves the grid as it is for a text it
+// cannot read (empty, another storage name or version, a malformed value).
+QString StoreViewToTextStream(const TSysGrid* view, const QString& storageName);
+bool RestoreViewFromTextStream(TSysGrid* view, const QString& text, const QString& storageName);

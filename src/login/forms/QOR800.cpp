@@ -1,0 +1,298 @@
+#include "QOR800.h"
+
+#include "DataUQOR.h"
+#include "SysFuncGlobal.h"
+#include "SysGrid.h"
+#include "SysGridTools.h"
+#include "SysGuard.h"
+#include "SysMessages.h"
+#include "SysStatusBar.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QShortcut>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace qor;
+
+namespace {
+
+const QString kScreen = QStringLiteral("QOR800");
+
+QLabel* groupLabel(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setStyleSheet(QStringLiteral("background: #4b5a6e; color: white; font-weight: bold; padding: 3px;"));
+    return l;
+}
+
+QToolButton* barButton(const QString& text, const QString& name, const QString& key, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(key.isEmpty() ? text : text + " [" + key + "]");
+    b->setAutoRaise(true);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+// Shows its column's texts centred.
+class TCentreDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignCenter;
+    }
+};
+
+} // namespace
+
+TfrmQOR800::TfrmQOR800(QWidget* parent)
+    : QDialog(parent), qrySvrTrig(QStringLiteral("qrySvrTrig"), qData ? &qData->Corvane : nullptr)
+{
+    setObjectName("frmQOR800");
+    setWindowTitle(QStringLiteral("Offline Tills - Trigger Monitor"));
+
+    // navigation bar
+    btnResend = barButton(QStringLiteral("Resend [0]"), "btnResend", QString(), this);
+    btnMarkError = barButton(QStringLiteral("Mark as Error [X]"), "btnMarkError", QString(), this);
+    btnSuccessful = barButton(QStringLiteral("Successful  [9]"), "btnSuccessful", QString(), this);
+    btnCustomise = barButton(QStringLiteral("Customise Grid"), "btnCustomise", "Ctrl+1", this);
+    btnGrouping = barButton(QStringLiteral("Column Grouping"), "btnGrouping", "Ctrl+2", this);
+    btnSortGrid = barButton(QStringLiteral("Sort Grid"), "btnSortGrid", "Ctrl+3", this);
+    btnExcel = barButton(QStringLiteral("Export to Excel"), "btnExcel", "Ctrl+4", this);
+    btnExit = barButton(QStringLiteral("Exit"), "btnExit", "Esc", this);
+    auto* bar = new QVBoxLayout;
+    bar->setSpacing(1);
+    bar->addWidget(groupLabel(QStringLiteral("Updates"), this));
+    bar->addWidget(btnResend);
+    bar->addWidget(btnMarkError);
+    bar->addWidget(btnSuccessful);
+    bar->addWidget(groupLabel(QStringLiteral("Grid Options"), this));
+    bar->addWidget(btnCustomise);
+    bar->addWidget(btnGrouping);
+    bar->addWidget(btnSortGrid);
+    bar->addWidget(btnExcel);
+    bar->addSpacing(12);
+    bar->addWidget(btnExit);
+    bar->addStretch();
+    auto* barBox = new QWidget(this);
+    barBox->setLayout(bar);
+    barBox->setFixedWidth(150);
+    barBox->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding: 3px; }"));
+
+    // the grid: read-only, several rows selectable, no group-by box and no
+    // column filtering at the start
+    grdTriggers = new TSysGrid(this);
+    grdTriggers->setObjectName("grdTriggers");
+    grdTriggers->ScreenID = kScreen;
+    grdTriggers->PrintTitle = windowTitle();
+    grdTriggers->ExportName = kScreen;
+    grdTriggers->AddColumn("RecID", QStringLiteral("RecID"), 60, TGridColumnKind::Integer, false);
+    const int status = grdTriggers->AddColumn("StatusText", QStringLiteral("Status"), 60);
+    grdTriggers->AddColumn("Text3", QStringLiteral("Till No."), 60);
+    grdTriggers->AddColumn("SubAccount", QStringLiteral("TxTp"), 70);
+    grdTriggers->AddColumn("TxTp", QStringLiteral("Txan.Type"), 70, TGridColumnKind::Text, false);
+    grdTriggers->AddColumn("CreateDate", QStringLiteral("Create Date"), 80);
+    grdTriggers->AddColumn("DocNo", QStringLiteral("Document No."), 100);
+    grdTriggers->AddColumn("Account", QStringLiteral("Account"), 90);
+    grdTriggers->AddColumn("StockCode", QStringLiteral("Stock Code"), 110);
+    grdTriggers->AddColumn("ReturnMsg", QStringLiteral("Return Message"), 220);
+    grdTriggers->AddColumn("LinkCode", QStringLiteral("Link Code"), 90);
+    grdTriggers->AddColumn("Description1", QStringLiteral("Description #1"), 200);
+    grdTriggers->AddColumn("PriceCode", QStringLiteral("PriceCode"), 70, TGridColumnKind::Text, false);
+    grdTriggers->AddColumn("Text1", QStringLiteral("Text1"), 150, TGridColumnKind::Text, false);
+    grdTriggers->AddColumn("Text2", QStringLiteral("Text2"), 150, TGridColumnKind::Text, false);
+    grdTriggers->AddColumn("CreateTime", QStringLiteral("Create Time"), 70);
+    grdTriggers->AddColumn("CreateUser", QStringLiteral("Create User"), 80, TGridColumnKind::Text, false);
+    grdTriggers->AddColumn("CreateMacID", QStringLiteral("Create Machine"), 110, TGridColumnKind::Text, false);
+    grdTriggers->AddColumn("ProcessUser", QStringLiteral("Process User"), 80, TGridColumnKind::Text, false);
+    grdTriggers->AddColumn("ProcessMacID", QStringLiteral("Process Machine"), 110, TGridColumnKind::Text, false);
+    grdTriggers->View()->setItemDelegateForColumn(status, new TCentreDelegate(grdTriggers->View()));
+    grdTriggers->View()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grdTriggers->SetGroupByBoxVisible(false);
+    grdTriggers->SetColumnFiltering(false);
+    grdTriggers->SetSourceModel(&m_rows);
+
+    StatusBar = new TStatusBar(this);
+    StatusBar->AddPanel(kScreen, 70);
+    StatusBar->AddPanel(QStringLiteral("Offline Tills & Document Upload - Trigger Monitor"), 330);
+    StatusBar->AddPanel(QString(), 300);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(barBox);
+    body->addWidget(grdTriggers, 1);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(body, 1);
+    v->addWidget(StatusBar);
+    resize(1000, 560);
+
+    auto guard = [this](const char* routine, auto fn) {
+        return [this, routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
+    };
+    connect(btnResend, &QToolButton::clicked, this, guard("acResendExecute", [this] { Resend(); }));
+    connect(btnMarkError, &QToolButton::clicked, this, guard("acMarkErrorExecute", [this] { MarkAsError(); }));
+    connect(btnSuccessful, &QToolButton::clicked, this, guard("acSuccessfulExecute", [this] { Successful(); }));
+    connect(btnCustomise, &QToolButton::clicked, this, guard("acCustomiseExecute", [this] { CustomiseGrid(); }));
+    connect(btnGrouping, &QToolButton::clicked, this, guard("acGroupingExecute", [this] { ColumnGrouping(); }));
+    connect(btnSortGrid, &QToolButton::clicked, this, guard("acSortGridExecute", [this] { SortGrid(); }));
+    connect(btnExcel, &QToolButton::clicked, this, guard("acExcelExecute", [this] { ExportToExcel(); }));
+    connect(btnExit, &QToolButton::clicked, this, guard("acExitExecute", [this] { close(); }));
+    const auto shortcut = [this](int key, QToolButton* button) {
+        auto* s = new QShortcut(QKeySequence(Qt::CTRL | key), this);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(s, &QShortcut::activated, button, &QToolButton::click);
+    };
+    shortcut(Qt::Key_1, btnCustomise);
+    shortcut(Qt::Key_2, btnGrouping);
+    shortcut(Qt::Key_3, btnSortGrid);
+    shortcut(Qt::Key_4, btnExcel);
+}
+
+TfrmQOR800::~TfrmQOR800() = default;
+
+void TfrmQOR800::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (m_shown)
+        return;
+    m_shown = true;
+    sg_Guard(kScreen, "FormShow", [this] { FormShow(); });
+}
+
+void TfrmQOR800::FormShow()
+{
+    m_shown = true;
+    sg_StatusMessage("Info", QStringLiteral("Press [Shift]+[LeftClick] for Multi-Line Select"), StatusBar, 2);
+    sTable = xTillNo == QLatin1String("HQ Uploads") ? QStringLiteral("SvrHQTrig") : QStringLiteral("SvrTrig");
+    sgrd_LoadGrids(grdTriggers, kScreen);
+    const bool hq = sTable == QLatin1String("SvrHQTrig");
+    grdTriggers->SetColumnVisible(grdTriggers->ColumnIndex("SubAccount"), !hq);
+    grdTriggers->SetColumnVisible(grdTriggers->ColumnIndex("TxTp"), hq);
+    BuildGrid();
+}
+
+void TfrmQOR800::BuildGrid()
+{
+    sg_SetCursor("BUSY");
+    qrySvrTrig.Close();
+    qrySvrTrig.Connection = &qData->Corvane;
+    qrySvrTrig.SQL.clear();
+    qrySvrTrig.Params.clear();
+    // The status as the monitor shows it: "New" and "Failed" for the codes
+    // the till programs use, any other code as stored.
+    qrySvrTrig.SQL << QStringLiteral("SELECT CASE WHEN Status = '0' THEN 'New' "
+                                     "WHEN Status IN ('2', '5') THEN 'Failed' ELSE Status END AS StatusText, T.* ");
+    if (sTable == QLatin1String("SvrHQTrig")) {
+        qrySvrTrig.SQL << QStringLiteral(" FROM SvrHQTrig T ") << " WHERE CO = " + sql_Quote(xCO)
+                       << " AND Branch = " + sql_Quote(xBranch);
+    } else if (xTillNo != QLatin1String("Store Triggers")) {
+        qrySvrTrig.SQL << QStringLiteral(" FROM SvrTrig T ") << " WHERE CO = " + sql_Quote(xCO)
+                       << " AND Branch = " + sql_Quote(xBranch) << " AND TxTp = " + sql_Quote("OTLSVR")
+                       << " AND Text3 = " + sql_Quote(xTillNo);
+    } else {
+        qrySvrTrig.SQL << QStringLiteral(" FROM SvrTrig T ") << " WHERE CO = " + sql_Quote(xCO)
+                       << " AND Branch = " + sql_Quote(xBranch) << " AND TxTp <> " + sql_Quote("OTLSVR");
+    }
+    qrySvrTrig.SQL << " AND Status <> " + sql_Quote("9") << QStringLiteral(" ORDER BY CreateDate DESC, RecID DESC ");
+    try {
+        qrySvrTrig.Open();
+        m_rows.Load(qrySvrTrig);
+    } catch (const EQorError& e) {
+        m_rows.Clear();
+        sg_SetCursor("RESET");
+        sg_ShowError("999999", "SQL Error on Table: SvrTrig :-\r" + e.Message, kScreen, "BuildGrid");
+        return;
+    }
+    sg_SetCursor("RESET");
+    grdTriggers->View()->setFocus();
+}
+
+QList<int> TfrmQOR800::SelectedRecIDs() const
+{
+    QList<int> ids;
+    const QItemSelectionModel* selection = grdTriggers->View()->selectionModel();
+    if (!selection)
+        return ids;
+    for (const QModelIndex& index : selection->selectedRows()) {
+        const int source = grdTriggers->Model()->SourceRow(index.row());
+        if (source < 0)
+            continue;   // a group row
+        const int recID = grdTriggers->SourceText(source, "RecID").toInt();
+        if (recID > 0 && !ids.contains(recID))
+            ids << recID;
+    }
+    return ids;
+}
+
+void TfrmQOR800::setStatus(const QString& status, const QString& title, const QString& question)
+{
+    const QList<int> ids = SelectedRecIDs();
+    if (ids.isEmpty())
+        return;
+    if (!sg_AskYesNo(title, question.arg(ids.size())))
+        return;
+    const QString table = sTable == QLatin1String("SvrHQTrig") ? QStringLiteral("SvrHQTrig") : QStringLiteral("SvrTrig");
+    // One transaction per row: a row that cannot be updated is reported by
+    // the company module and the others are still updated.
+    for (int recID : ids) {
+        sg_AddSQL("UPDATE " + table + " SET " + " Status = " + sql_Quote(status) +
+                      " WHERE RecID = " + sql_Quote(QString::number(recID)),
+                  QStringLiteral("NEW"));
+        qData->qor_ExecSQL(1);
+    }
+    BuildGrid();
+}
+
+void TfrmQOR800::Resend()
+{
+    setStatus(QStringLiteral("0"), QStringLiteral("RESEND"), QStringLiteral("Resend the %1 Selected Trigger(s) ?"));
+}
+
+void TfrmQOR800::MarkAsError()
+{
+    setStatus(QStringLiteral("X"), QStringLiteral("MARK AS ERROR"),
+              QStringLiteral("Mark the %1 Selected Trigger(s) as Error ?"));
+}
+
+void TfrmQOR800::Successful()
+{
+    setStatus(QStringLiteral("9"), QStringLiteral("SUCCESSFUL"),
+              QStringLiteral("Mark the %1 Selected Trigger(s) as Successful ?"));
+}
+
+void TfrmQOR800::CustomiseGrid() { sgrd_CustomiseGrid(grdTriggers, kScreen); }
+
+void TfrmQOR800::ColumnGrouping() { grdTriggers->SetGroupByBoxVisible(!grdTriggers->GroupByBoxVisible()); }
+
+void TfrmQOR800::SortGrid() { grdTriggers->SetColumnFiltering(!grdTriggers->ColumnFiltering()); }
+
+void TfrmQOR800::ExportToExcel() { sgrd_ExportToExcel(grdTriggers, kScreen); }
+
+void TfrmQOR800::closeEvent(QCloseEvent* e)
+{
+    qrySvrTrig.Close();
+    QDialog::closeEvent(e);
+}
+
+void TfrmQOR800::Register()
+{
+    dlg_RegisterScreen(kScreen, [](const TDialogRequest& r) {
+        TfrmQOR800 f;
+        f.xTillNo = r.field("xTillNo");
+        f.move(sg_CentreLeft(&f, 0), sg_CentreTop(&f, 0));
+        f.exec();
+        f.qrySvrTrig.Close();
+        return TDialogAnswer{};
+    });
+}
