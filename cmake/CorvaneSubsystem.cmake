@@ -4,8 +4,11 @@ function(corvane_subsystem name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  list(FILTER _src INCLUDE REGEX "\\.cpp$")
-  if(_src)
+  # Headers stay in the list so that moc sees every Q_OBJECT class, also
+  # one added after the build folder was made.
+  set(_cpp ${_src})
+  list(FILTER _cpp INCLUDE REGEX "\\.cpp$")
+  if(_cpp)
     add_library(corvane_${name} STATIC ${_src})
     target_include_directories(corvane_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
                                                       ${CMAKE_SOURCE_DIR}/src)

@@ -28,3 +28,6 @@ INSERT INTO vcSysParmControl (Suite, ParmType, ModCode, ParmNo, ParmName, Defaul
 INSERT INTO vcSysAccess (Suite, ModCode, AccessNo, AccessName)
 SELECT 'CORVANE', m, n, m || ' right ' || n
   FROM unnest(ARRAY['POS', 'COF']) AS m, generate_series(1, 45) AS n;
+
+INSERT INTO vcSysAccess (Suite, ModCode, AccessNo, AccessName)
+VALUES ('CORVANE', 'UTL', 1, 'Utilities'), ('CORVANE', 'UTL', 150, 'Change or delete other users'' grid filters');

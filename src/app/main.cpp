@@ -7,6 +7,8 @@
 #include "SysLoadCommon.h"
 #include "SysLoadData.h"
 #include "SysLogIn.h"
+#include "SysLogInForms.h"
+#include "SysOTLTrigStats.h"
 #include "SysScreen.h"
 #include "SysFuncGlobal.h"
 #include "forms/MAIN000.h"
@@ -22,6 +24,8 @@ int main(int argc, char** argv)
 
     sys_RegisterCoreScreens();
     slo_RegisterAdminScreens();
+    sli_RegisterLogInScreens();
+    otl_RegisterTriggerScreens();
 
     // The main window first, then the data modules; none connects yet.
     TfrmMAIN000 mainWindow;
@@ -49,6 +53,8 @@ int main(int argc, char** argv)
         slc_CheckReleaseNotes(released);
         return released;
     };
+    mainWindow.Hooks.RefreshTriggerCounts = otltrigStats_Refresh;
+    mainWindow.Hooks.TriggerTotal = otltrigStats_Total;
     mainWindow.Hooks.LoadSmallImage = [](const QString& code) { return sld_LoadSmallImage(code) ? 1 : 0; };
 
     // For the start-up benchmark: end as soon as the start-up sequence has

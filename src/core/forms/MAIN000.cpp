@@ -687,18 +687,20 @@ void TfrmMAIN000::ViewAlerts()
     grdOTLTrigs->clear();
     if (xGridTrigStats) {
         grdOTLTrigs->setColumnCount(xGridTrigStats->columnCount());
-        grdOTLTrigs->setRowCount(xGridTrigStats->rowCount());
+        // Row 0 of the work grid is its header row; the headers come along
+        // as the column labels.
+        grdOTLTrigs->setRowCount(qMax(0, xGridTrigStats->rowCount() - 1));
         for (int c = 0; c < xGridTrigStats->columnCount(); ++c) {
             const QTableWidgetItem* h = xGridTrigStats->horizontalHeaderItem(c);
             grdOTLTrigs->setHorizontalHeaderItem(c, new QTableWidgetItem(h ? h->text() : QString()));
             grdOTLTrigs->setColumnWidth(c, xGridTrigStats->columnWidth(c));
         }
-        for (int r = 0; r < xGridTrigStats->rowCount(); ++r)
+        for (int r = 1; r < xGridTrigStats->rowCount(); ++r)
             for (int c = 0; c < xGridTrigStats->columnCount(); ++c) {
                 const QTableWidgetItem* it = xGridTrigStats->item(r, c);
                 auto* copy = new QTableWidgetItem(it ? it->text() : QString());
                 copy->setTextAlignment(Qt::AlignCenter);
-                grdOTLTrigs->setItem(r, c, copy);
+                grdOTLTrigs->setItem(r - 1, c, copy);
             }
     }
     pnlOTLStats->move(m_mdi->viewport()->width() - 300, 60);
