@@ -21,13 +21,7 @@ int main(int argc, char** argv)
     TestEnv::Options o;
     o.connect = false;
     TestEnv env(o);
-    const auto& s = testdb::server();
-    env.common->loadSeed("common.sql", {{"dbhost", env.company->settingsHost()},
-                                        {"dbname", env.company->name()},
-                                        {"dbuser", s.user},
-                                        {"dbpswd", ""}});
-    env.company->loadSeed("company.sql");
-    const QString entry = env.common->scalar("SELECT RecID FROM vcSettings");
+    const QString entry = QString::number(env.loadDemo());
 
     QProcessEnvironment penv = QProcessEnvironment::systemEnvironment();
     penv.insert("CORVANE_QUIT_AFTER_STARTUP", "1");

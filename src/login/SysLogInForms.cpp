@@ -1,5 +1,7 @@
 #include "SysLogInForms.h"
 
+#include "SysFormParts.h"
+
 #include "SysFuncGlobal.h"
 #include "SysSession.h"
 #include "forms/CMN999.h"
@@ -30,14 +32,7 @@ QLineEdit* slif_CodeEdit(QWidget* parent, const QString& objectName, bool passwo
     auto* e = new QLineEdit(parent);
     e->setObjectName(objectName);
     e->setMaxLength(maxLength);
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-        const QString upper = t.toUpper();
-        if (upper == t)
-            return;
-        const int pos = e->cursorPosition();
-        e->setText(upper);
-        e->setCursorPosition(pos);
-    });
+    sg_UpperCaseInput(e);
     // Light yellow while the edit has the focus.
     if (password)
         slif_ShowPassword(e, false);

@@ -59,12 +59,7 @@ class MainWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto& s = testdb::server();
-        env.common->loadSeed("common.sql", {{"dbhost", env.company->settingsHost()},
-                                            {"dbname", env.company->name()},
-                                            {"dbuser", s.user},
-                                            {"dbpswd", ""}});
-        env.company->loadSeed("company.sql");
+        env.loadDemo();
         env.common->exec("INSERT INTO vcVersions (Suite, PgmName, Version) VALUES ('CORVANE', 'qorPOS', '" +
                          smc_GetEXEVersion() + "')");
         smdi_SetClosePause(0);

@@ -19,13 +19,7 @@ class LogIn : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto& s = testdb::server();
-        env.common->loadSeed("common.sql", {{"dbhost", env.company->settingsHost()},
-                                            {"dbname", env.company->name()},
-                                            {"dbuser", s.user},
-                                            {"dbpswd", ""}});
-        env.company->loadSeed("company.sql");
-        entry = env.common->count("SELECT RecID FROM vcSettings");
+        entry = env.loadDemo();
         today = QDate::currentDate().toString("yyyy/MM/dd");
         env.common->pinBusinessDate(today);
         xModCode = "POS";

@@ -26,14 +26,8 @@ class PasswordChange : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto& s = testdb::server();
-        env.common->loadSeed("common.sql", {{"dbhost", env.company->settingsHost()},
-                                            {"dbname", env.company->name()},
-                                            {"dbuser", s.user},
-                                            {"dbpswd", ""}});
-        env.company->loadSeed("company.sql");
+        entry = env.loadDemo();
         env.company->exec("UPDATE SYSUser SET PswdDate = '2020/01/01'");
-        entry = env.common->count("SELECT RecID FROM vcSettings");
         today = QDate::currentDate().toString("yyyy/MM/dd");
         env.common->pinBusinessDate(today);
         xModCode = "POS";

@@ -31,12 +31,7 @@ class LogInScreen : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto& s = testdb::server();
-        env.common->loadSeed("common.sql", {{"dbhost", env.company->settingsHost()},
-                                            {"dbname", env.company->name()},
-                                            {"dbuser", s.user},
-                                            {"dbpswd", ""}});
-        env.company->loadSeed("company.sql");
+        env.loadDemo();
         today = QDate::currentDate().toString("yyyy/MM/dd");
         env.common->pinBusinessDate(today);
         xModCode = "POS";

@@ -68,3 +68,12 @@ void TestEnv::connectCompany()
     const auto& s = testdb::server();
     qData.ConnectDB_QOR("PG", s.host + "," + s.port, company->name(), s.user, "", "N");
 }
+
+int TestEnv::loadDemo()
+{
+    const auto& s = testdb::server();
+    common->loadSeed("common.sql",
+                     {{"dbhost", company->settingsHost()}, {"dbname", company->name()}, {"dbuser", s.user}, {"dbpswd", ""}});
+    company->loadSeed("company.sql");
+    return common->count("SELECT RecID FROM vcSettings");
+}

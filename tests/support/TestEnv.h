@@ -28,6 +28,11 @@ public:
     QString settingsPath() const;
     QString programDir() const;
 
+    // Loads the demo seeds: the common database's entry pointing at the
+    // company test database, and the demo company. Answers the entry's
+    // number (vcSettings.RecID).
+    int loadDemo();
+
     // Connects the company module to the company test database.
     void connectCompany();
 

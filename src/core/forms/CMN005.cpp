@@ -13,53 +13,32 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+#include "SysFormParts.h"
 
-QLabel* groupLabel(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setStyleSheet(QStringLiteral("background: #4b5a6e; color: white; font-weight: bold; padding: 3px;"));
-    return l;
-}
-
-QToolButton* barButton(const QString& text, const QString& name, const QString& key, QWidget* parent)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolTip(key.isEmpty() ? text : text + " [" + key + "]");
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setAutoRaise(true);
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-} // namespace
 
 TfrmCMN005::TfrmCMN005(QWidget* parent) : QDialog(parent)
 {
     setObjectName("frmCMN005");
     setWindowTitle(QStringLiteral("Grid Customisation Settings"));
 
-    btnExit = barButton(QStringLiteral("Exit"), "btnExit", "Esc", this);
-    btnSave = barButton(QStringLiteral("Save Settings"), "btnSave", "F10", this);
-    btnRestore = barButton(QStringLiteral("Restore Defaults"), "btnRestore", "F9", this);
-    btnSelectAll = barButton(QStringLiteral("Select ALL"), "btnSelectAll", "F2", this);
-    btnDeselectAll = barButton(QStringLiteral("De-Select ALL"), "btnDeselectAll", "F3", this);
-    btnMoveUp = barButton(QStringLiteral("Move Column UP"), "btnMoveUp", "Ctrl+Up", this);
-    btnMoveDown = barButton(QStringLiteral("Move Column DOWN"), "btnMoveDown", "Ctrl+Down", this);
+    btnExit = sg_SideBarButton(QStringLiteral("Exit"), "btnExit", "Esc", this);
+    btnSave = sg_SideBarButton(QStringLiteral("Save Settings"), "btnSave", "F10", this);
+    btnRestore = sg_SideBarButton(QStringLiteral("Restore Defaults"), "btnRestore", "F9", this);
+    btnSelectAll = sg_SideBarButton(QStringLiteral("Select ALL"), "btnSelectAll", "F2", this);
+    btnDeselectAll = sg_SideBarButton(QStringLiteral("De-Select ALL"), "btnDeselectAll", "F3", this);
+    btnMoveUp = sg_SideBarButton(QStringLiteral("Move Column UP"), "btnMoveUp", "Ctrl+Up", this);
+    btnMoveDown = sg_SideBarButton(QStringLiteral("Move Column DOWN"), "btnMoveDown", "Ctrl+Down", this);
 
     auto* bar = new QVBoxLayout;
     bar->setSpacing(1);
-    bar->addWidget(groupLabel(QStringLiteral("Options"), this));
+    bar->addWidget(sg_SideBarHeading(QStringLiteral("Options"), this));
     bar->addWidget(btnExit);
     bar->addWidget(btnSave);
-    bar->addWidget(groupLabel(QStringLiteral("Functions"), this));
+    bar->addWidget(sg_SideBarHeading(QStringLiteral("Functions"), this));
     bar->addWidget(btnSelectAll);
     bar->addWidget(btnDeselectAll);
     bar->addWidget(btnRestore);
-    bar->addWidget(groupLabel(QStringLiteral("Order Columns"), this));
+    bar->addWidget(sg_SideBarHeading(QStringLiteral("Order Columns"), this));
     bar->addWidget(btnMoveUp);
     bar->addWidget(btnMoveDown);
     bar->addStretch();

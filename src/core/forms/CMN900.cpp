@@ -1,6 +1,7 @@
 #include "CMN900.h"
 
 #include "SysFuncGlobal.h"
+#include "SysFormParts.h"
 #include "SysGuard.h"
 #include "SysMessages.h"
 #include "SysOverride.h"
@@ -17,31 +18,13 @@
 
 using namespace qor;
 
-namespace {
-QLineEdit* upperCaseEdit(QWidget* parent, bool password)
-{
-    auto* e = new QLineEdit(parent);
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-        const int pos = e->cursorPosition();
-        e->setText(t.toUpper());
-        e->setCursorPosition(pos);
-    });
-    if (password) {
-        e->setEchoMode(QLineEdit::Password);
-        e->setStyleSheet(QStringLiteral("lineedit-password-character: 35"));   // '#'
-    }
-    return e;
-}
-} // namespace
 
 TfrmCMN900::TfrmCMN900(QWidget* parent) : QDialog(parent)
 {
     setObjectName("frmCMN900");
     setWindowTitle(QStringLiteral("Supervisor Over-Ride Code Required"));
-    edSuperCode = upperCaseEdit(this, false);
-    edSuperCode->setObjectName("edSuperCode");
-    edSuperPswd = upperCaseEdit(this, true);
-    edSuperPswd->setObjectName("edSuperPswd");
+    edSuperCode = sg_CodeEdit(this, "edSuperCode", false);
+    edSuperPswd = sg_CodeEdit(this, "edSuperPswd", true);
     btnProceed = new QPushButton(QStringLiteral("&Proceed"), this);
     btnProceed->setObjectName("btnProceed");
     btnProceed->setAutoDefault(false);

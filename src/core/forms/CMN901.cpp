@@ -1,6 +1,7 @@
 #include "CMN901.h"
 
 #include "SysFuncGlobal.h"
+#include "SysFormParts.h"
 #include "SysGuard.h"
 #include "SysMessages.h"
 #include "SysOverride.h"
@@ -19,22 +20,6 @@
 using namespace qor;
 
 namespace {
-QLineEdit* upperCaseEdit(QWidget* parent, const char* name, bool password)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(10);
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-        const int pos = e->cursorPosition();
-        e->setText(t.toUpper());
-        e->setCursorPosition(pos);
-    });
-    if (password) {
-        e->setEchoMode(QLineEdit::Password);
-        e->setStyleSheet(QStringLiteral("lineedit-password-character: 35"));
-    }
-    return e;
-}
 
 QGroupBox* supervisorGroup(const QString& title, QLineEdit* code, QLineEdit* pswd)
 {
@@ -52,10 +37,10 @@ TfrmCMN901::TfrmCMN901(QWidget* parent) : QDialog(parent)
 {
     setObjectName("frmCMN901");
     setWindowTitle(QStringLiteral("Double Supervisor Over-Ride Required"));
-    edSuper1 = upperCaseEdit(this, "edSuper1", false);
-    edPswd1 = upperCaseEdit(this, "edPswd1", true);
-    edSuper2 = upperCaseEdit(this, "edSuper2", false);
-    edPswd2 = upperCaseEdit(this, "edPswd2", true);
+    edSuper1 = sg_CodeEdit(this, "edSuper1", false, 10);
+    edPswd1 = sg_CodeEdit(this, "edPswd1", true, 10);
+    edSuper2 = sg_CodeEdit(this, "edSuper2", false, 10);
+    edPswd2 = sg_CodeEdit(this, "edPswd2", true, 10);
     btnOK = new QPushButton(QStringLiteral(" Proceed"), this);
     btnOK->setObjectName("btnOK");
     btnOK->setAutoDefault(false);

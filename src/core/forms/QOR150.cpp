@@ -23,28 +23,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "SysFormParts.h"
+
 using namespace qor;
 
 namespace {
 
-QLabel* groupLabel(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setStyleSheet(QStringLiteral("background: #4b5a6e; color: white; font-weight: bold; padding: 3px;"));
-    return l;
-}
 
-QToolButton* barButton(const QString& text, const QString& name, const QString& key, QWidget* parent)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolTip(key.isEmpty() ? text : text + " [" + key + "]");
-    b->setAutoRaise(true);
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
 
 QStringList jsonList(const QString& text)
 {
@@ -62,18 +47,18 @@ TfrmQOR150::TfrmQOR150(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Data Grid Filters"));
 
     // navigation bar
-    btnApply = barButton(QStringLiteral("Apply Filter"), "btnApply", "F10", this);
-    btnExit = barButton(QStringLiteral("Exit"), "btnExit", "Esc", this);
-    btnSaveFilter = barButton(QStringLiteral("Save Filter"), "btnSaveFilter", "F9", this);
-    btnDeleteFilter = barButton(QStringLiteral("Delete Filter"), "btnDeleteFilter", QString(), this);
-    btnSelectFilter = barButton(QStringLiteral("Select Filter"), "btnSelectFilter", QString(), this);
-    btnAllUsers = barButton(QStringLiteral("Show ALL Users"), "btnAllUsers", QString(), this);
+    btnApply = sg_SideBarButton(QStringLiteral("Apply Filter"), "btnApply", "F10", this);
+    btnExit = sg_SideBarButton(QStringLiteral("Exit"), "btnExit", "Esc", this);
+    btnSaveFilter = sg_SideBarButton(QStringLiteral("Save Filter"), "btnSaveFilter", "F9", this);
+    btnDeleteFilter = sg_SideBarButton(QStringLiteral("Delete Filter"), "btnDeleteFilter", QString(), this);
+    btnSelectFilter = sg_SideBarButton(QStringLiteral("Select Filter"), "btnSelectFilter", QString(), this);
+    btnAllUsers = sg_SideBarButton(QStringLiteral("Show ALL Users"), "btnAllUsers", QString(), this);
     auto* bar = new QVBoxLayout;
     bar->setSpacing(1);
-    bar->addWidget(groupLabel(QStringLiteral("Options"), this));
+    bar->addWidget(sg_SideBarHeading(QStringLiteral("Options"), this));
     bar->addWidget(btnApply);
     bar->addWidget(btnExit);
-    bar->addWidget(groupLabel(QStringLiteral("Functions"), this));
+    bar->addWidget(sg_SideBarHeading(QStringLiteral("Functions"), this));
     bar->addWidget(btnSaveFilter);
     bar->addWidget(btnDeleteFilter);
     bar->addWidget(btnSelectFilter);

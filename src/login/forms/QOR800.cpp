@@ -17,30 +17,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "SysFormParts.h"
+
 using namespace qor;
 
 namespace {
 
 const QString kScreen = QStringLiteral("QOR800");
 
-QLabel* groupLabel(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setStyleSheet(QStringLiteral("background: #4b5a6e; color: white; font-weight: bold; padding: 3px;"));
-    return l;
-}
 
-QToolButton* barButton(const QString& text, const QString& name, const QString& key, QWidget* parent)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolTip(key.isEmpty() ? text : text + " [" + key + "]");
-    b->setAutoRaise(true);
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
 
 // Shows its column's texts centred.
 class TCentreDelegate : public QStyledItemDelegate {
@@ -64,21 +49,21 @@ TfrmQOR800::TfrmQOR800(QWidget* parent)
     setWindowTitle(QStringLiteral("Offline Tills - Trigger Monitor"));
 
     // navigation bar
-    btnResend = barButton(QStringLiteral("Resend [0]"), "btnResend", QString(), this);
-    btnMarkError = barButton(QStringLiteral("Mark as Error [X]"), "btnMarkError", QString(), this);
-    btnSuccessful = barButton(QStringLiteral("Successful  [9]"), "btnSuccessful", QString(), this);
-    btnCustomise = barButton(QStringLiteral("Customise Grid"), "btnCustomise", "Ctrl+1", this);
-    btnGrouping = barButton(QStringLiteral("Column Grouping"), "btnGrouping", "Ctrl+2", this);
-    btnSortGrid = barButton(QStringLiteral("Sort Grid"), "btnSortGrid", "Ctrl+3", this);
-    btnExcel = barButton(QStringLiteral("Export to Excel"), "btnExcel", "Ctrl+4", this);
-    btnExit = barButton(QStringLiteral("Exit"), "btnExit", "Esc", this);
+    btnResend = sg_SideBarButton(QStringLiteral("Resend [0]"), "btnResend", QString(), this);
+    btnMarkError = sg_SideBarButton(QStringLiteral("Mark as Error [X]"), "btnMarkError", QString(), this);
+    btnSuccessful = sg_SideBarButton(QStringLiteral("Successful  [9]"), "btnSuccessful", QString(), this);
+    btnCustomise = sg_SideBarButton(QStringLiteral("Customise Grid"), "btnCustomise", "Ctrl+1", this);
+    btnGrouping = sg_SideBarButton(QStringLiteral("Column Grouping"), "btnGrouping", "Ctrl+2", this);
+    btnSortGrid = sg_SideBarButton(QStringLiteral("Sort Grid"), "btnSortGrid", "Ctrl+3", this);
+    btnExcel = sg_SideBarButton(QStringLiteral("Export to Excel"), "btnExcel", "Ctrl+4", this);
+    btnExit = sg_SideBarButton(QStringLiteral("Exit"), "btnExit", "Esc", this);
     auto* bar = new QVBoxLayout;
     bar->setSpacing(1);
-    bar->addWidget(groupLabel(QStringLiteral("Updates"), this));
+    bar->addWidget(sg_SideBarHeading(QStringLiteral("Updates"), this));
     bar->addWidget(btnResend);
     bar->addWidget(btnMarkError);
     bar->addWidget(btnSuccessful);
-    bar->addWidget(groupLabel(QStringLiteral("Grid Options"), this));
+    bar->addWidget(sg_SideBarHeading(QStringLiteral("Grid Options"), this));
     bar->addWidget(btnCustomise);
     bar->addWidget(btnGrouping);
     bar->addWidget(btnSortGrid);

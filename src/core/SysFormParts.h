@@ -1,0 +1,22 @@
+#pragma once
+// Small parts that several screens build alike: code and password fields
+// that turn what is typed into capitals, and the side bar of the grid
+// screens with its group headings and buttons.
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QWidget;
+
+// Turns every letter typed into the field into a capital, keeping the caret.
+void sg_UpperCaseInput(QLineEdit* edit);
+
+// A code or password field: capitals, at most maxLength characters (0: no
+// limit), a password shown as "#" for each character.
+QLineEdit* sg_CodeEdit(QWidget* parent, const QString& objectName, bool password, int maxLength = 0);
+
+// A heading of a side-bar group.
+QLabel* sg_SideBarHeading(const QString& text, QWidget* parent);
+// A side-bar button; key names its short-cut in the tool tip.
+QToolButton* sg_SideBarButton(const QString& text, const QString& name, const QString& key, QWidget* parent);
