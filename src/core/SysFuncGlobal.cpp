@@ -46,7 +46,7 @@ QString xFixIP, xSkerra, xScaleAttached, xScalePort, xScaleBaudRate, xScaleDataB
     xAltPrinter3;
 QString xDeviceActive, xDeviceIni, xDeviceUseCP, xDeviceCP, xDeviceUseIP, xDeviceIPAddr, xDeviceIPPort,
     xRevmaxActive, xRevmaxURL, xBDActive, xBDDeviceCode, xBDDeviceName;
-QString xDefaultUserPswd, UtlAdminUsers, xServiceKey;
+QString xDefaultUserPswd, UtlAdminUsers, xServiceKey, xSMSRestURL;
 QString xUserCode, xSPID, xLoginResult;
 QString xBranchCategory;
 QString xStatusText[7];
@@ -215,6 +215,7 @@ bool sg_LoadWorkstationSettings()
         {"System", "DefaultUserPswd", "", &xDefaultUserPswd},
         {"System", "UtlAdminUsers", "", &UtlAdminUsers},
         {"System", "ServiceKey", "", &xServiceKey},
+        {"System", "SMSRestURL", "", &xSMSRestURL},
     };
     for (const Key& k : keys)
         *k.target = ini.ReadString(QString::fromLatin1(k.section), QString::fromLatin1(k.key),

@@ -49,6 +49,8 @@ extern QString xDefaultUserPswd, UtlAdminUsers;
 // The installation's key that service accounts' codes are signed with; no
 // service account can log in while it is empty.
 extern QString xServiceKey;
+// The REST SMS gateway's address (empty until the installation sets one).
+extern QString xSMSRestURL;
 
 // ---- session basics (the log-in fills the rest)
 extern QString xUserCode;

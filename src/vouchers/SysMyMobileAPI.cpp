@@ -1,7 +1,8 @@
 #include "SysMyMobileAPI.h"
 
+#include "SysFuncGlobal.h"
+
 #include "DataQuery.h"
-#include "IniFile.h"
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
@@ -44,7 +45,7 @@ TSysMyMobileAPI::~TSysMyMobileAPI() = default;
 
 QString TSysMyMobileAPI::DefaultBaseURL()
 {
-    return TIniFile(plat::SettingsFilePath()).ReadString("System", "SMSRestURL", QString()).trimmed();
+    return qor::xSMSRestURL.trimmed();
 }
 
 // ------------------------------------------------------------------ properties
