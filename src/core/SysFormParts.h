@@ -2,6 +2,7 @@
 // Small parts that several screens build alike: code and password fields
 // that turn what is typed into capitals, and the side bar of the grid
 // screens with its group headings and buttons.
+#include <QDialog>
 #include <QString>
 
 class QLabel;
@@ -20,3 +21,15 @@ QLineEdit* sg_CodeEdit(QWidget* parent, const QString& objectName, bool password
 QLabel* sg_SideBarHeading(const QString& text, QWidget* parent);
 // A side-bar button; key names its short-cut in the tool tip.
 QToolButton* sg_SideBarButton(const QString& text, const QString& name, const QString& key, QWidget* parent);
+
+// A modal screen of entry fields: Escape cancels it (through
+// btnCancelClick), and Enter moves between the fields without closing it.
+class TEntryDialog : public QDialog {
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+    virtual void btnCancelClick() = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};

@@ -139,16 +139,13 @@ bool End_Of_Day_Check()
     if (!q.Eof())
         return true;
 
-    sg_ClearReturnValues("");
-    TQuery ap(QStringLiteral("EODPeriod"), &qData->Corvane);
-    ap.SQL << "SELECT * FROM SYSAP " << " WHERE CO = " + sql_Quote(xCO) << "   AND FromDate <= " + sql_Quote(runDate)
-           << "   AND ToDate >= " + sql_Quote(runDate);
-    openOrReport(ap, "SFQOR-14", "SYSAP", "sld_GetPeriod");
-    if (!ap.Eof()) {
-        xRetStr[1] = ap.FieldByName("FromDate").AsString();
-        xRetStr[2] = ap.FieldByName("ToDate").AsString();
-        xRetStr[3] = ap.FieldByName("APActive").AsString();
-        xRetStr[4] = ap.FieldByName("APOpen").AsString();
+    // The period of the day, with the look-up's rule; its slots 1 to 4 hold
+    // the period's dates and flags.
+    try {
+        sld_GetPeriod(runDate);
+    } catch (const EQorError& e) {
+        sg_ShowError("SFQOR-14", "SQL Error on Table: SYSAP :-\r" + e.Message, "SysFuncCorvane", "sld_GetPeriod");
+        throw;
     }
     const QString monthEnd = runDate == xRetStr[2] ? QStringLiteral("Y") : QStringLiteral("N");
 

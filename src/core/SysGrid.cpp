@@ -23,29 +23,6 @@ namespace {
 
 const QChar kKeySeparator(0x1f);
 
-bool variantNumber(const QVariant& v, double* out)
-{
-    if (!v.isValid() || v.isNull())
-        return false;
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        *out = v.toDouble();
-        return true;
-    default:
-        break;
-    }
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    if (ok)
-        *out = d;
-    return ok;
-}
-
 // 1234567.5 with 2 decimals: "1 234 567.50".
 QString formatFloat(double value, int decimals)
 {
@@ -194,9 +171,9 @@ QString TSysGridModel::DisplayText(int sourceRow, int column) const
         return {};
     const TGridColumn& c = m_columns[column];
     double d = 0;
-    if (c.Kind == TGridColumnKind::Float && variantNumber(v, &d))
+    if (c.Kind == TGridColumnKind::Float && sgrd_VariantNumber(v, &d))
         return formatFloat(d, c.Decimals);
-    if (c.Kind == TGridColumnKind::Integer && variantNumber(v, &d))
+    if (c.Kind == TGridColumnKind::Integer && sgrd_VariantNumber(v, &d))
         return QString::number(qint64(std::llround(d)));
     return v.toString();
 }
@@ -255,7 +232,7 @@ QStringList TSysGridModel::DistinctValues(int column, int limit) const
     }
     std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) {
         double x = 0, y = 0;
-        if (variantNumber(a, &x) && variantNumber(b, &y))
+        if (sgrd_VariantNumber(a, &x) && sgrd_VariantNumber(b, &y))
             return x < y;
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
@@ -300,7 +277,7 @@ QVector<int> TSysGridModel::sortedSourceRows() const
             SortKey& key = k[r];
             key.S = v.isNull() ? QString() : v.toString();
             double d = 0;
-            if ((numeric || (v.typeId() != QMetaType::QString && v.isValid())) && variantNumber(v, &d)) {
+            if ((numeric || (v.typeId() != QMetaType::QString && v.isValid())) && sgrd_VariantNumber(v, &d)) {
                 key.Number = true;
                 key.D = d;
             }

@@ -43,9 +43,7 @@ bool TakesValue(const QString& op) { return op != Blank && op != NotBlank; }
 
 } // namespace gflt
 
-namespace {
-
-bool asNumber(const QVariant& v, double* out)
+bool sgrd_HoldsNumber(const QVariant& v)
 {
     switch (v.typeId()) {
     case QMetaType::Int:
@@ -54,10 +52,19 @@ bool asNumber(const QVariant& v, double* out)
     case QMetaType::ULongLong:
     case QMetaType::Double:
     case QMetaType::Float:
+        return !v.isNull();
+    default:
+        return false;
+    }
+}
+
+bool sgrd_VariantNumber(const QVariant& v, double* out)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    if (sgrd_HoldsNumber(v)) {
         *out = v.toDouble();
         return true;
-    default:
-        break;
     }
     bool ok = false;
     const double d = v.toString().trimmed().toDouble(&ok);
@@ -66,11 +73,14 @@ bool asNumber(const QVariant& v, double* out)
     return ok;
 }
 
+namespace {
+
+
 // -1, 0, 1: numbers as numbers, else texts trimmed and without regard to case.
 int compareValues(const QVariant& a, const QString& b)
 {
     double x = 0, y = 0;
-    if (asNumber(a, &x) && asNumber(QVariant(b), &y))
+    if (sgrd_VariantNumber(a, &x) && sgrd_VariantNumber(QVariant(b), &y))
         return x < y ? -1 : (x > y ? 1 : 0);
     const int c = a.toString().trimmed().compare(b.trimmed(), Qt::CaseInsensitive);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);

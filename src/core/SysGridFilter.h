@@ -14,6 +14,12 @@
 class QComboBox;
 class QVBoxLayout;
 
+// Whether a cell value holds a number type (not a text that reads as one).
+bool sgrd_HoldsNumber(const QVariant& v);
+// A cell value as a number: a number type, or a text that reads as one.
+// False for an empty value and for a text that is no number.
+bool sgrd_VariantNumber(const QVariant& v, double* out);
+
 // Operators of a condition, by their stored code.
 namespace gflt {
 inline const QString Equal = QStringLiteral("=");

@@ -152,27 +152,12 @@ QString safeSheetName(const QString& name)
 
 bool numberOf(const QVariant& v, bool numericColumn, double* out)
 {
-    if (!v.isValid() || v.isNull())
+    // A text counts as a number only in a column designed as one.
+    double d = 0;
+    if ((!numericColumn && !sgrd_HoldsNumber(v)) || !sgrd_VariantNumber(v, &d) || !std::isfinite(d))
         return false;
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        *out = v.toDouble();
-        return std::isfinite(*out);
-    default:
-        break;
-    }
-    if (!numericColumn)
-        return false;
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    if (ok && std::isfinite(d))
-        *out = d;
-    return ok && std::isfinite(d);
+    *out = d;
+    return true;
 }
 
 QByteArray cellText(const QString& text)

@@ -19,7 +19,7 @@
 using namespace qor;
 
 
-TfrmCMN900::TfrmCMN900(QWidget* parent) : QDialog(parent)
+TfrmCMN900::TfrmCMN900(QWidget* parent) : TEntryDialog(parent)
 {
     setObjectName("frmCMN900");
     setWindowTitle(QStringLiteral("Supervisor Over-Ride Code Required"));
@@ -61,17 +61,6 @@ void TfrmCMN900::showEvent(QShowEvent* e)
     xReturn = QStringLiteral("START");
     xRetStr[1].clear();
     edSuperCode->setFocus();
-}
-
-void TfrmCMN900::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        btnCancelClick();
-        return;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        return;   // Enter moves between the fields; it does not close the screen
-    QDialog::keyPressEvent(e);
 }
 
 void TfrmCMN900::btnProceedClick()

@@ -1,13 +1,13 @@
 #pragma once
 // "Supervisor Over-Ride Code Required": one supervisor confirms a right for
 // the logged-in user.
-#include <QDialog>
+#include "SysFormParts.h"
 
 class QLineEdit;
 class QPushButton;
 class TStatusBar;
 
-class TfrmCMN900 : public QDialog {
+class TfrmCMN900 : public TEntryDialog {
     Q_OBJECT
 public:
     explicit TfrmCMN900(QWidget* parent = nullptr);
@@ -23,14 +23,13 @@ public:
     TStatusBar* StatusBar;
 
     void btnProceedClick();
-    void btnCancelClick();
+    void btnCancelClick() override;
 
     // Registers the screen with the dialog seam under the kind "CMN900".
     static void Register();
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     int m_failures = 0;

@@ -33,7 +33,7 @@ QGroupBox* supervisorGroup(const QString& title, QLineEdit* code, QLineEdit* psw
 }
 } // namespace
 
-TfrmCMN901::TfrmCMN901(QWidget* parent) : QDialog(parent)
+TfrmCMN901::TfrmCMN901(QWidget* parent) : TEntryDialog(parent)
 {
     setObjectName("frmCMN901");
     setWindowTitle(QStringLiteral("Double Supervisor Over-Ride Required"));
@@ -98,17 +98,6 @@ void TfrmCMN901::showEvent(QShowEvent* e)
         return;
     }
     edSuper1->setFocus();
-}
-
-void TfrmCMN901::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        btnCancelClick();
-        return;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        return;
-    QDialog::keyPressEvent(e);
 }
 
 void TfrmCMN901::noteFailure()

@@ -1,13 +1,13 @@
 #pragma once
 // "Double Supervisor Over-Ride Required": two different supervisors confirm
 // a right for the logged-in user.
-#include <QDialog>
+#include "SysFormParts.h"
 
 class QLineEdit;
 class QPushButton;
 class TStatusBar;
 
-class TfrmCMN901 : public QDialog {
+class TfrmCMN901 : public TEntryDialog {
     Q_OBJECT
 public:
     explicit TfrmCMN901(QWidget* parent = nullptr);
@@ -27,13 +27,12 @@ public:
 
     bool VerifySupervisor(const QString& no);
     void btnOKClick();
-    void btnCancelClick();
+    void btnCancelClick() override;
 
     static void Register();
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void noteFailure();

@@ -571,10 +571,16 @@ bool TfrmMAIN000::RunStartUp()
 void TfrmMAIN000::StatusBarsAtStartUp()
 {
     StatusBar1->SetPanelText(0, " Connected : " + sg_GetDate(0) + " - " + sg_GetTime());
-    RefreshStatusBars();
+    fillStatusBars();
 }
 
 void TfrmMAIN000::RefreshStatusBars()
+{
+    fillStatusBars();
+    ApplyMenuAccess();
+}
+
+void TfrmMAIN000::fillStatusBars()
 {
     CompanyStatusBar->SetPanelText(1, xCO);
     CompanyStatusBar->SetPanelText(2, xCOName);
@@ -589,7 +595,6 @@ void TfrmMAIN000::RefreshStatusBars()
                                     : QStringLiteral("CORVANE Software"));
     HeadOfficeBar->setVisible(false);
     HeadOfficeBar->setVisible(xBranchCategory == "H");
-    ApplyMenuAccess();
 }
 
 void TfrmMAIN000::ApplyMenuAccess()

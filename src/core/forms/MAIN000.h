@@ -110,6 +110,7 @@ private:
     void buildToolBar();
     void buildStatusBars();
     void buildTriggerPanels();
+    void fillStatusBars();
     void FormClose();
     void endStartUp();
     QMenu* addGroup(QMenu* parent, const QString& name, const QString& caption, int right);

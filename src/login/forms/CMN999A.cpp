@@ -21,7 +21,7 @@ namespace {
 const QString kScreen = QStringLiteral("CMN999A");
 }
 
-TfrmCMN999A::TfrmCMN999A(QWidget* parent) : QDialog(parent)
+TfrmCMN999A::TfrmCMN999A(QWidget* parent) : TEntryDialog(parent)
 {
     setObjectName(QStringLiteral("frmCMN999A"));
     setWindowTitle(QStringLiteral("Change System Password"));
@@ -105,17 +105,6 @@ void TfrmCMN999A::showEvent(QShowEvent* e)
         return;
     }
     edPswd1->setFocus();
-}
-
-void TfrmCMN999A::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        btnCancelClick();
-        return;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        return;
-    QDialog::keyPressEvent(e);
 }
 
 bool TfrmCMN999A::GetUser()

@@ -2,7 +2,7 @@
 // "Change System Password" (CMN999A): the change the log-in screens force
 // on a user whose password is the installation's default password or has
 // expired.
-#include <QDialog>
+#include "SysFormParts.h"
 #include <QString>
 
 class QLabel;
@@ -10,7 +10,7 @@ class QLineEdit;
 class QPushButton;
 class TStatusBar;
 
-class TfrmCMN999A : public QDialog {
+class TfrmCMN999A : public TEntryDialog {
     Q_OBJECT
 public:
     explicit TfrmCMN999A(QWidget* parent = nullptr);
@@ -33,7 +33,7 @@ public:
     bool ValidatePassword();
     bool SavePassword();
     void btnOKClick();
-    void btnCancelClick();
+    void btnCancelClick() override;
     void btnShowPswdClick();
 
     // Registers the screen with the dialog seam under the kind "CMN999A".
@@ -41,7 +41,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     bool refuse(const QString& text);

@@ -25,7 +25,7 @@ namespace {
 const QString kScreen = QStringLiteral("CMN999B");
 }
 
-TfrmCMN999B::TfrmCMN999B(QWidget* parent) : QDialog(parent)
+TfrmCMN999B::TfrmCMN999B(QWidget* parent) : TEntryDialog(parent)
 {
     setObjectName(QStringLiteral("frmCMN999B"));
     setWindowTitle(QStringLiteral("Password Change"));
@@ -118,17 +118,6 @@ void TfrmCMN999B::showEvent(QShowEvent* e)
         return;
     }
     edCurrPswd->setFocus();
-}
-
-void TfrmCMN999B::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        btnCancelClick();
-        return;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        return;
-    QDialog::keyPressEvent(e);
 }
 
 bool TfrmCMN999B::eventFilter(QObject* watched, QEvent* event)

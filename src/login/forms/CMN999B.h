@@ -2,7 +2,7 @@
 // "Password Change" (CMN999B): the logged-in user changes the password,
 // giving the current one first. The change and its audit row are written in
 // one transaction.
-#include <QDialog>
+#include "SysFormParts.h"
 #include <QString>
 
 class QLabel;
@@ -10,7 +10,7 @@ class QLineEdit;
 class QPushButton;
 class TStatusBar;
 
-class TfrmCMN999B : public QDialog {
+class TfrmCMN999B : public TEntryDialog {
     Q_OBJECT
 public:
     explicit TfrmCMN999B(QWidget* parent = nullptr);
@@ -34,7 +34,7 @@ public:
     // Writes the new password and its audit row; true when committed.
     bool SavePassword();
     void btnOKClick();
-    void btnCancelClick();
+    void btnCancelClick() override;
     void edCurrPswdExit();
 
     // Registers the screen with the dialog seam under the kind "CMN999B".
@@ -42,7 +42,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
