@@ -161,7 +161,8 @@ TEST_F(Posting, AnAccountVoucherSaleIsWrittenInOneBatch)
     ASSERT_TRUE(qData->qor_ExecSQL(1)) << xErrMessage.toStdString();
 
     EXPECT_EQ(rows("DOCHeader"), 1);
-    EXPECT_EQ(env.company->scalar("SELECT Name || '|' || TotalIncl || '|' || ExportDoc || '|' || Version FROM DOCHeader"),
+    EXPECT_EQ(env.company->scalar(
+                  "SELECT Name || '|' || TotalIncl || '|' || ExportDoc || '|' || Version FROM DOCHeader"),
               "O'Neil Traders|150|N|0.0.0.0");
     EXPECT_EQ(rows("DOCDetails", "DocNo = '1001'"), 2);
     EXPECT_EQ(rows("DOCPayments"), 1);

@@ -107,7 +107,8 @@ TEST_F(Records, EachClassWritesItsColumnsInOrderToItsTable)
          "BPNumber"},
         {"balance", [&] { b.Prepare(); b.zCO = b.zBranch = b.zAccount = "X"; b.zAP = 1; b.GenerateSQL();
              return b.zReturnSQL; }, "DEBBalance", 26, "CO", "DTOMacID"},
-        {"debtor transaction", [&] { x.Prepare(); x.zCO = x.zBranch = x.zAccount = x.zTranDate = x.zTxTp = x.zDrCr = "X";
+        {"debtor transaction", [&] { x.Prepare();
+             x.zCO = x.zBranch = x.zAccount = x.zTranDate = x.zTxTp = x.zDrCr = "X";
              x.zAP = 1; x.zAmount = 1; x.GenerateSQL(); return x.zReturnSQL; }, "DEBTxan", 57, "CO", "GLSubAccNo"},
         {"voucher", [&] { v.Prepare(); v.zCO = v.zVoucherBranch = v.zVoucherNo = v.zVoucherType = v.zDateCreated =
              v.zVoucherTxTp = v.zDTODate = v.zDTOTime = v.zDTOUser = v.zDTOMacID = "X"; v.zAmount = 1; v.GenerateSQL();
