@@ -31,3 +31,9 @@ SELECT 'CORVANE', m, n, m || ' right ' || n
 
 INSERT INTO vcSysAccess (Suite, ModCode, AccessNo, AccessName)
 VALUES ('CORVANE', 'UTL', 1, 'Utilities'), ('CORVANE', 'UTL', 150, 'Change or delete other users'' grid filters');
+
+-- The trigger monitor's right. The schema defines it too; the seed stays
+-- complete without it.
+INSERT INTO vcSysAccess (Suite, ModCode, AccessNo, AccessName)
+SELECT 'CORVANE', 'POS', 46, 'Trigger monitor: resend or settle triggers'
+ WHERE NOT EXISTS (SELECT 1 FROM vcSysAccess WHERE Suite = 'CORVANE' AND ModCode = 'POS' AND AccessNo = 46);

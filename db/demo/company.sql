@@ -59,6 +59,8 @@ INSERT INTO SYSParameter (CO, Branch, ModCode, UserCode, ParamNo, ParamValue) VA
 INSERT INTO SYSGrpAccess (CO, UserGroup, ModCode, AccessNo, AccessName, Options)
 SELECT '01', 'ADM', m, n, '', 'Y'
   FROM unnest(ARRAY['POS', 'COF']) AS m, generate_series(1, 45) AS n;
+INSERT INTO SYSGrpAccess (CO, UserGroup, ModCode, AccessNo, AccessName, Options)
+VALUES ('01', 'ADM', 'POS', 46, '', 'Y');
 
 INSERT INTO POSCOFTillMst (CO, Branch, COFTillNo, Name, VisUser) VALUES ('01', '01', 'C01', 'Cash Office 1', 'DEMO');
 INSERT INTO SYSDBConfig (DBVersion) VALUES ('14.47.41');

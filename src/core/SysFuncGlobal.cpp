@@ -47,6 +47,7 @@ QString xFixIP, xSkerra, xScaleAttached, xScalePort, xScaleBaudRate, xScaleDataB
 QString xDeviceActive, xDeviceIni, xDeviceUseCP, xDeviceCP, xDeviceUseIP, xDeviceIPAddr, xDeviceIPPort,
     xRevmaxActive, xRevmaxURL, xBDActive, xBDDeviceCode, xBDDeviceName;
 QString xDefaultUserPswd, UtlAdminUsers, xServiceKey, xSMSRestURL;
+QString xBirthdaySMSSeconds;
 QString xUserCode, xSPID, xLoginResult;
 QString xBranchCategory;
 QString xStatusText[7];
@@ -216,6 +217,7 @@ bool sg_LoadWorkstationSettings()
         {"System", "UtlAdminUsers", "", &UtlAdminUsers},
         {"System", "ServiceKey", "", &xServiceKey},
         {"System", "SMSRestURL", "", &xSMSRestURL},
+        {"System", "BirthdaySMSSeconds", "5", &xBirthdaySMSSeconds},
     };
     for (const Key& k : keys)
         *k.target = ini.ReadString(QString::fromLatin1(k.section), QString::fromLatin1(k.key),

@@ -51,6 +51,9 @@ extern QString xDefaultUserPswd, UtlAdminUsers;
 extern QString xServiceKey;
 // The REST SMS gateway's address (empty until the installation sets one).
 extern QString xSMSRestURL;
+// The longest a log-in waits for its birthday messages, in seconds
+// ([System] BirthdaySMSSeconds; 5 when not set).
+extern QString xBirthdaySMSSeconds;
 
 // ---- session basics (the log-in fills the rest)
 extern QString xUserCode;

@@ -105,3 +105,16 @@ QString smc_FindRunningApp(const QString& title)
     }
     return result;
 }
+
+int sg_CompareVersions(const QString& a, const QString& b)
+{
+    const QStringList pa = a.trimmed().split('.'), pb = b.trimmed().split('.');
+    const int n = int(qMax(pa.size(), pb.size()));
+    for (int i = 0; i < n; ++i) {
+        const qlonglong x = i < pa.size() ? pa[i].trimmed().toLongLong() : 0;
+        const qlonglong y = i < pb.size() ? pb[i].trimmed().toLongLong() : 0;
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return 0;
+}

@@ -30,6 +30,12 @@ QString smc_GetEXEVersion();
 // Fills xWindowList with "title[handle]{process}" lines.
 QString smc_FindRunningApp(const QString& title);
 
+// Compares two versions ("14.50.41") number by number: negative when a is
+// older than b, 0 when equal, positive when newer. A missing or non-numeric
+// part counts as 0, so "1.0.0" equals "1.00.00" and "" is the oldest of all.
+// Every decision whether a version is newer or older goes through here.
+int sg_CompareVersions(const QString& a, const QString& b);
+
 // The pieces the routines above are made of.
 QString smc_FormatMAC(const QByteArray& address);
 QString smc_FormatVersion(const QString& version, bool* ok = nullptr);

@@ -7,6 +7,28 @@
 // A screen stops taking tries after this many failures in a row.
 constexpr int kOverrideMaxFailures = 5;
 
+// Failed tries of a typed code (a supervisor's code on the over-ride
+// screens, a service account at log-in) are counted per code for the whole
+// run, whatever screen they were made on: after kOverrideMaxFailures
+// failures in a row the code is locked for kCodeLockMinutes and refused
+// without its password being looked at. A success clears the count. Codes
+// count trimmed and in capitals; Kind keeps supervisors and service
+// accounts apart.
+constexpr int kCodeLockMinutes = 15;
+bool ovr_CodeLocked(const QString& kind, const QString& code);
+void ovr_NoteFailure(const QString& kind, const QString& code);
+void ovr_NoteSuccess(const QString& kind, const QString& code);
+// Forgets every count and lock.
+void ovr_ClearFailures();
+
+// Writes one failed try to the company database's SYSAudit: the code typed
+// (Account), what failed (FieldDesc) and of which request (Description1),
+// with the workstation and time; the code trimmed and in capitals. Never
+// the password. A failed write is not
+// reported: the try was refused either way.
+void ovr_AuditFailure(const QString& co, const QString& branch, const QString& formCode, const QString& code,
+                      const QString& what, const QString& detail);
+
 struct TOverrideOutcome {
     enum Kind {
         Granted,     // the supervisor may grant the right

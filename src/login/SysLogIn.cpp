@@ -11,11 +11,11 @@
 #include "SysLoadParams.h"
 #include "SysLogInControl.h"
 #include "SysMessages.h"
+#include "SysOverride.h"
 #include "SysSession.h"
 #include "HttpTransport.h"
 
 #include <QCryptographicHash>
-#include <QElapsedTimer>
 #include <QMessageAuthenticationCode>
 
 namespace qor {
@@ -31,6 +31,8 @@ using namespace qor;
 namespace {
 
 const QString kUnit = QStringLiteral("SysLogIn");
+// Failed service log-ins are counted and locked like supervisor codes.
+const QString kServiceTries = QStringLiteral("SERVICE");
 
 // The period that today's log-in found not yet opened; it is opened only
 // once the user's right to the module has been confirmed.
@@ -79,14 +81,14 @@ QString sli_ScrambleUserCode(const QString& userCode)
 
 QString sli_ServiceCode(const QString& accountNo)
 {
-    // Four characters that change with the business date and the program
+    // Characters that change with the business date and the program
     // version, signed with the installation's own service key, then the
     // account's number. Without a key no service code exists.
     if (xServiceKey.trimmed().isEmpty())
         return QString();
     const QByteArray mac = QMessageAuthenticationCode::hash((sg_GetDate(0) + "|" + xEXEVersion).toUtf8(),
                                                             xServiceKey.toUtf8(), QCryptographicHash::Sha256);
-    return QString::fromLatin1(mac.toHex().left(4)).toUpper() + accountNo.trimmed();
+    return QString::fromLatin1(mac.toHex().left(kServiceCodeChars)).toUpper() + accountNo.trimmed();
 }
 
 // ------------------------------------------------------------------ log-in sequence
@@ -249,8 +251,12 @@ bool sli_VerifyUser()
         }
     }
 
+    // A typed code is compared trimmed and in capitals on both sides; the
+    // row stored exactly as typed wins over one that differs in case.
     TQuery user(QStringLiteral("SysUser"), &qData->Corvane);
-    user.SQL << "SELECT * FROM SysUser " << " WHERE UserCode = " + sql_Quote(sliUserCode);
+    user.SQL << "SELECT * FROM SysUser "
+             << " WHERE upper(trim(UserCode)) = upper(trim(" + sql_Quote(sliUserCode) + "))"
+             << " ORDER BY (UserCode = " + sql_Quote(sliUserCode.trimmed()) + ") DESC, RecID LIMIT 1";
     try {
         user.Open();
     } catch (const EQorError& e) {
@@ -283,12 +289,28 @@ bool sli_VerifyUser()
     xPswdExp = group.FieldExists("PswdExp") ? field(group, "PswdExp") : QString();
     xPswdExpDays = group.FieldExists("PswdExpDays") ? group.FieldByName("PswdExpDays").AsInteger() : 0;
 
-    const QString expected = xServiceUserCode.trimmed().isEmpty() ? field(user, "UserPswd") : xServiceCode;
+    const bool service = !xServiceUserCode.trimmed().isEmpty();
+    if (service && ovr_CodeLocked(kServiceTries, sliUserCode)) {
+        // Too many wrong service codes this run: refused unseen.
+        ovr_AuditFailure(sliCO, sliBranch, kUnit, sliUserCode, QStringLiteral("Service code locked"),
+                         QStringLiteral("Service log-in"));
+        xErrMessage = QStringLiteral("The User Code is LOCKED after too many failed attempts - try again later");
+        loginMessageBox(xErrMessage);
+        return false;
+    }
+    const QString expected = service ? xServiceCode : field(user, "UserPswd");
     if (expected != sliPassword.trimmed()) {
+        if (service) {
+            ovr_NoteFailure(kServiceTries, sliUserCode);
+            ovr_AuditFailure(sliCO, sliBranch, kUnit, sliUserCode, QStringLiteral("Service code INVALID"),
+                             QStringLiteral("Service log-in"));
+        }
         xErrMessage = QStringLiteral("Password INVALID");
         loginMessageBox(QStringLiteral("Password is INVALID"));
         return false;
     }
+    if (service)
+        ovr_NoteSuccess(kServiceTries, sliUserCode);
     if (field(user, "Status") != "A") {
         loginMessageBox(QStringLiteral("The User as marked as INACTIVE"));
         return false;
@@ -383,13 +405,13 @@ bool sli_Process_Birthday_SMSs()
     if (q.Eof())
         return false;
 
-    // The messages may not hold the log-in up longer than one gateway
-    // time-out: those not reached are sent at the next log-in.
-    QElapsedTimer elapsed;
-    elapsed.start();
-    const qint64 budgetMs = THttpRequest{}.ReadTimeoutMs;
+    // The messages hold the log-in up for the birthday budget at most: every
+    // request ends within it, and employees not reached in time are tried
+    // at the next log-in.
+    THttpTimeBudget budget(sli_BirthdayBudgetMs());
+    QStringList failures;
     for (; !q.Eof(); q.Next()) {
-        if (elapsed.elapsed() >= budgetMs)
+        if (budget.Expired())
             break;
         if (q.FieldByName("SMSSent").AsInteger() != 0)
             continue;
@@ -398,7 +420,13 @@ bool sli_Process_Birthday_SMSs()
         smsAccount = field(q, "EmplNo");
         smsAccName = field(q, "EmplName");
         smsTranDate = field(q, "BirthDate");
-        if (!syssms_Process_TxTp_SMS())
+        syssms_Process_TxTp_SMS();
+        if (smsFailedCount > 0)
+            failures << field(q, "EmplName").trimmed() + " (" + field(q, "EmplNo").trimmed() + "):\r" + smsErrorText;
+        // Logged once it reached someone, or when every recipient refused it
+        // for a reason of its own (not for want of time): the message then
+        // goes once a day, whatever failed.
+        if (smsSentCount == 0 && (smsFailedCount == 0 || budget.Expired()))
             continue;
         sg_AddSQL("INSERT INTO EMPTxans ( CO, Branch, EmplNo, TranDate, TxTp, Details, Reference, DrCr, Amount ) VALUES ( " +
                       QStringList{sql_Quote(xCO), sql_Quote(xBranch), sql_Quote(field(q, "EmplNo")), sql_Quote(day),
@@ -410,7 +438,18 @@ bool sli_Process_Birthday_SMSs()
         if (!qData->qor_ExecSQL(1))
             return false;
     }
+    if (!failures.isEmpty())
+        sg_ShowWarning("Birthday messages could NOT be sent to :-\r" + failures.join("\r"), 0);
     return true;
+}
+
+qint64 sli_BirthdayBudgetMs()
+{
+    bool ok = false;
+    const double seconds = xBirthdaySMSSeconds.trimmed().toDouble(&ok);
+    if (!ok || !(seconds >= 0) || seconds > 600)
+        return 5000;
+    return qint64(seconds * 1000);
 }
 
 // ------------------------------------------------------------------ session loading

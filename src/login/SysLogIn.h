@@ -18,7 +18,8 @@ extern int xCOParm40, xGLGParm29, xGLGParm30;
 // Logs a user in to the database entry dbRecID (vcSettings.RecID), with the
 // entry's default company and branch unless both are given. False with
 // xLoginResult "1" and the reason in xErrMessage when refused. A refused
-// log-in writes nothing to the company database.
+// log-in writes nothing to the company database but the audit row of a
+// failed service code.
 bool sli_LogIn(const QString& userCode, const QString& password, int dbRecID, const QString& co,
                const QString& branch);
 
@@ -35,10 +36,25 @@ bool VerifyDatabase(const QString& displayName);
 bool sli_GetCompanySettings();
 bool sli_VerifyUser();
 bool sli_VerifyUserCompany();
+// Sends the day's birthday messages of the session's branch, each
+// employee's once a day: an employee's message is logged in EMPTxans as
+// soon as it reached one recipient (or every recipient refused it), and the
+// numbers that failed are reported in one warning. The whole run takes at
+// most sli_BirthdayBudgetMs.
 bool sli_Process_Birthday_SMSs();
+// The birthday run's time budget: [System] BirthdaySMSSeconds, 5 seconds
+// when it is not set or not a number of seconds up to 600.
+qint64 sli_BirthdayBudgetMs();
 
 // The service code of a service account for today (empty when the
-// installation has no service key: service accounts cannot then log in).
+// installation has no service key: service accounts cannot then log in):
+// the first kServiceCodeChars hexadecimal characters, in capitals, of the
+// HMAC-SHA256 of "<business date yyyy/mm/dd>|<program version>" under the
+// installation's service key ([System] ServiceKey of the workstation
+// settings file), followed by the account's number (SysConfigS.owner_no).
+// Failed service log-ins are counted per account for the run and lock the
+// account as a supervisor's code is locked (SysOverride).
+constexpr int kServiceCodeChars = 12;
 QString sli_ServiceCode(const QString& accountNo);
 // The scrambled form of a user code kept in SysConfigS.owner_sid.
 QString sli_ScrambleUserCode(const QString& userCode);

@@ -4,6 +4,7 @@
 #include "DataUTIL.h"
 #include "SysDBGen.h"
 #include "SysFuncGlobal.h"
+#include "SysMachine.h"
 #include "SysTillDBMods.h"
 
 namespace qor {
@@ -101,7 +102,7 @@ bool slic_UpgradeTillDB(const QString& targetVersion, QStringList* failures)
     if (failures)
         failures->clear();
     slic_ReadTillDBVersion();
-    if (!(targetVersion > xLocalDBVersion))
+    if (sg_CompareVersions(targetVersion, xLocalDBVersion) <= 0)
         return true;
     const QStringList failed = tb_Upgrade_LocalDB();
     if (failures)

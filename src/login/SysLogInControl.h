@@ -27,7 +27,7 @@ bool slic_ReadTillDBVersion();
 bool slic_WriteTillDBVersion(const QString& version);
 
 // The log-in's upgrade: reads the recorded version, and when TargetVersion
-// sorts after it (ordinal comparison of the texts) runs the till database
+// is newer (number by number, sg_CompareVersions) runs the till database
 // upgrade and records TargetVersion, only when no step of the upgrade
 // failed. False when the upgrade had failures (listed in Failures, summary
 // in xErrMessage) or the version could not be recorded; true otherwise.

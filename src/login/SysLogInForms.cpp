@@ -2,7 +2,10 @@
 
 #include "SysFormParts.h"
 
+#include "DataModule.h"
+#include "DataUQOR.h"
 #include "SysFuncGlobal.h"
+#include "SysMessages.h"
 #include "SysSession.h"
 #include "forms/CMN999.h"
 #include "forms/CMN999A.h"
@@ -69,4 +72,26 @@ void slif_PasswordChanged(const QString& userCode, const QString& newPassword, c
         return;
     xUserPswd = newPassword;
     xPswdDate = pswdDate;
+}
+
+bool slif_StorePassword(const QString& where, const QString& newPassword, const QString& pswdDate,
+                        const QString& alsoSQL)
+{
+    xErrMessage.clear();
+    const QString update = "UPDATE SysUser SET UserPswd = $1, PswdDate = $2 WHERE " + where;
+    QString also = alsoSQL.trimmed();
+    while (also.endsWith(QLatin1Char(';')))
+        also = also.chopped(1).trimmed();
+    const QString sql = also.isEmpty() ? update : "WITH pswd AS (" + update + " RETURNING 1) " + also;
+    TQuery q(QStringLiteral("StorePassword"), &qData->Corvane);
+    q.SQL << sql;
+    q.Params = QStringList{newPassword, pswdDate};
+    try {
+        q.ExecSQL();
+    } catch (const EQorError& e) {
+        sg_SaveErrorFile(xEXEPath + "SQL/SQLError-Corvane.TXT", sql);
+        dlg_MessageBox("SQL Error\r" + e.Message, "ERROR");
+        return false;
+    }
+    return true;
 }

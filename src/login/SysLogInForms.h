@@ -35,3 +35,14 @@ QString slif_NewPasswordRefusal(const QString& pswd1, const QString& pswd2, bool
 // user, the session's password and password date follow the new ones, so a
 // later database switch logs in with the password now stored.
 void slif_PasswordChanged(const QString& userCode, const QString& newPassword, const QString& pswdDate);
+
+// Stores a user's new password and its date in one statement, the password
+// and the date bound as parameters: the password never stands in statement
+// text, so neither the server's log of a failed statement nor the error
+// file can hold it. Where picks the SysUser row (values quoted, never the
+// password); AlsoSQL, when given (an INSERT, such as the audit row), is
+// written by the same statement, so both are stored or neither. A failure is
+// reported as the batch runner reports one ("SQL Error" and the server's
+// text); the answer is then false.
+bool slif_StorePassword(const QString& where, const QString& newPassword, const QString& pswdDate,
+                        const QString& alsoSQL = QString());

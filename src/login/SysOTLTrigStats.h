@@ -14,6 +14,10 @@
 //   "HQ Uploads"         the head-office upload queue SVRHQTrig
 #include <QString>
 
+// The right ("POS" access number) to resend triggers or mark them as
+// successful or failed on the trigger monitor.
+constexpr int kOTLTrigStatusRight = 46;
+
 namespace qor {
 // The number of waiting and failed rows found by the last refresh: every
 // count query's every row added.

@@ -9,6 +9,7 @@
 namespace {
 
 QString g_caFile;
+QDeadlineTimer g_deadline{QDeadlineTimer::Forever};
 
 void globalInit()
 {
@@ -60,6 +61,18 @@ struct SList {
 } // namespace
 
 void THttpTransport::SetCAFile(const QString& path) { g_caFile = path; }
+
+QDeadlineTimer THttpTransport::Deadline() { return g_deadline; }
+void THttpTransport::SetDeadline(const QDeadlineTimer& deadline) { g_deadline = deadline; }
+
+THttpTimeBudget::THttpTimeBudget(qint64 ms) : m_previous(g_deadline)
+{
+    const QDeadlineTimer mine(qMax<qint64>(0, ms));
+    if (g_deadline.isForever() || mine.deadline() < g_deadline.deadline())
+        g_deadline = mine;
+}
+
+THttpTimeBudget::~THttpTimeBudget() { g_deadline = m_previous; }
 QString THttpTransport::CAFile() { return g_caFile; }
 
 QString THttpTransport::Redact(const QString& text, const QStringList& secrets)
@@ -106,9 +119,21 @@ THttpResponse THttpTransport::Perform(const THttpRequest& request)
     if (!caFile.isEmpty())
         curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
 
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(qMax(1, request.ConnectTimeoutMs)));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS,
-                     long(qMax(1, request.ConnectTimeoutMs)) + long(qMax(1, request.ReadTimeoutMs)));
+    long connectMs = long(qMax(1, request.ConnectTimeoutMs));
+    long totalMs = connectMs + long(qMax(1, request.ReadTimeoutMs));
+    if (!g_deadline.isForever()) {
+        const qint64 left = g_deadline.remainingTime();
+        if (left <= 0) {
+            curl_easy_cleanup(curl);
+            response.TimedOut = true;
+            response.ErrorText = QStringLiteral("The time allowed for the request was used up");
+            return response;
+        }
+        connectMs = qMin<long>(connectMs, long(left));
+        totalMs = qMin<long>(totalMs, long(left));
+    }
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, totalMs);
 
     const QByteArray user = request.UserName.toUtf8();
     const QByteArray password = request.Password.toUtf8();

@@ -4,6 +4,7 @@
 // checked, against the system's trusted certificates or the certificate
 // file set with THttpTransport::SetCAFile. Redirects are not followed.
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -47,7 +48,28 @@ public:
     static void SetCAFile(const QString& path);
     static QString CAFile();
 
+    // A time limit over every request from now on, whatever its own
+    // time-outs say: a request that would end after it is cut off there, one
+    // started after it fails at once (TimedOut). Set by THttpTimeBudget.
+    static QDeadlineTimer Deadline();
+    static void SetDeadline(const QDeadlineTimer& deadline);
+
     // The text with every given secret (and its percent-encoded form)
     // replaced by asterisks. Empty secrets are ignored.
     static QString Redact(const QString& text, const QStringList& secrets);
+};
+
+// A time budget for the requests made while it lives (for instance the
+// birthday messages of a log-in): every request ends within Ms of the
+// budget's start. Budgets nest; the earlier end wins.
+class THttpTimeBudget {
+public:
+    explicit THttpTimeBudget(qint64 ms);
+    ~THttpTimeBudget();
+    THttpTimeBudget(const THttpTimeBudget&) = delete;
+    THttpTimeBudget& operator=(const THttpTimeBudget&) = delete;
+    bool Expired() const { return THttpTransport::Deadline().hasExpired(); }
+
+private:
+    QDeadlineTimer m_previous;
 };

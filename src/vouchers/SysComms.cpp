@@ -19,6 +19,7 @@ double smsAmount = 0;
 double smsBalance = 0;
 int smsOTP = 0;
 QString smsTxtHeader, smsTxtTrailer, smsMessage, smsErrorText;
+int smsSentCount = 0, smsFailedCount = 0;
 }
 using namespace qor;
 
@@ -60,8 +61,12 @@ void sendToRecipient(const QString& cellNo)
     smsSendText = smsMessage;
     const bool viaRest = sfqor_GetParamValue("SYS", 238).trimmed() == QLatin1String("C");
     const bool sent = viaRest ? ssms_SendSMS_API() : ssms_SendSMS_HTTP();
-    if (!sent)
+    if (sent) {
+        ++smsSentCount;
+    } else {
+        ++smsFailedCount;
         g_sendFailures << cellNo + ": " + smsSendError;
+    }
 }
 
 // Records a one-time-PIN message for the number. The caller's own pending
@@ -308,6 +313,7 @@ bool syssms_Process_TxTp_SMS()
 {
     smsErrorText.clear();
     g_sendFailures.clear();
+    smsSentCount = smsFailedCount = 0;
     if (smsTxTp.trimmed().isEmpty()) {
         smsErrorText = QStringLiteral("No Transaction Type");
         return false;

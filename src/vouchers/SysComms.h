@@ -36,6 +36,8 @@ extern int smsOTP;              // [@OTP#] supplied by the caller
 extern QString smsTxtHeader, smsTxtTrailer;   // the current rule's template parts
 extern QString smsMessage;      // the composed message of the current rule
 extern QString smsErrorText;    // why the last run failed; empty when it did not
+// Recipients of the last run that the message reached, and that it did not.
+extern int smsSentCount, smsFailedCount;
 }
 
 void syssms_Clear_SMS_Params();

@@ -28,6 +28,7 @@ protected:
         xUserCode = "ANN";
         xUserGroup = "CLK";
         UtlAdminUsers.clear();
+        ovr_ClearFailures();
         env.common->exec("INSERT INTO vcSysAccess (Suite, ModCode, AccessNo, AccessName) VALUES "
                          "('CORVANE', 'POS', 14, 'Till master'), ('CORVANE', 'POS', 16, 'Vouchers'),"
                          "('CORVANE', 'POS', 17, 'Add voucher'), ('CORVANE', 'UTL', 1, 'Utilities'),"
@@ -132,6 +133,7 @@ TEST_F(AccessRights, SingleOverrideRules)
         {"NOBODY", "X", 17, TOverrideOutcome::Refused, "The Supervisor Code entered is INVALID"},
         {"CAT", "WRONG", 17, TOverrideOutcome::Refused, "The password entered is INVALID"},
         {"BOB", "BOBPW", 17, TOverrideOutcome::Granted, ""},   // passwords compare trimmed
+        {" bob", "BOBPW", 17, TOverrideOutcome::Granted, ""},  // typed codes: trimmed, any case
         {"DAN", "DANPW", 17, TOverrideOutcome::Refused, "The code entered is NOT a Supervisor"},
         {"CAT", "CATPW", 17, TOverrideOutcome::Granted, ""},   // group value G
         {"CAT", "CATPW", 19, TOverrideOutcome::NoRights, ""},  // group value S cannot grant
@@ -152,6 +154,8 @@ TEST_F(AccessRights, DoubleOverrideRules)
 {
     xUserCode = "ZOE";
     EXPECT_EQ(ovr_VerifyDouble("2", "CAT", "CATPW", "CAT ", "POS", 18).status, "Both Supervisor Codes cannot be the same");
+    EXPECT_EQ(ovr_VerifyDouble("2", "cat", "CATPW", "CAT", "POS", 18).status, "Both Supervisor Codes cannot be the same");
+    EXPECT_EQ(ovr_VerifyDouble("1", "Cat ", "CATPW", "BOB", "POS", 18).kind, TOverrideOutcome::Granted);
     EXPECT_EQ(ovr_VerifyDouble("1", "CAT", "CATPW", "BOB", "POS", 18).kind, TOverrideOutcome::Granted);   // group V
     EXPECT_EQ(ovr_VerifyDouble("2", "BOB", " BOBPW", "CAT", "POS", 18).kind, TOverrideOutcome::Granted);  // own Y
     EXPECT_EQ(ovr_VerifyDouble("2", "DAN", "DANPW", "CAT", "POS", 18).kind, TOverrideOutcome::Granted)
@@ -208,6 +212,40 @@ TEST_F(AccessRights, SingleScreenGrantsAndStopsAfterFiveFailures)
     EXPECT_EQ(f.xReturn, "START") << "no further tries are taken";
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_EQ(f.xReturn, "CANCEL");
+}
+
+TEST_F(AccessRights, FailuresCountPerCodeForTheWholeRunAndAreAudited)
+{
+    xUserCode = "ZOE";
+    auto tryOnNewScreen = [](const char* code, const char* pswd) {
+        TfrmCMN900 f;   // every try on a screen of its own
+        f.xModCode = "POS";
+        f.xAccessNo = 17;
+        f.show();
+        f.edSuperCode->setText(code);
+        f.edSuperPswd->setText(pswd);
+        f.btnProceed->click();
+        return f.xReturn;
+    };
+    for (int i = 0; i < kOverrideMaxFailures; ++i)
+        EXPECT_NE(tryOnNewScreen("CAT", i % 2 ? "GUESS" : "WRONG"), "OK");
+    EXPECT_EQ(tryOnNewScreen("CAT", "CATPW"), "START") << "the code stays locked on a new screen";
+    EXPECT_TRUE(xStatusText[1].contains("LOCKED")) << xStatusText[1].toStdString();
+    const TOverrideOutcome locked = ovr_VerifyDouble("1", "cat", "CATPW", "BOB", "POS", 18);
+    EXPECT_EQ(locked.kind, TOverrideOutcome::Refused) << "and on the double screen";
+    EXPECT_TRUE(locked.status.contains("LOCKED"));
+    EXPECT_EQ(tryOnNewScreen("BOB", "BOBPW"), "OK") << "other codes are not locked";
+
+    // Every failed try is in the audit trail, with the code, never a password.
+    EXPECT_EQ(env.company->count("SELECT count(*) FROM SYSAudit WHERE FieldName = 'FAILEDTRY' AND Account = 'CAT'"),
+              kOverrideMaxFailures + 2);
+    EXPECT_EQ(env.company->scalar("SELECT FormCode || '|' || FieldDesc || '|' || Description1 || '|' || DTOUser "
+                                  "FROM SYSAudit ORDER BY RecID LIMIT 1"),
+              "CMN900|The password entered is INVALID|Module [POS] Access No. [17]|ZOE");
+    EXPECT_EQ(env.company->count("SELECT count(*) FROM SYSAudit WHERE SYSAudit::text ~ '(WRONG|GUESS|CATPW)'"), 0);
+
+    ovr_ClearFailures();
+    EXPECT_EQ(tryOnNewScreen("CAT", "CATPW"), "OK") << "once the lock is over the code works again";
 }
 
 TEST_F(AccessRights, DoubleScreenHandsBackBothSupervisors)

@@ -142,6 +142,48 @@ TEST_F(MainWindow, StartUpEndsWhenTheLogInOrSettingsFail)
     EXPECT_TRUE(other.Closing());
 }
 
+TEST_F(MainWindow, AnUnreachableCommonDatabaseEndsTheProgram)
+{
+    const auto& server = testdb::server();
+    QFile f(env.settingsPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    // Port 1 on the loopback: nothing listens there.
+    f.write(QStringLiteral("[System]\nFormat=A\n\n[Common]\nHost=127.0.0.1,1\nUser=%1\nPswd=\nDBName=%2\n\n"
+                           "[Till]\nCompany=01\nBranch=01\n")
+                .arg(server.user, env.common->name())
+                .toUtf8());
+    f.close();
+    main.show();
+    env.dialogs.shown.clear();
+    EXPECT_FALSE(start({"DEMO", "DEMO1", "1"}));
+    EXPECT_FALSE(env.dialogs.shown.isEmpty()) << "the connection error is shown first";
+    EXPECT_TRUE(main.Closing()) << "no empty main window is left open";
+    EXPECT_TRUE(silentCalls.isEmpty());
+}
+
+TEST_F(MainWindow, MenuRightsFollowEveryLogIn)
+{
+    // Till Master (item right 14), Master Files (group right 37), Cheque
+    // Register (item right 22).
+    const char* const items[] = {"MNU110_TillMaster1", "MNU100_MasterFiles1", "MNU140_ChequeRegister1"};
+    const struct {
+        const char* options;
+        bool enabled;
+    } cases[] = {{"N", false}, {"Y", true}, {"S", false}, {"Y", true}};
+    ASSERT_TRUE(start({"DEMO", "DEMO1", "1"}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        env.company->exec(QStringLiteral("UPDATE SYSGrpAccess SET Options = '%1' WHERE ModCode = 'POS' AND "
+                                         "AccessNo IN (14, 37, 22)")
+                              .arg(QString::fromLatin1(c.options)));
+        // A later log-in (as the database switch runs it) with other rights.
+        ASSERT_TRUE(sli_LogIn("DEMO", "DEMO1", 1, "", ""));
+        main.RefreshStatusBars();
+        for (const char* item : items)
+            EXPECT_EQ(main.MenuAction(item)->isEnabled(), c.enabled) << item;
+    }
+}
+
 TEST_F(MainWindow, TriggerTimerAndIdleLockFollowTheirSettings)
 {
     env.company->exec("INSERT INTO SYSParameter (CO, Branch, ModCode, UserCode, ParamNo, ParamValue) VALUES ('01', '01', '', '', 134, 'y');"

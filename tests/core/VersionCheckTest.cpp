@@ -58,6 +58,30 @@ TEST_F(VersionCheck, SameVersionShowsNoScreenAndDifferentOneAsks)
     EXPECT_TRUE(sg_CheckEXEVersion());
 }
 
+TEST_F(VersionCheck, StartUpComparesNumberByNumber)
+{
+    const struct {
+        const char* registered;
+        const char* program;
+        bool asks;
+    } cases[] = {
+        {"1.0.0", "1.00.00", false},   // the same version written otherwise
+        {"14.50.041", "14.50.41", false},
+        {"14.50.40", "14.50.41", true},
+        {"9.50.00", "14.50.41", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.registered);
+        env.common->exec("DELETE FROM vcVersions");
+        registered(c.registered);
+        xEXEVersion = c.program;
+        env.dialogs.shown.clear();
+        env.dialogs.defaultAnswer = "START";   // the screen, when shown, ends the program
+        EXPECT_EQ(sg_CheckEXEVersion(), !c.asks);
+        EXPECT_EQ(env.dialogs.count("CMN010"), c.asks ? 1 : 0);
+    }
+}
+
 TEST_F(VersionCheck, ScreenRecordsOnlyANewerProgram)
 {
     const struct {

@@ -7,8 +7,11 @@
 #include "TestEnv.h"
 #include "../vouchers/SmsTestSupport.h"
 #include "SysComms.h"
+#include "SysOverride.h"
 
 #include <QDate>
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace qor;
@@ -25,6 +28,7 @@ protected:
         xModCode = "POS";
         xServiceKey.clear();
         xCOParm40 = -1;
+        ovr_ClearFailures();
     }
     void TearDown() override { xModCode = "POS"; }
     // Everything a refused log-in must leave untouched.
@@ -198,14 +202,52 @@ TEST_F(LogIn, ServiceAccountsNeedTheInstallationsKey)
     EXPECT_EQ(xServiceUserCode, "");
     xServiceKey = "installation-secret";
     const QString code = sli_ServiceCode("77");
-    EXPECT_EQ(code.size(), 6);
+    EXPECT_EQ(code.size(), kServiceCodeChars + 2) << "too long to be guessed in a day";
     EXPECT_TRUE(code.endsWith("77"));
+    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{12}77$").match(code).hasMatch()) << code.toStdString();
     EXPECT_FALSE(sli_SilentLogIn("DEMO", "DEMO1", entry, "", "")) << "the stored password is refused";
     EXPECT_TRUE(sli_SilentLogIn("DEMO", code, entry, "", "")) << xErrMessage.toStdString();
     EXPECT_EQ(xServiceUserCode, "DEMO");
     xServiceKey = "another-site";
     EXPECT_NE(sli_ServiceCode("77"), code);
     xServiceKey.clear();
+}
+
+TEST_F(LogIn, WrongServiceCodesLockTheAccountAndAreAudited)
+{
+    env.cData.ConnectDB_Common();
+    env.company->exec("INSERT INTO SysConfigS (owner_sid, owner_no) VALUES ('" + sli_ScrambleUserCode("DEMO") + "', '77')");
+    xServiceKey = "installation-secret";
+    const QString code = sli_ServiceCode("77");
+    QString wrong = code;
+    wrong[0] = wrong[0] == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+    for (int i = 0; i < kOverrideMaxFailures; ++i) {
+        EXPECT_FALSE(sli_SilentLogIn("DEMO", wrong, entry, "", ""));
+        EXPECT_EQ(xErrMessage, "Password is INVALID");
+    }
+    EXPECT_FALSE(sli_SilentLogIn("DEMO", code, entry, "", "")) << "locked: the right code is refused too";
+    EXPECT_TRUE(xErrMessage.contains("LOCKED"));
+    EXPECT_EQ(env.company->count("SELECT count(*) FROM SYSAudit WHERE FieldName = 'FAILEDTRY' AND Account = 'DEMO'"),
+              kOverrideMaxFailures + 1);
+    EXPECT_EQ(env.company->count("SELECT count(*) FROM SYSAudit WHERE strpos(SYSAudit::text, '" + code.left(8) + "') > 0"),
+              0)
+        << "no code in the audit trail";
+    ovr_ClearFailures();
+    EXPECT_TRUE(sli_SilentLogIn("DEMO", code, entry, "", "")) << xErrMessage.toStdString();
+    xServiceKey.clear();
+}
+
+TEST_F(LogIn, TypedUserCodesAreTrimmedAndInCapitals)
+{
+    env.cData.ConnectDB_Common();
+    for (const char* typed : {"demo", "DEMO ", " Demo", "DEMO"}) {
+        SCOPED_TRACE(typed);
+        ASSERT_TRUE(sli_SilentLogIn(typed, "DEMO1", entry, "", "")) << xErrMessage.toStdString();
+        EXPECT_EQ(xUserCode, "DEMO") << "the code as stored";
+        EXPECT_EQ(xSessionName, "01-01-DEMO");
+    }
+    EXPECT_FALSE(sli_SilentLogIn("DEM O", "DEMO1", entry, "", ""));
+    EXPECT_EQ(xErrMessage, "The User Code is INVALID");
 }
 
 TEST_F(LogIn, BirthdayMessagesGoOutOncePerEmployeeAndDay)
@@ -240,6 +282,106 @@ TEST_F(LogIn, BirthdayMessagesGoOutOncePerEmployeeAndDay)
     EXPECT_TRUE(sli_Process_Birthday_SMSs());
     EXPECT_EQ(form.messages().size(), 1);
     EXPECT_EQ(env.company->count("SELECT count(*) FROM EMPTxans"), 0);
+}
+
+// A birthday of today for employee E1 of the session's branch, with a rule
+// that sends to the users listed for it.
+class Birthdays : public LogIn {
+protected:
+    void SetUp() override
+    {
+        LogIn::SetUp();
+        env.cData.ConnectDB_Common();
+        ASSERT_TRUE(sli_SilentLogIn("DEMO", "DEMO1", entry, "", "")) << xErrMessage.toStdString();
+        smstest::setParam("SYS", 238, "");
+        smstest::setParam("SYS", 105, "formuser");
+        smstest::setParam("SYS", 106, "formpass-1");
+        env.company->exec("INSERT INTO SysTxanSMS (CO, Branch, TxTp, MsgType, TxtHeader, TxtTrailer) "
+                          "VALUES ('01', '01', 'POSEMP', 'U', 'Happy birthday @AccName#', '');"
+                          "INSERT INTO EMPMaster (CO, Branch, EmplNo, EmplName, BirthDate, IDNo, CellPhone) VALUES "
+                          "('01', '01', 'E1', 'Thandi', '1990" + today.mid(4) + "', 'ID1', '0831111111')");
+        xBirthdaySMSSeconds = "5";
+    }
+    void TearDown() override
+    {
+        xBirthdaySMSSeconds = "5";
+        LogIn::TearDown();
+    }
+    // Users to notify, each with this cell number.
+    void recipients(const QStringList& cells)
+    {
+        env.company->exec("DELETE FROM SYSUserSMS");
+        for (int i = 0; i < cells.size(); ++i) {
+            const QString code = QStringLiteral("N%1").arg(m_users++);
+            env.company->exec("INSERT INTO SYSUser (UserCode, UserName, Status, CellNo) VALUES ('" + code + "', 'n', 'A', '" +
+                              cells[i] + "');"
+                              "INSERT INTO SYSUserSMS (CO, Branch, UserCode, TxTp, MsgType) VALUES ('01', '01', '" +
+                              code + "', 'POSEMP', 'U')");
+        }
+    }
+    int logged() { return env.company->count("SELECT count(*) FROM EMPTxans WHERE EmplNo = 'E1'"); }
+    smstest::TrustTestAuthority trust;
+    int m_users = 0;
+};
+
+TEST_F(Birthdays, AMessageIsLoggedOnceAndFailedNumbersAreReported)
+{
+    fakegw::FakeFormPostSmsGateway form{"formuser", "formpass-1"};
+    smstest::setParam("SYS", 104, form.url());
+    const struct {
+        QStringList cells;
+        int reached;
+    } cases[] = {
+        {{"0821234567", "12345"}, 1},   // one unusable number: the others still count
+        {{"12345", "0000"}, 0},         // every number unusable: tried once that day all the same
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cells.join(',').toStdString());
+        env.company->exec("DELETE FROM EMPTxans");
+        recipients(c.cells);
+        const int sentBefore = int(form.messages().size());
+        env.dialogs.shown.clear();
+        EXPECT_TRUE(sli_Process_Birthday_SMSs());
+        EXPECT_EQ(form.messages().size() - sentBefore, c.reached);
+        EXPECT_EQ(logged(), 1);
+        ASSERT_EQ(env.dialogs.count("WARNING"), 1) << "the failed numbers are reported";
+        EXPECT_TRUE(env.dialogs.last().field("xWarning").contains("12345"));
+        EXPECT_TRUE(env.dialogs.last().field("xWarning").contains("Thandi"));
+
+        // Later log-ins of the day send nothing more and report nothing.
+        env.dialogs.shown.clear();
+        EXPECT_TRUE(sli_Process_Birthday_SMSs());
+        EXPECT_EQ(form.messages().size() - sentBefore, c.reached);
+        EXPECT_EQ(logged(), 1);
+        EXPECT_EQ(env.dialogs.shown.size(), 0);
+    }
+}
+
+TEST_F(Birthdays, ASilentGatewayHoldsTheLogInUpForTheBudgetOnly)
+{
+    fakegw::FakeHttpsServer silent([](const fakegw::HttpRequest&) {
+        fakegw::HttpReply r;
+        r.hold = true;   // never answers
+        return r;
+    });
+    smstest::setParam("SYS", 104, QStringLiteral("https://127.0.0.1:%1/sms/send?").arg(silent.port()));
+    recipients({"0821234567", "0827654321", "0821112222"});
+    env.company->exec("INSERT INTO EMPMaster (CO, Branch, EmplNo, EmplName, BirthDate, IDNo, CellPhone) VALUES "
+                      "('01', '01', 'E2', 'Pieter', '1991" + today.mid(4) + "', 'ID2', '0832222222')");
+    xBirthdaySMSSeconds = "1";
+    QElapsedTimer t;
+    t.start();
+    EXPECT_TRUE(sli_Process_Birthday_SMSs());
+    // One gateway time-out alone is 45 seconds; the budget is one second.
+    EXPECT_LT(t.elapsed(), 10000);
+    EXPECT_EQ(env.company->count("SELECT count(*) FROM EMPTxans"), 0) << "not reached: tried at the next log-in";
+    EXPECT_GE(silent.requests().size(), 1);
+
+    // The budget is a setting; nonsense falls back to five seconds.
+    for (const auto& [setting, ms] : {std::pair{"2.5", 2500}, {"0", 0}, {"", 5000}, {"x", 5000}, {"-3", 5000}}) {
+        xBirthdaySMSSeconds = setting;
+        EXPECT_EQ(sli_BirthdayBudgetMs(), ms) << setting;
+    }
 }
 
 } // namespace

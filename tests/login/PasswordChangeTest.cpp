@@ -12,7 +12,9 @@
 #include "forms/CMN999B.h"
 
 #include <QApplication>
+#include <QRandomGenerator>
 #include <QDate>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -313,6 +315,52 @@ TEST_F(PasswordChange, AVoluntaryChangeThatFailsWritesNeitherPasswordNorAudit)
     EXPECT_EQ(stored(), "DEMO1|2020/01/01");
     EXPECT_EQ(audits(), 0);
     EXPECT_EQ(xUserPswd, "DEMO1");
+}
+
+TEST_F(PasswordChange, AFailedChangeLeavesNoPasswordInTheServerLog)
+{
+    // Values of this run only, so other tests writing to the same log
+    // cannot be mistaken for it.
+    const QString password = "Q" + QString::number(QRandomGenerator::global()->bounded(100000000, 999999999));
+    const QString refusal = "store refused " + QString::number(QRandomGenerator::global()->bounded(100000, 999999));
+    env.company->exec("CREATE FUNCTION refuse_pswd() RETURNS trigger LANGUAGE plpgsql AS "
+                      "$$ BEGIN RAISE EXCEPTION '" + refusal + "'; END $$;"
+                      "CREATE TRIGGER refuse_pswd BEFORE UPDATE ON SYSUser FOR EACH ROW EXECUTE FUNCTION refuse_pswd()");
+    {
+        TfrmCMN999A forced;
+        forced.xUserCode = "DEMO";
+        forced.show();
+        type(forced.edPswd1, password);
+        type(forced.edPswd2, password);
+        QTest::mouseClick(forced.btnOK, Qt::LeftButton);
+        EXPECT_EQ(forced.xReturn, "START");
+    }
+    {
+        TfrmCMN999B voluntary;
+        voluntary.xUserCode = xUserCode;
+        voluntary.show();
+        type(voluntary.edCurrPswd, "DEMO1");
+        type(voluntary.edPswd1, password);
+        type(voluntary.edPswd2, password);
+        QTest::mouseClick(voluntary.btnOK, Qt::LeftButton);
+    }
+    ASSERT_EQ(env.dialogs.count("MESSAGEBOX"), 2);
+    EXPECT_EQ(stored(), "DEMO1|2020/01/01");
+
+    // The test cluster writes its server log beside its data folder; the
+    // server logs every failed statement (log_min_error_statement).
+    const QString dataDir = env.company->scalar("SHOW data_directory");
+    const QString log = env.company->scalar("SELECT pg_read_file(" + sql_Quote(dataDir + "/../server.log") + ")");
+    ASSERT_GE(log.count(refusal), 2) << "both failed changes are in the log";
+    const QString ours = log.mid(log.indexOf(refusal));
+    EXPECT_TRUE(ours.contains("UserPswd = $1")) << "the failed statement was logged, with its placeholder";
+    EXPECT_FALSE(log.contains(password)) << "the password never reaches the server log";
+
+    // Nor the error file kept for support staff.
+    QFile errors(xEXEPath + "SQL/SQLError-Corvane.TXT");
+    if (errors.open(QIODevice::ReadOnly)) {
+        EXPECT_FALSE(QString::fromUtf8(errors.readAll()).contains(password));
+    }
 }
 
 TEST_F(PasswordChange, TheVoluntaryChangeClosesWithoutAUser)

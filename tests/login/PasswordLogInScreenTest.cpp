@@ -278,6 +278,22 @@ private:
     TDialogHost* m_previous;
 };
 
+TEST_F(LogInScreen, ASupportPersonTypesTheWholeServiceCode)
+{
+    env.company->exec("INSERT INTO SysConfigS (owner_sid, owner_no) VALUES ('" + sli_ScrambleUserCode("DEMO") + "', '77')");
+    xServiceKey = "installation-secret";
+    const QString code = sli_ServiceCode("77");
+    ASSERT_GT(code.size(), 10);
+    auto f = open();
+    type(f->edUserCode, "demo");
+    type(f->edUserPswd, code.toLower());   // the edit turns it into capitals
+    EXPECT_EQ(f->edUserPswd->text(), code) << "the service code fits the password edit";
+    QTest::mouseClick(f->btnOK, Qt::LeftButton);
+    EXPECT_EQ(f->xReturn, "OK") << status(*f).toStdString();
+    EXPECT_EQ(xServiceUserCode, "DEMO");
+    xServiceKey.clear();
+}
+
 TEST_F(LogInScreen, TheLastDatabaseUsedAndItsPictureAreOffered)
 {
     QBuffer png;

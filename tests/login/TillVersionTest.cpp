@@ -67,12 +67,29 @@ TEST_F(TillVersion, EachWorkstationGetsItsOwnRow)
     EXPECT_EQ(count("SELECT count(*) FROM systillcontrol"), 2);
     EXPECT_EQ(rowOf("TILL'PC01"), "14.47.41|2024/05/17|2024/05/18");
     EXPECT_EQ(rowOf("OTHER"), "14.47.41|2020/01/01|2020/01/01");
+}
 
-    // Versions compare as texts: "14.5" sorts after "14.47.41".
-    EXPECT_TRUE(slic_WriteTillDBVersion("14.5"));
-    StatementLog log;
-    EXPECT_TRUE(slic_UpgradeTillDB("14.47.41"));
-    EXPECT_TRUE(log.sent.isEmpty());
+TEST_F(TillVersion, UpgradeIsDecidedNumberByNumber)
+{
+    ASSERT_TRUE(slic_UpgradeTillDB("14.47.41"));
+    const struct {
+        const char* stored;
+        bool upgrades;
+    } cases[] = {
+        {"9.50.00", true},     // older, though it sorts after as text
+        {"14.5", true},        // older: 5 is below 47
+        {"14.100.0", false},   // newer, though it sorts before as text: never overwritten
+        {"14.47.41", false},
+        {"14.047.41", false},  // the same version written otherwise
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ASSERT_TRUE(slic_WriteTillDBVersion(c.stored));
+        StatementLog log;
+        EXPECT_TRUE(slic_UpgradeTillDB("14.47.41"));
+        EXPECT_EQ(!log.sent.isEmpty(), c.upgrades);
+        EXPECT_EQ(rowOf("TILL'PC01").section('|', 0, 0), c.upgrades ? "14.47.41" : c.stored);
+    }
 }
 
 TEST_F(TillVersion, AnUpgradeWithFailuresRecordsNoVersion)

@@ -132,6 +132,17 @@ TEST_F(TriggerQueues, AFailedReadIsShownAndTheRefreshGoesOn)
 
 class TriggerMonitor : public TriggerQueues {
 protected:
+    void SetUp() override
+    {
+        TriggerQueues::SetUp();
+        // The user may change trigger statuses.
+        xAccessRules = {{"POS", kOTLTrigStatusRight, "Y", ""}};
+    }
+    void TearDown() override
+    {
+        xAccessRules.clear();
+        TriggerQueues::TearDown();
+    }
     std::unique_ptr<TfrmQOR800> open(const QString& tillNo)
     {
         auto f = std::make_unique<TfrmQOR800>();
@@ -245,6 +256,38 @@ TEST_F(TriggerMonitor, EachActionChangesExactlyTheChosenRowsAfterConfirmation)
     env.dialogs.shown.clear();
     QTest::mouseClick(f->btnResend, Qt::LeftButton);
     EXPECT_EQ(env.dialogs.shown.size(), 0);
+}
+
+TEST_F(TriggerMonitor, ChangingAStatusNeedsTheRightOrAnOverride)
+{
+    const QString before = statuses();
+    const struct {
+        const char* value;      // the user's value of the right
+        QStringList answers;    // over-ride screen, then the confirmation
+        bool changes;
+        const char* shown;      // the screen shown before the question, if any
+    } cases[] = {
+        {"N", {}, false, "SECURITY"},
+        {"", {}, false, "SECURITY"},
+        {"S", {"CANCEL"}, false, "CMN900"},
+        {"S", {"OK", "YES"}, true, "CMN900"},
+        {"D", {"OK", "YES"}, true, "CMN901"},
+        {"Y", {"YES"}, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        env.company->exec("UPDATE SVRTrig SET Status = '2' WHERE DocNo = 'A3'");
+        xAccessRules = {{"POS", kOTLTrigStatusRight, c.value, ""}};
+        auto f = open("001");
+        select(*f, {"A3"});
+        env.dialogs.shown.clear();
+        env.dialogs.answers = c.answers;
+        QTest::mouseClick(f->btnResend, Qt::LeftButton);
+        if (*c.shown)
+            EXPECT_EQ(env.dialogs.count(c.shown), 1);
+        EXPECT_EQ(env.dialogs.count("YESNO"), c.changes ? 1 : 0) << "no question without the right";
+        EXPECT_EQ(statuses(), c.changes ? QString(before).replace("A3=2", "A3=0") : before);
+    }
 }
 
 TEST_F(TriggerMonitor, TheUploadsMonitorChangesTheUploadQueueOnly)

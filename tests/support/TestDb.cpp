@@ -44,7 +44,7 @@ Server startOwnCluster()
     QFile::setPermissions(own.dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                        QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::ReadGroup |
                                        QFileDevice::ExeGroup);
-    run({"start", own.dir});
+    run({"start", own.dir, "throwaway"});
     run({"templates", own.dir, QStringLiteral(CORVANE_QORDB)});
     QFile f(own.dir + "/port");
     f.open(QIODevice::ReadOnly);
@@ -138,6 +138,8 @@ void TestDatabase::loadSeed(const QString& file, const QList<QPair<QString, QStr
     }
     exec(sql);
 }
+
+QString clusterScript() { return script(); }
 
 void killConnections(const QString& database)
 {

@@ -53,6 +53,9 @@ private:
     QString m_name;
 };
 
+// The project's cluster script (scripts/pgcluster).
+QString clusterScript();
+
 // Terminates every other session of a database (to test lost connections).
 void killConnections(const QString& database);
 

@@ -25,19 +25,6 @@ QString sg_VersionProgramName()
     return dot < 0 ? xEXEName : xEXEName.left(dot);
 }
 
-int sg_CompareVersions(const QString& a, const QString& b)
-{
-    const QStringList pa = a.trimmed().split('.'), pb = b.trimmed().split('.');
-    const int n = int(qMax(pa.size(), pb.size()));
-    for (int i = 0; i < n; ++i) {
-        const qlonglong x = i < pa.size() ? pa[i].trimmed().toLongLong() : 0;
-        const qlonglong y = i < pb.size() ? pb[i].trimmed().toLongLong() : 0;
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return 0;
-}
-
 bool sg_CheckEXEVersion()
 {
     const QString program = sg_VersionProgramName();
@@ -65,7 +52,7 @@ bool sg_CheckEXEVersion()
     if (xEXEDescription.trimmed().isEmpty())
         xEXEDescription = q.FieldByName("Description").AsString();
     xSystemVersion = version;
-    if (version.toUpper() != xEXEVersion.toUpper() && !sg_ShowVersionMismatch()) {
+    if (sg_CompareVersions(version, xEXEVersion) != 0 && !sg_ShowVersionMismatch()) {
         QCoreApplication::processEvents();
         return false;
     }

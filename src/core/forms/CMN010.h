@@ -44,7 +44,5 @@ bool sg_ShowVersionMismatch();
 // file name up to its first point ("qorPOS").
 QString sg_VersionProgramName();
 
-// Compares two versions ("14.50.41") number by number: negative when a is
-// older than b, 0 when equal, positive when newer. A missing or non-numeric
-// part counts as 0.
-int sg_CompareVersions(const QString& a, const QString& b);
+// sg_CompareVersions, the one comparison of versions, is in SysMachine.h.
+#include "SysMachine.h"

@@ -501,9 +501,10 @@ bool TfrmMAIN000::RunStartUp()
             return false;
         }
     } catch (...) {
-        // The window stays open without a session; closing it ends the run.
+        // Without the common database there is no session to work in: the
+        // error is shown, then the program ends.
         sg_HandleException("MAIN000", "FormShow", std::current_exception());
-        sg_SetCursor("RESET");
+        endStartUp();
         return false;
     }
 
@@ -560,8 +561,9 @@ bool TfrmMAIN000::RunStartUp()
         if (minutes > 0)
             SetIdleLock(minutes);
     } catch (...) {
+        // A step that raised leaves no usable session either.
         sg_HandleException("MAIN000", "FormShow", std::current_exception());
-        sg_SetCursor("RESET");
+        endStartUp();
         return false;
     }
     sg_SetCursor("RESET");
@@ -599,9 +601,11 @@ void TfrmMAIN000::fillStatusBars()
 
 void TfrmMAIN000::ApplyMenuAccess()
 {
+    // Every guarded entry follows the rights of the session now loaded, so
+    // a later log-in or switch with more rights enables what an earlier one
+    // disabled.
     for (auto it = m_menuRights.constBegin(); it != m_menuRights.constEnd(); ++it)
-        if (sfqor_GetAccessValue("POS", it.value()) != "Y")
-            m_actions.value(it.key())->setEnabled(false);
+        m_actions.value(it.key())->setEnabled(sfqor_GetAccessValue("POS", it.value()) == "Y");
 }
 
 void TfrmMAIN000::CheckDayEndRunning()

@@ -56,7 +56,7 @@ public:
     std::function<void(bool ok)> StartUpDone;
 
     // The start-up sequence; false when start-up failed and the window is
-    // closing (or stays open without a session after a connection error).
+    // closing (a failure that raised is shown first).
     bool FormShow();
     bool RunStartUp();
 

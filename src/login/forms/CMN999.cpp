@@ -7,6 +7,7 @@
 #include "SysLogIn.h"
 #include "SysLogInControl.h"
 #include "SysLogInForms.h"
+#include "SysMachine.h"
 #include "SysMessages.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
@@ -162,7 +163,9 @@ TfrmCMN999::TfrmCMN999(QWidget* parent) : QDialog(parent)
     subtitle->setStyleSheet(QStringLiteral("color: rgb(96, 110, 126);"));
 
     edUserCode = slif_CodeEdit(panel, QStringLiteral("edUserCode"), false);
-    edUserPswd = slif_CodeEdit(panel, QStringLiteral("edUserPswd"), true);
+    // Passwords are at most 10 characters; a support person's service code
+    // (see sli_ServiceCode) is longer.
+    edUserPswd = slif_CodeEdit(panel, QStringLiteral("edUserPswd"), true, 32);
     cmbDatabase = new QComboBox(panel);
     cmbDatabase->setObjectName(QStringLiteral("cmbDatabase"));
     cmbDatabase->setMaxVisibleItems(20);
@@ -427,12 +430,12 @@ void TfrmCMN999::btnOKClick()
 }
 
 // Brings the till database up to this program's schema version when the
-// version recorded for this workstation sorts before it. A run with failures
+// version recorded for this workstation is older (number by number). A run with failures
 // records no version, so the next log-in tries again.
 void TfrmCMN999::upgradeLocalDB()
 {
     slic_ReadTillDBVersion();
-    if (!(xLocalDBTarget > xLocalDBVersion))
+    if (sg_CompareVersions(xLocalDBTarget, xLocalDBVersion) <= 0)
         return;
     sg_StatusMessage(QStringLiteral("Warn"), QStringLiteral("Local DB Upgrade in Progress.   Please wait....."),
                      StatusBar, 1);

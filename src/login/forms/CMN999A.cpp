@@ -145,11 +145,8 @@ bool TfrmCMN999A::SavePassword()
 {
     const QString newPassword = edPswd1->text().trimmed();
     const QString today = sg_GetDate(0);
-    sg_AddSQL("UPDATE SYSUSER SET  USERPSWD = " + sql_Quote(newPassword) + ", PSWDDATE = " + sql_Quote(today) +
-                  " WHERE RecID = " + sql_Quote(QString::number(sRecID)),
-              QStringLiteral("NEW"));
-    if (!qData->qor_ExecSQL(1))
-        return false;   // reported by the batch runner; the screen stays open
+    if (!slif_StorePassword("RecID = " + sql_Quote(QString::number(sRecID)) + "::integer", newPassword, today))
+        return false;   // reported; the screen stays open
     slif_PasswordChanged(xUserCode, newPassword, today);
     return true;
 }

@@ -196,19 +196,15 @@ bool TfrmCMN999B::SavePassword()
     audOldText = QStringLiteral("User - Update User Password");
     audDescription1 = QStringLiteral("User Requested Password Change");
 
-    sg_AddSQL("UPDATE SysUser SET  UserPswd = " + sql_Quote(newPassword) + ", PswdDate = " + sql_Quote(today) +
-                  " WHERE UserCode = " + sql_Quote(sUserCode),
-              QStringLiteral("NEW"));
     if (!sa_GenerateAuditSQL()) {
         // Without its audit row the change is not written at all.
-        sg_ClearSQL();
         sg_ShowError(QStringLiteral("999999"), "Error Generating Audit : \r" + audErrorMsg, kScreen,
                      QStringLiteral("SavePassword"));
         return false;
     }
-    sg_AddSQL(audReturnSQL, QString());
-    if (!qData->qor_ExecSQL(1))
-        return false;   // reported by the batch runner; nothing was written
+    // The password and its audit row in one statement: both or neither.
+    if (!slif_StorePassword("UserCode = " + sql_Quote(sUserCode), newPassword, today, audReturnSQL))
+        return false;   // reported; nothing was written
     slif_PasswordChanged(sUserCode, newPassword, today);
     return true;
 }

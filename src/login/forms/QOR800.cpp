@@ -1,7 +1,9 @@
 #include "QOR800.h"
 
 #include "DataUQOR.h"
+#include "SysFuncCorvane.h"
 #include "SysFuncGlobal.h"
+#include "SysOTLTrigStats.h"
 #include "SysGrid.h"
 #include "SysGridTools.h"
 #include "SysGuard.h"
@@ -224,6 +226,10 @@ void TfrmQOR800::setStatus(const QString& status, const QString& title, const QS
 {
     const QList<int> ids = SelectedRecIDs();
     if (ids.isEmpty())
+        return;
+    // Changing what the tills are sent is a right of its own (or a
+    // supervisor's over-ride), not only a Yes.
+    if (!sfqor_CheckUserAccess(QStringLiteral("POS"), kOTLTrigStatusRight, QStringLiteral("Y")))
         return;
     if (!sg_AskYesNo(title, question.arg(ids.size())))
         return;
