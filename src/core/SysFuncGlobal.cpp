@@ -259,6 +259,18 @@ bool sg_AddSQL(const QString& statement, const QString& mode)
 
 void sg_ClearSQL() { xSQLMemo1.Clear(); }
 
+TSideBatch::TSideBatch(TStart start) : m_saved(xSQLMemo1.Lines)
+{
+    if (start == Fresh)
+        xSQLMemo1.Clear();
+}
+
+TSideBatch::~TSideBatch()
+{
+    if (!m_keep)
+        xSQLMemo1.Lines = m_saved;
+}
+
 // ------------------------------------------------------------------ connections
 
 namespace {

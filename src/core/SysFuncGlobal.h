@@ -107,6 +107,25 @@ QString sg_ReadSession(const QString& key);
 // ---- the SQL batch
 bool sg_AddSQL(const QString& statement, const QString& mode);
 void sg_ClearSQL();
+// The scope of a routine that runs a batch of its own while the caller's
+// batch is pending: it keeps the caller's statements aside (Fresh also
+// empties the batch for the routine; Append leaves them in place for the
+// routine to add to) and puts them back when the scope ends, on every exit,
+// exceptions included. Keep() instead leaves the batch as the routine made
+// it, for a routine that added to the caller's batch and succeeded.
+class TSideBatch {
+public:
+    enum TStart { Fresh, Append };
+    explicit TSideBatch(TStart start = Fresh);
+    ~TSideBatch();
+    TSideBatch(const TSideBatch&) = delete;
+    TSideBatch& operator=(const TSideBatch&) = delete;
+    void Keep() { m_keep = true; }
+
+private:
+    QStringList m_saved;
+    bool m_keep = false;
+};
 
 // ---- connections
 // The libpq connection text for a database: every value quoted, so that a

@@ -6,6 +6,7 @@
 #include "SysLogInForms.h"
 #include "SysMessages.h"
 #include "SysStatusBar.h"
+#include "SysSQLBuild.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -145,9 +146,11 @@ bool TfrmCMN999A::SavePassword()
 {
     const QString newPassword = edPswd1->text().trimmed();
     const QString today = sg_GetDate(0);
-    sg_AddSQL("UPDATE SYSUSER SET  USERPSWD = " + sql_Quote(newPassword) + ", PSWDDATE = " + sql_Quote(today) +
-                  " WHERE RecID = " + sql_Quote(QString::number(sRecID)),
-              QStringLiteral("NEW"));
+    TUpdateSQL u(QStringLiteral("SYSUSER"));
+    u.Set("USERPSWD", vt_Text(newPassword));
+    u.Set("PSWDDATE", vt_Text(today));
+    u.Where("RecID", vt_Integer(sRecID));
+    sg_AddSQL(u.Text(), QStringLiteral("NEW"));
     if (!qData->qor_ExecSQL(1))
         return false;   // reported by the batch runner; the screen stays open
     slif_PasswordChanged(xUserCode, newPassword, today);

@@ -7,6 +7,7 @@
 #include "SysLogInForms.h"
 #include "SysMessages.h"
 #include "SysStatusBar.h"
+#include "SysSQLBuild.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -196,9 +197,11 @@ bool TfrmCMN999B::SavePassword()
     audOldText = QStringLiteral("User - Update User Password");
     audDescription1 = QStringLiteral("User Requested Password Change");
 
-    sg_AddSQL("UPDATE SysUser SET  UserPswd = " + sql_Quote(newPassword) + ", PswdDate = " + sql_Quote(today) +
-                  " WHERE UserCode = " + sql_Quote(sUserCode),
-              QStringLiteral("NEW"));
+    TUpdateSQL u(QStringLiteral("SysUser"));
+    u.Set("UserPswd", vt_Text(newPassword));
+    u.Set("PswdDate", vt_Text(today));
+    u.Where("UserCode", vt_Text(sUserCode));
+    sg_AddSQL(u.Text(), QStringLiteral("NEW"));
     if (!sa_GenerateAuditSQL()) {
         // Without its audit row the change is not written at all.
         sg_ClearSQL();
