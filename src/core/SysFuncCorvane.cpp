@@ -8,6 +8,7 @@
 #include "SysSession.h"
 #include "forms/MAIN000.h"
 #include "platform/Launcher.h"
+#include "SysSQLBuild.h"
 
 #include <QDate>
 #include <QRandomGenerator>
@@ -151,14 +152,22 @@ bool End_Of_Day_Check()
 
     // One statement that either makes the day's row or finds it made by
     // another workstation a moment ago: only the maker starts the run.
-    const QString insert =
-        "INSERT INTO SYSEODLog ( CO, Branch, RunDate, MonthEnd, StartDate, StartTime, EndDate, EndTime, DTODate, "
-        "DTOTime, DTOUser, DTOMacID, Status, LogData ) VALUES ( " +
-        QStringList{sql_Quote(xCO), sql_Quote(xBranch), sql_Quote(runDate), sql_Quote(monthEnd), "''", "''", "''",
-                    "''", sql_Quote(sg_GetDate(0)), sql_Quote(sg_GetTime()), sql_Quote(xUserCode),
-                    sql_Quote(xComputerName.left(20)), "'X'", "''"}
-            .join(",") +
-        ") ON CONFLICT (CO, Branch, RunDate) DO NOTHING RETURNING RecID";
+    TInsertSQL row(QStringLiteral("SYSEODLog"));
+    row.Add("CO", vt_Text(xCO));
+    row.Add("Branch", vt_Text(xBranch));
+    row.Add("RunDate", vt_Text(runDate));
+    row.Add("MonthEnd", vt_Text(monthEnd));
+    row.Add("StartDate", vt_Text(QString()));
+    row.Add("StartTime", vt_Text(QString()));
+    row.Add("EndDate", vt_Text(QString()));
+    row.Add("EndTime", vt_Text(QString()));
+    row.Add("DTODate", vt_Text(sg_GetDate(0)));
+    row.Add("DTOTime", vt_Text(sg_GetTime()));
+    row.Add("DTOUser", vt_Text(xUserCode));
+    row.Add("DTOMacID", vt_Text(xComputerName, 20));
+    row.Add("Status", vt_Text("X"));
+    row.Add("LogData", vt_Text(QString()));
+    const QString insert = row.Text() + " ON CONFLICT (CO, Branch, RunDate) DO NOTHING RETURNING RecID";
     TQuery ins(QStringLiteral("EODInsert"), &qData->Corvane);
     ins.SQL << insert;
     try {

@@ -1,6 +1,7 @@
 #pragma once
 // The global unit: program-wide values and the helpers every screen uses.
 #include "SysDataModel.h"
+#include "SysMoney.h"
 
 #include <QByteArray>
 #include <QList>
@@ -109,6 +110,25 @@ QString sg_ReadSession(const QString& key);
 // ---- the SQL batch
 bool sg_AddSQL(const QString& statement, const QString& mode);
 void sg_ClearSQL();
+// The scope of a routine that runs a batch of its own while the caller's
+// batch is pending: it keeps the caller's statements aside (Fresh also
+// empties the batch for the routine; Append leaves them in place for the
+// routine to add to) and puts them back when the scope ends, on every exit,
+// exceptions included. Keep() instead leaves the batch as the routine made
+// it, for a routine that added to the caller's batch and succeeded.
+class TSideBatch {
+public:
+    enum TStart { Fresh, Append };
+    explicit TSideBatch(TStart start = Fresh);
+    ~TSideBatch();
+    TSideBatch(const TSideBatch&) = delete;
+    TSideBatch& operator=(const TSideBatch&) = delete;
+    void Keep() { m_keep = true; }
+
+private:
+    QStringList m_saved;
+    bool m_keep = false;
+};
 
 // ---- connections
 // The libpq connection text for a database: every value quoted, so that a
@@ -177,9 +197,7 @@ QString sg_CentreText(const QString& text, int width);
 QString sg_PadRight(const QString& text, QChar fill, int width);
 QString sg_PadLeft(const QString& text, QChar fill, int width);
 double sg_TextToFloat(const QString& text);   // 0 for a text that is no plain number
-// Value rounded to |Decimals| decimals (at most 20), ties to the even
-// neighbour, judged on the value's shortest decimal form.
-double sg_RoundTo(int decimals, double value);
+// sg_RoundTo and the other money helpers: SysMoney.h
 bool sg_ValidCellNo(const QString& text);
 // A delimited message text as a flat JSON object; keys and values escaped.
 QString sg_TextToJSON(const QString& text, const QString& flag, const QString& separator, const QString& keyChar);

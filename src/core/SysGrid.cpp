@@ -4,6 +4,7 @@
 #include "SysGridPrint.h"
 #include "SysGridTools.h"
 #include "SysGuard.h"
+#include "SysMoney.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -23,19 +24,10 @@ namespace {
 
 const QChar kKeySeparator(0x1f);
 
-// 1234567.5 with 2 decimals: "1 234 567.50".
+// 1234567.5 with 2 decimals: "1 234 567.50", by the one amount formatter.
 QString formatFloat(double value, int decimals)
 {
-    QString digits = QString::number(std::fabs(value), 'f', qBound(0, decimals, 10));
-    const int dot = digits.indexOf('.');
-    int intEnd = dot < 0 ? int(digits.size()) : dot;
-    for (int i = intEnd - 3; i > 0; i -= 3)
-        digits.insert(i, ' ');
-    bool zero = true;
-    for (QChar ch : digits)
-        if (ch.isDigit() && ch != '0')
-            zero = false;
-    return (value < 0 && !zero ? QStringLiteral("-") : QString()) + digits;
+    return sg_FormatAmount(value, qBound(0, decimals, 10), true);
 }
 
 struct SortKey {

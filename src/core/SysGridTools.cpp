@@ -234,6 +234,40 @@ bool sgrd_WriteWorkbook(const TSysGrid* grid, const QString& path, const QString
     return true;
 }
 
+QString sgrd_ExportText(const TSysGrid* grid, QChar separator)
+{
+    if (!grid)
+        return {};
+    auto cell = [separator](const QString& text) {
+        if (!text.contains(separator) && !text.contains('"') && !text.contains('\n') && !text.contains('\r'))
+            return text;
+        return '"' + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + '"';
+    };
+    QList<int> cols;
+    for (int c : grid->VisualOrder())
+        if (grid->ColumnVisible(c))
+            cols << c;
+    QStringList lines;
+    QStringList fields;
+    for (int c : cols)
+        fields << cell(grid->Column(c).Caption);
+    lines << fields.join(separator);
+    const TSysGridModel* m = grid->Model();
+    for (const TSysGridModel::TRow& r : m->ExpandedRows()) {
+        fields.clear();
+        if (r.Source < 0) {
+            fields << cell(QString(r.Level * 4, ' ') + r.Text);
+            for (int i = 1; i < cols.size(); ++i)
+                fields << QString();
+        } else {
+            for (int c : cols)
+                fields << cell(m->DisplayText(r.Source, c));
+        }
+        lines << fields.join(separator);
+    }
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
 QString sgrd_ExportToExcel(TSysGrid* grid, const QString& name)
 {
     if (!grid)

@@ -36,6 +36,12 @@ bool sgrd_ColumnRestricted(const TGridColumn& column);
 QString sgrd_ExportToExcel(TSysGrid* grid, const QString& name);
 // Writes the workbook itself; false with the reason in error.
 bool sgrd_WriteWorkbook(const TSysGrid* grid, const QString& path, const QString& sheetName, QString* error);
+// The export's text form: the same columns and rows as the workbook, one
+// line per row (lines end with CR LF), cells separated by Separator, each
+// cell the text the grid shows (amounts by the amount formatter); a cell
+// holding the separator, a quote or a line break is quoted, its quotes
+// doubled.
+QString sgrd_ExportText(const TSysGrid* grid, QChar separator = QLatin1Char(','));
 
 // The "Data Grid Filters" screen (TfrmQOR150) for a grid: true when the
 // user applied a filter, which is then in force on the grid.

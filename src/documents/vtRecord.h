@@ -18,24 +18,18 @@
 // of work before anything runs. The company data module then runs the whole
 // batch in one transaction.
 //
-// Every value in a generated statement is a quoted literal, numbers too:
+// Every value in a generated statement is a quoted literal, numbers too
+// (the literal helpers and TInsertSQL live in SysSQLBuild.h):
 // texts (optionally cut to their first N UTF-16 code units before quoting),
 // amounts as their shortest decimal text of at most 15 significant digits
-// with "." as separator, integers as their digits.
+// with "." as separator, integers as their digits. An amount field that is
+// not a finite number is refused by the class's checks (TRecordChecks::Amount),
+// so no NaN or infinity reaches a statement.
+#include "SysMoney.h"
+#include "SysSQLBuild.h"
+
 #include <QString>
 #include <QStringList>
-
-// A text as an SQL literal, cut to its first Cut code units when Cut > 0.
-QString vt_Text(const QString& value, int cut = 0);
-// An amount as an SQL literal: '12.5', '0', '-3.75', '5E-5', '1E16'.
-QString vt_Amount(double value);
-// An integer as an SQL literal: '3', '-12'.
-QString vt_Integer(int value);
-
-// The unquoted decimal text of an amount: the shortest text with at most 15
-// significant digits; exponent form below 0.0001 (other than 0) and from 16
-// integer digits on ("5E-5", "1.5E16").
-QString vt_AmountText(double value);
 
 // True when a text is empty after trimming blanks and control characters
 // from both ends; the checks of every record class use this meaning.
@@ -43,24 +37,6 @@ bool vt_Blank(const QString& value);
 
 // The result text of a refused GenerateSQL: code, " - " and message.
 QString vt_Refusal(const QString& code, const QString& message);
-
-// Builds an INSERT: "INSERT INTO <table> ( <columns> ) VALUES ( <values>)",
-// columns separated by ", ", values (already rendered literals) by ",".
-class TInsertSQL {
-public:
-    explicit TInsertSQL(const QString& table) : m_table(table) {}
-    void Add(const QString& column, const QString& literal)
-    {
-        m_columns << column;
-        m_values << literal;
-    }
-    QString Text() const;
-
-private:
-    QString m_table;
-    QStringList m_columns;
-    QStringList m_values;
-};
 
 // The checks of ValidateFields, in one of the two ways the record classes
 // use: StopAtFirst keeps the first failing check and skips the rest;
@@ -77,6 +53,12 @@ public:
     void Blank(const QString& value, const QString& code, const QString& message)
     {
         Check(vt_Blank(value), code, message);
+    }
+    // The check every record class makes of each amount field: an amount
+    // that is not a finite number (NaN, infinity) is refused, never written.
+    void Amount(double value, const QString& code, const QString& message)
+    {
+        Check(!sg_IsAmount(value), code, message);
     }
     bool Passed() const { return !m_failed; }
 

@@ -38,6 +38,8 @@ bool TSysAudit::ValidateFields()
     c.Blank(zDTOTime, "5", "TimeStamp TIME is Blank");
     c.Blank(zDTOUser, "6", "TimeStamp User is Blank");
     c.Blank(zDTOMacID, "7", "TimeStamp MacID is Blank");
+    c.Amount(zOldValue, "8", "Old Value is not a number");
+    c.Amount(zNewValue, "9", "New Value is not a number");
     return c.Passed();
 }
 

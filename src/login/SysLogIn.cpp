@@ -14,6 +14,7 @@
 #include "SysOverride.h"
 #include "SysSession.h"
 #include "HttpTransport.h"
+#include "SysSQLBuild.h"
 
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
@@ -428,13 +429,17 @@ bool sli_Process_Birthday_SMSs()
         // goes once a day, whatever failed.
         if (smsSentCount == 0 && (smsFailedCount == 0 || budget.Expired()))
             continue;
-        sg_AddSQL("INSERT INTO EMPTxans ( CO, Branch, EmplNo, TranDate, TxTp, Details, Reference, DrCr, Amount ) VALUES ( " +
-                      QStringList{sql_Quote(xCO), sql_Quote(xBranch), sql_Quote(field(q, "EmplNo")), sql_Quote(day),
-                                  sql_Quote("POSEMP"), sql_Quote(field(q, "CellPhone")), sql_Quote(field(q, "IDNo")),
-                                  "''", "'0'"}
-                          .join(", ") +
-                      ")",
-                  "NEW");
+        TInsertSQL s(QStringLiteral("EMPTxans"));
+        s.Add("CO", vt_Text(xCO));
+        s.Add("Branch", vt_Text(xBranch));
+        s.Add("EmplNo", vt_Text(field(q, "EmplNo")));
+        s.Add("TranDate", vt_Text(day));
+        s.Add("TxTp", vt_Text("POSEMP"));
+        s.Add("Details", vt_Text(field(q, "CellPhone")));
+        s.Add("Reference", vt_Text(field(q, "IDNo")));
+        s.Add("DrCr", vt_Text(QString()));
+        s.Add("Amount", vt_Amount(0));
+        sg_AddSQL(s.Text(), "NEW");
         if (!qData->qor_ExecSQL(1))
             return false;
     }
@@ -578,9 +583,12 @@ bool sli_OpenPeriod(int AP)
         dlg_MessageBox("Accounting Periods NOT Defined for : " + QString::number(previous) + " and After", "ERROR");
         return false;
     }
-    sg_AddSQL("UPDATE SYSAP SET APActive = " + sql_Quote("Y") + ", APOpen = " + sql_Quote("Y") +
-                  " WHERE CO = " + sql_Quote(xCO) + " AND AP = " + sql_Quote(QString::number(AP)) + "::integer",
-              "NEW");
+    TUpdateSQL u(QStringLiteral("SYSAP"));
+    u.Set("APActive", vt_Text("Y"));
+    u.Set("APOpen", vt_Text("Y"));
+    u.Where("CO", vt_Text(xCO));
+    u.Where("AP", vt_Integer(AP) + "::integer");
+    sg_AddSQL(u.Text(), "NEW");
     return qData->qor_ExecSQL(1);
 }
 

@@ -6,6 +6,7 @@
 #include "SysFuncGlobal.h"
 #include "SysMachine.h"
 #include "SysTillDBMods.h"
+#include "SysSQLBuild.h"
 
 namespace qor {
 QString xCompanyDBVersion;
@@ -77,10 +78,14 @@ bool slic_ReadTillDBVersion()
     }
     q.Close();
     const QString today = sg_GetDate(0);
-    sg_AddSQL("INSERT INTO systillcontrol (pcname, macid, key, dbversion, lastmaint, lastupgrade) VALUES (" +
-                  sql_Quote(xComputerName) + ", " + sql_Quote(QString()) + ", " + sql_Quote(QString()) + ", " +
-                  sql_Quote(xLocalDBVersion) + ", " + sql_Quote(today) + ", " + sql_Quote(today) + ")",
-              QStringLiteral("NEW"));
+    TInsertSQL s(QStringLiteral("systillcontrol"));
+    s.Add("pcname", vt_Text(xComputerName));
+    s.Add("macid", vt_Text(QString()));
+    s.Add("key", vt_Text(QString()));
+    s.Add("dbversion", vt_Text(xLocalDBVersion));
+    s.Add("lastmaint", vt_Text(today));
+    s.Add("lastupgrade", vt_Text(today));
+    sg_AddSQL(s.Text(), QStringLiteral("NEW"));
     return tData->til_ExecSQL(1);
 }
 
@@ -88,11 +93,18 @@ bool slic_WriteTillDBVersion(const QString& version)
 {
     const QString today = sg_GetDate(0);
     const QString pc = sql_Quote(xComputerName);
-    sg_AddSQL("WITH upd AS (UPDATE systillcontrol SET dbversion = " + sql_Quote(version) + ", lastupgrade = " +
-                  sql_Quote(today) + " WHERE upper(pcname) = upper(" + pc + ") RETURNING recid) " +
-                  "INSERT INTO systillcontrol (pcname, macid, key, dbversion, lastmaint, lastupgrade) " + "SELECT " + pc +
-                  ", '', '', " + sql_Quote(version) + ", '', " + sql_Quote(today) +
-                  " WHERE NOT EXISTS (SELECT 1 FROM upd)",
+    TUpdateSQL u(QStringLiteral("systillcontrol"));
+    u.Set("dbversion", vt_Text(version));
+    u.Set("lastupgrade", vt_Text(today));
+    u.Where("upper(pcname)", "upper(" + pc + ")");
+    TInsertSQL s(QStringLiteral("systillcontrol"));
+    s.Add("pcname", pc);
+    s.Add("macid", vt_Text(QString()));
+    s.Add("key", vt_Text(QString()));
+    s.Add("dbversion", vt_Text(version));
+    s.Add("lastmaint", vt_Text(QString()));
+    s.Add("lastupgrade", vt_Text(today));
+    sg_AddSQL("WITH upd AS (" + u.Text() + " RETURNING recid) " + s.SelectText("NOT EXISTS (SELECT 1 FROM upd)"),
               QStringLiteral("NEW"));
     return tData->til_ExecSQL(1);
 }

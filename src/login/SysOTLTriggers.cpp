@@ -2,6 +2,7 @@
 
 #include "DataUQOR.h"
 #include "SysFuncGlobal.h"
+#include "SysSQLBuild.h"
 
 namespace qor {
 QString otlCO, otlBranch, otlTxTp, otlStockCode, otlLinkCode, otlDescription1, otlPriceCode, otlAccount,
@@ -141,22 +142,12 @@ bool runQueue(bool ownBatch)
     }
     run.createTime = sg_GetTime();
 
-    const QStringList callers = xSQLMemo1.Lines;
-    struct TRestore {
-        const QStringList& lines;
-        bool ownBatch;
-        bool* keepAppended;
-        ~TRestore()
-        {
-            g_run = nullptr;
-            if (ownBatch || !*keepAppended)
-                xSQLMemo1.Lines = lines;
-        }
-    };
-    bool keepAppended = false;
-    TRestore restore{callers, ownBatch, &keepAppended};
-    if (ownBatch)
-        sg_ClearSQL();
+    // The caller's statements come back on every exit, except those a
+    // successful run appended to the caller's own batch.
+    TSideBatch side(ownBatch ? TSideBatch::Fresh : TSideBatch::Append);
+    struct TEndRun {
+        ~TEndRun() { g_run = nullptr; }
+    } endRun;
     g_run = &run;
 
     if (otlAllBranches != QLatin1String("Y"))
@@ -169,7 +160,8 @@ bool runQueue(bool ownBatch)
         xErrMessage = otlErrorMsg;
         return false;
     }
-    keepAppended = true;
+    if (!ownBatch)
+        side.Keep();
     return true;
 }
 
@@ -244,11 +236,10 @@ QString otltrig_InsertSQL(const QString& branch, const QString& tillNo, const QS
                              QString(),
                              QString(),
                              QString::number(otlRetryCnt)};
-    QStringList quoted;
-    quoted.reserve(values.size());
-    for (const QString& v : values)
-        quoted << sql_Quote(v);
-    return "INSERT INTO SVRTrig ( " + columns.join(',') + " ) VALUES ( " + quoted.join(',') + ")";
+    TInsertSQL s(QStringLiteral("SVRTrig"), QStringLiteral(","));
+    for (int i = 0; i < columns.size(); ++i)
+        s.Add(columns[i], vt_Text(values[i]));
+    return s.Text();
 }
 
 bool otltrig_Create_Triggers() { return runQueue(true); }

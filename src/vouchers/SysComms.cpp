@@ -5,8 +5,10 @@
 #include "DataUQOR.h"
 #include "SysFuncCorvane.h"
 #include "SysFuncGlobal.h"
+#include "SysMoney.h"
 #include "SysSendSMS.h"
 #include "platform/Platform.h"
+#include "SysSQLBuild.h"
 
 #include <QStringList>
 
@@ -73,33 +75,27 @@ void sendToRecipient(const QString& cellNo)
 // batch is kept aside and put back, so that nothing it queued is lost.
 void syssms_Write_OTP(const QString& cellNo)
 {
-    const QStringList pending = xSQLMemo1.Lines;
+    const TSideBatch side;
     const QString date = sg_GetDate(0);
-    const QStringList values{xCO,
-                             xBranch,
-                             smsTxTp,
-                             smsTxTpKey,
-                             QStringLiteral("0"),
-                             QString::number(smsOTP),
-                             cellNo,
-                             date,
-                             sg_GetTime(),
-                             xUserCode,
-                             xComputerName,
-                             QString(),
-                             QString(),
-                             QString(),
-                             smsMessage};
-    QStringList quoted;
-    for (const QString& v : values)
-        quoted << sql_Quote(v);
-    sg_AddSQL("INSERT INTO SysTxanOTP (CO, Branch, TxTp, TxTpKey, Status, OTP, CellNo, ReqDate, ReqTime, ReqUser, "
-              "ReqMacID, UpdDate, UpdTime, DocNo, SMSMessage) VALUES (" +
-                  quoted.join(", ") + ")",
-              "NEW");
+    TInsertSQL s(QStringLiteral("SysTxanOTP"));
+    s.Add("CO", vt_Text(xCO));
+    s.Add("Branch", vt_Text(xBranch));
+    s.Add("TxTp", vt_Text(smsTxTp));
+    s.Add("TxTpKey", vt_Text(smsTxTpKey));
+    s.Add("Status", vt_Text("0"));
+    s.Add("OTP", vt_Text(QString::number(smsOTP)));
+    s.Add("CellNo", vt_Text(cellNo));
+    s.Add("ReqDate", vt_Text(date));
+    s.Add("ReqTime", vt_Text(sg_GetTime()));
+    s.Add("ReqUser", vt_Text(xUserCode));
+    s.Add("ReqMacID", vt_Text(xComputerName));
+    s.Add("UpdDate", vt_Text(QString()));
+    s.Add("UpdTime", vt_Text(QString()));
+    s.Add("DocNo", vt_Text(QString()));
+    s.Add("SMSMessage", vt_Text(smsMessage));
+    sg_AddSQL(s.Text(), "NEW");
     // A failed write is reported by the data module; the message still goes.
     qData->qor_ExecSQL(1);
-    xSQLMemo1.Lines = pending;
 }
 
 // ---- recipients
@@ -278,9 +274,9 @@ QString syssms_AmountText(double xAmount)
     } else if (integerDigits + 2 > 8) {
         // Fewer than two decimals fit in eight digits: round there, then
         // show two decimals.
-        text = QString::number(sci.toDouble(), 'f', 2);
+        text = sg_FormatAmount(sg_RoundTo(8 - integerDigits, a), 2);
     } else {
-        text = QString::number(a, 'f', 2);
+        text = sg_FormatAmount(a, 2);
     }
     if (negative && text != QLatin1String("0.00"))
         text.prepend('-');

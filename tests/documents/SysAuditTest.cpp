@@ -5,6 +5,7 @@
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace qor;
 
@@ -61,6 +62,36 @@ TEST_F(Audit, EveryCheckRunsAndTheLastFailureIsReported)
     EXPECT_EQ(a.GenerateSQL(), "0");
     EXPECT_EQ(a.zErrorCode, "0");
     EXPECT_EQ(a.zErrorMessage, "");
+}
+
+TEST_F(Audit, AnAmountThatIsNotANumberIsRefused)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double oldValue, newValue;
+        const char* result;
+    } cases[] = {
+        {nan, 0, "8 - Old Value is not a number"},
+        {0, inf, "9 - New Value is not a number"},
+        {-inf, nan, "9 - New Value is not a number"},
+        {-0.0, 1e300, "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        TSysAudit a;
+        a.Prepare();
+        a.zCO = a.zBranch = "01";
+        a.zMODCode = "POS";
+        a.zDTODate = "2024/05/17";
+        a.zDTOTime = "10:00:00";
+        a.zDTOUser = "DEMO";
+        a.zDTOMacID = "PC";
+        a.zOldValue = c.oldValue;
+        a.zNewValue = c.newValue;
+        EXPECT_EQ(a.GenerateSQL(), c.result);
+        EXPECT_EQ(a.zReturnSQL.isEmpty(), std::string(c.result) != "0");
+    }
 }
 
 TEST_F(Audit, TheStatementCarriesEveryColumnQuotedAndCutToItsColumn)

@@ -3,6 +3,9 @@
 // test database and the fake gateways.
 #include "SmsTestSupport.h"
 #include "SysComms.h"
+#include "SysGrid.h"
+#include "SysGridTools.h"
+#include "SysMoney.h"
 #include "SysSendSMS.h"
 #include "TestEnv.h"
 
@@ -182,6 +185,40 @@ TEST_F(SmsRunTest, FillTemplate)
     EXPECT_EQ(syssms_Fill_Template("x@Account#y"), "x @Account# y");
     smsAmount = 123456789.12;
     EXPECT_EQ(syssms_Fill_Template("@Amount#"), " 1.2345679E8 ");
+}
+
+// An amount reads the same in a grid's number column, in a message text and
+// in the grid's export: all three come from the one amount formatter (the
+// messages' eight significant digits aside, which these amounts stay within).
+TEST_F(SmsRunTest, AnAmountShowsAlikeInGridMessageAndExport)
+{
+    const double amounts[] = {0.125, 2.675, 1.005, -2.5, -0.001, 0.1 + 0.2, 999.995, 123456.125};
+    QStringList rows;
+    for (double a : amounts)
+        rows << "(" + QString::number(a, 'g', 17) + "::float8)";
+    TQuery q("amounts", &qData->Corvane);
+    q.SQL << "SELECT * FROM (VALUES " + rows.join(",") + ") AS t(Amount)";
+    q.Open();
+    TSysGrid grid;
+    grid.AddColumn("Amount", "Amount", 100, TGridColumnKind::Float);
+    grid.SetQuery(q);
+    const QStringList exported = sgrd_ExportText(&grid).split("\r\n");
+    ASSERT_EQ(exported.size(), int(std::size(amounts)) + 2) << "a header, the rows and an empty end";
+
+    for (int i = 0; i < int(std::size(amounts)); ++i) {
+        const double a = amounts[i];
+        SCOPED_TRACE(testing::Message() << a);
+        const QString shown = grid.Model()->DisplayText(i, 0);
+        EXPECT_EQ(shown, sg_FormatAmount(a, 2, true));
+        EXPECT_EQ(exported[i + 1], shown);
+        syssms_Clear_SMS_Params();
+        smsAmount = a;
+        EXPECT_EQ(syssms_Fill_Template("@Amount#").trimmed(), QString(shown).remove(' '))
+            << "the message leaves out the thousands separator only";
+    }
+    EXPECT_EQ(grid.Model()->DisplayText(0, 0), "0.12");
+    EXPECT_EQ(grid.Model()->DisplayText(1, 0), "2.68");
+    EXPECT_EQ(grid.Model()->DisplayText(4, 0), "0.00");
 }
 
 TEST_F(SmsRunTest, ClearKeepsMessageAndSetsUser)

@@ -5,6 +5,7 @@
 #include "SysGuard.h"
 #include "SysMessages.h"
 #include "SysStatusBar.h"
+#include "SysSQLBuild.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -39,12 +40,14 @@ bool sg_CheckEXEVersion()
         throw;
     }
     if (q.Eof()) {
-        sg_AddSQL("INSERT INTO vcVersions ( Suite, PgmName, Description, Version, LastUpd, LastPCName ) VALUES ( " +
-                      QStringList{sql_Quote(xSuite), sql_Quote(program), sql_Quote(xEXEDescription),
-                                  sql_Quote(xEXEVersion), sql_Quote(sg_GetDate(0)), sql_Quote(xComputerName)}
-                          .join(",") +
-                      ")",
-                  "NEW");
+        TInsertSQL s(QStringLiteral("vcVersions"));
+        s.Add("Suite", vt_Text(xSuite));
+        s.Add("PgmName", vt_Text(program));
+        s.Add("Description", vt_Text(xEXEDescription));
+        s.Add("Version", vt_Text(xEXEVersion));
+        s.Add("LastUpd", vt_Text(sg_GetDate(0)));
+        s.Add("LastPCName", vt_Text(xComputerName));
+        sg_AddSQL(s.Text(), "NEW");
         cData->cmn_ExecSQL();
         return true;
     }
@@ -146,11 +149,14 @@ void TfrmCMN010::btnCloseClick()
         // Record the newer version. An update that finds no row to change
         // is a failure, so the program does not go on as if recorded.
         const QString program = sg_VersionProgramName();
-        sg_AddSQL("DO $qor$ BEGIN UPDATE vcVersions SET Version = " + sql_Quote(xEXEVersion) +
-                      ", LastPCName = " + sql_Quote(xComputerName) + ", LastUpd = " + sql_Quote(sg_GetDate(0)) +
-                      " WHERE Suite = " + sql_Quote(xSuite) + " AND PgmName = " + sql_Quote(program) +
-                      "; IF NOT FOUND THEN RAISE EXCEPTION 'No version record for %', " + sql_Quote(program) +
-                      "; END IF; END $qor$",
+        TUpdateSQL u(QStringLiteral("vcVersions"));
+        u.Set("Version", vt_Text(xEXEVersion));
+        u.Set("LastPCName", vt_Text(xComputerName));
+        u.Set("LastUpd", vt_Text(sg_GetDate(0)));
+        u.Where("Suite", vt_Text(xSuite));
+        u.Where("PgmName", vt_Text(program));
+        sg_AddSQL("DO $qor$ BEGIN " + u.Text() + "; IF NOT FOUND THEN RAISE EXCEPTION 'No version record for %', " +
+                      sql_Quote(program) + "; END IF; END $qor$",
                   "NEW");
         if (cData->cmn_ExecSQL())
             xReturn = QStringLiteral("OK");

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "SysFormParts.h"
+#include "SysSQLBuild.h"
 
 using namespace qor;
 
@@ -279,12 +280,15 @@ void TfrmQOR150::saveFilter(bool update)
                              StatusBar, 1);
             return;
         }
-        QString sql = "UPDATE SysGridFilter SET FilterDesc = " + sql_Quote(desc) + ", SubKey = " + sql_Quote(xSubKey) +
-                      ", FilterText = decode(" + criteria + ", 'hex')" + " WHERE RecID = " +
-                      sql_Quote(QString::number(sRecID)) + " AND CO = " + sql_Quote(xCO);
+        TUpdateSQL u(QStringLiteral("SysGridFilter"));
+        u.Set("FilterDesc", vt_Text(desc));
+        u.Set("SubKey", vt_Text(xSubKey));
+        u.Set("FilterText", "decode(" + criteria + ", 'hex')");
+        u.Where("RecID", vt_Integer(sRecID));
+        u.Where("CO", vt_Text(xCO));
         if (sfqor_GetAccessValue(QStringLiteral("UTL"), accQOR150OtherUsers) != "Y")
-            sql += " AND UserCode = " + sql_Quote(xUserCode);
-        sg_AddSQL(sql, QStringLiteral("NEW"));
+            u.Where("UserCode", vt_Text(xUserCode));
+        sg_AddSQL(u.Text(), QStringLiteral("NEW"));
         if (!qData->qor_ExecSQL(1))
             return;
     } else {
@@ -296,12 +300,15 @@ void TfrmQOR150::saveFilter(bool update)
                              StatusBar, 1);
             return;
         }
-        sg_AddSQL("INSERT INTO SysGridFilter ( CO, GridID, UserCode, FormCode, SubKey, FilterDesc, FilterText ) VALUES ( " +
-                      QStringList{sql_Quote(xCO), sql_Quote(number), sql_Quote(xUserCode), sql_Quote(xFormCode),
-                                  sql_Quote(xSubKey), sql_Quote(desc), "decode(" + criteria + ", 'hex')"}
-                          .join(",") +
-                      ")",
-                  QStringLiteral("NEW"));
+        TInsertSQL s(QStringLiteral("SysGridFilter"));
+        s.Add("CO", vt_Text(xCO));
+        s.Add("GridID", vt_Text(number));
+        s.Add("UserCode", vt_Text(xUserCode));
+        s.Add("FormCode", vt_Text(xFormCode));
+        s.Add("SubKey", vt_Text(xSubKey));
+        s.Add("FilterDesc", vt_Text(desc));
+        s.Add("FilterText", "decode(" + criteria + ", 'hex')");
+        sg_AddSQL(s.Text(), QStringLiteral("NEW"));
         if (!qData->qor_ExecSQL(1))
             return;
     }

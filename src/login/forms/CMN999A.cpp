@@ -6,6 +6,7 @@
 #include "SysLogInForms.h"
 #include "SysMessages.h"
 #include "SysStatusBar.h"
+#include "SysSQLBuild.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

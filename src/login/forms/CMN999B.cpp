@@ -7,6 +7,7 @@
 #include "SysLogInForms.h"
 #include "SysMessages.h"
 #include "SysStatusBar.h"
+#include "SysSQLBuild.h"
 
 #include <QApplication>
 #include <QFocusEvent>

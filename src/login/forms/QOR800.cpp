@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "SysFormParts.h"
+#include "SysSQLBuild.h"
 
 using namespace qor;
 
@@ -237,9 +238,10 @@ void TfrmQOR800::setStatus(const QString& status, const QString& title, const QS
     // One transaction per row: a row that cannot be updated is reported by
     // the company module and the others are still updated.
     for (int recID : ids) {
-        sg_AddSQL("UPDATE " + table + " SET " + " Status = " + sql_Quote(status) +
-                      " WHERE RecID = " + sql_Quote(QString::number(recID)),
-                  QStringLiteral("NEW"));
+        TUpdateSQL u(table);
+        u.Set("Status", vt_Text(status));
+        u.Where("RecID", vt_Integer(recID));
+        sg_AddSQL(u.Text(), QStringLiteral("NEW"));
         qData->qor_ExecSQL(1);
     }
     BuildGrid();
