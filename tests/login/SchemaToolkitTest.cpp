@@ -40,7 +40,7 @@ TEST_F(SchemaToolkit, CreateTableSendsCreationAndKeyOnlyForAMissingTable)
     EXPECT_TRUE(sdb_CreateTable(" SdbT ", statement));
     ASSERT_EQ(log.sent.size(), 2);
     EXPECT_EQ(log.sent[0], statement);
-    EXPECT_EQ(log.sent[1], "ALTER TABLE sdbt ADD CONSTRAINT sdbt_idx00 PRIMARY KEY (recid)");
+    EXPECT_EQ(log.sent[1], "ALTER TABLE \"sdbt\" ADD CONSTRAINT \"sdbt_idx00\" PRIMARY KEY (recid)");
     EXPECT_EQ(scalar("SELECT contype FROM pg_constraint WHERE conname = 'sdbt_idx00'"), "p");
 
     // Existing: nothing is sent, even though the statement has more columns.
@@ -108,7 +108,7 @@ TEST_F(SchemaToolkit, AlterColumnChangesOnlyTextLengthsThatDiffer)
     EXPECT_TRUE(log.sent.isEmpty()) << log.sent.join('\n').toStdString();
 
     EXPECT_TRUE(sdb_AlterColumn("sdbalt", "Code", "nvarchar", "25"));
-    EXPECT_EQ(log.sent, QStringList{"ALTER TABLE sdbalt ALTER COLUMN code TYPE varchar(25)"});
+    EXPECT_EQ(log.sent, QStringList{"ALTER TABLE \"sdbalt\" ALTER COLUMN \"code\" TYPE varchar(25)"});
     EXPECT_EQ(scalar("SELECT indexdef FROM pg_indexes WHERE indexname = 'sdbalt_idx01'"),
               "CREATE INDEX sdbalt_idx01 ON public.sdbalt USING btree (code, amount)")
         << "the index holding the column stays";
@@ -116,8 +116,9 @@ TEST_F(SchemaToolkit, AlterColumnChangesOnlyTextLengthsThatDiffer)
     EXPECT_EQ(columnType("sdbalt", "code"), "character varying(5)") << "shorter too";
 
     EXPECT_TRUE(sdb_AlterColumn("sdbalt", "Body", "nvarchar", "max"));
+    EXPECT_EQ(log.sent.size(), 3);
     EXPECT_TRUE(sdb_AlterColumn("sdbalt", "Body", "nvarchar", "MAX"));
-    EXPECT_EQ(log.sent.size(), 4) << "max alters every time";
+    EXPECT_EQ(log.sent.size(), 3) << "a column that is unbounded text already is left alone";
     EXPECT_TRUE(sdb_FindColumn("sdbalt", "body"));
     EXPECT_EQ(sdbFoundType, "nvarchar");
     EXPECT_EQ(sdbFoundLength, -1);
@@ -135,7 +136,7 @@ TEST_F(SchemaToolkit, AlterColumnChangesOnlyTextLengthsThatDiffer)
     EXPECT_TRUE(xErrMessage.startsWith("DataUTIL.til_ExecSQL - Error Executing SQL Command. Reason:"))
         << xErrMessage.toStdString();
     ASSERT_EQ(sdbFailures.size(), 1);
-    EXPECT_TRUE(sdbFailures[0].startsWith("ALTER TABLE sdbalt ALTER COLUMN code TYPE varchar(2) -> DataUTIL.til_ExecSQL"));
+    EXPECT_TRUE(sdbFailures[0].startsWith("ALTER TABLE \"sdbalt\" ALTER COLUMN \"code\" TYPE varchar(2) -> DataUTIL.til_ExecSQL"));
     EXPECT_EQ(columnType("sdbalt", "code"), "character varying(5)");
 }
 
@@ -178,8 +179,8 @@ TEST_F(SchemaToolkit, DropColumnDropsItsDefaultFirst)
 
     StatementLog log;
     EXPECT_TRUE(sdb_DropColumn("SDBDROP", "FLAG"));
-    EXPECT_EQ(log.sent, (QStringList{"ALTER TABLE sdbdrop ALTER COLUMN flag DROP DEFAULT",
-                                     "ALTER TABLE sdbdrop DROP COLUMN flag"}));
+    EXPECT_EQ(log.sent, (QStringList{"ALTER TABLE \"sdbdrop\" ALTER COLUMN \"flag\" DROP DEFAULT",
+                                     "ALTER TABLE \"sdbdrop\" DROP COLUMN \"flag\""}));
     EXPECT_FALSE(hasColumn("sdbdrop", "flag"));
     EXPECT_TRUE(sdb_DropColumn("sdbdrop", "plain"));
     EXPECT_EQ(log.sent.size(), 3) << "no default, one statement";
@@ -210,7 +211,7 @@ TEST_F(SchemaToolkit, IndexesAreLookedUpByNameAcrossTables)
     EXPECT_EQ(count("SELECT count(*) FROM pg_indexes WHERE tablename = 'sdbixa'"), 3) << "N drops nothing";
     log.sent.clear();
     EXPECT_TRUE(sdb_CheckIndexDependency("sdbixa", "co", "y"));
-    EXPECT_EQ(log.sent, (QStringList{"DROP INDEX sdbixa_idx01", "DROP INDEX sdbixa_idx02"}));
+    EXPECT_EQ(log.sent, (QStringList{"DROP INDEX \"sdbixa_idx01\"", "DROP INDEX \"sdbixa_idx02\""}));
 
     EXPECT_TRUE(sdb_DropIndex("sdbixa", "sdbixa_idx01")) << "gone already";
     EXPECT_EQ(log.sent.size(), 2);
@@ -249,9 +250,22 @@ TEST_F(SchemaToolkit, AnUnreachableDatabaseFailsLookUpsAndRaisesOnStatements)
 
 TEST(SchemaNames, TranslateForTheDatabase)
 {
-    EXPECT_EQ(sdb_Name(" [dbo].[SYSTillControl] "), "systillcontrol");
-    EXPECT_EQ(sdb_Name("LocalTime"), "\"localtime\"") << "a reserved word is quoted";
-    EXPECT_EQ(sdb_ColumnList("[CO], [Branch], [Cellphone]"), "co, branch, cellphone");
+    struct Case {
+        const char* name;
+        const char* written;
+    };
+    const Case names[] = {
+        {" [dbo].[SYSTillControl] ", "\"systillcontrol\""},
+        {"LocalTime", "\"localtime\""},
+        {"x; DROP TABLE SYSAudit; --", "\"x; drop table sysaudit; --\""},
+        {"a\"b", "\"a\"\"b\""},
+        {"\"; DROP TABLE sysaudit; --", "\"\"\"; drop table sysaudit; --\""},
+    };
+    for (const Case& c : names) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sdb_Name(c.name), c.written);
+    }
+    EXPECT_EQ(sdb_ColumnList("[CO], [Branch], [Cellphone]"), "\"co\", \"branch\", \"cellphone\"");
     EXPECT_EQ(sdb_DBType("nvarchar", "20"), "varchar(20)");
     EXPECT_EQ(sdb_DBType("nvarchar", "max"), "varchar");
     EXPECT_EQ(sdb_DBType("varchar", "50"), "varchar(50) COLLATE \"C\"");
