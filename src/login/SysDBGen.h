@@ -1,8 +1,8 @@
 #pragma once
 // The schema toolkit of the local till database (routines sdb_). Every
 // change to the till database's structure goes through these routines; each
-// makes one change and first asks the database's catalogue whether the change
-// is still needed, so the same calls create an empty database, complete an
+// makes one change and first asks the database's catalogue (or the run's
+// snapshot of it) whether the change is still needed, so the same calls create an empty database, complete an
 // older one and leave a current one alone.
 //
 // Names, type names, sizes and defaults are taken as texts in the system's
@@ -89,6 +89,10 @@ bool sdb_CreateTable(const QString& table, const QString& statement);
 bool sdb_DropTable(const QString& table);
 bool sdb_AddColumn(const QString& table, const QString& column, const QString& type, const QString& size,
                    const QString& deflt);
+// Changes the length of an existing text column of the given type, or
+// makes it unbounded ("max"); a column of another type, of that length, or
+// unbounded already when "max" is asked, is left alone. True when nothing
+// needed doing, else the run's answer.
 bool sdb_AlterColumn(const QString& table, const QString& column, const QString& type, const QString& size);
 bool sdb_DropColumn(const QString& table, const QString& column);
 bool sdb_CreateIndex(const QString& table, const QString& indexName, const QString& columns,
