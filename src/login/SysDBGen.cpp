@@ -3,7 +3,12 @@
 #include "DataUTIL.h"
 #include "SysFuncGlobal.h"
 
+#include <QHash>
+#include <QMap>
 #include <QSet>
+
+#include <algorithm>
+#include <optional>
 
 namespace qor {
 QString sdbFoundType;
@@ -19,26 +24,6 @@ namespace {
 // The unit's name in its messages, and the module of the query class.
 const QString kUnit = QStringLiteral("SysDEBGen");
 const QString kQueryModule = QStringLiteral("DataQuery");
-
-// Words the database reserves that occur as names in the till schema; such
-// a name is written quoted (in lower case, as unquoted names fold).
-bool isReserved(const QString& lowerName)
-{
-    static const QSet<QString> reserved = {
-        "all", "analyse", "analyze", "and", "any", "array", "as", "asc", "asymmetric", "authorization",
-        "binary", "both", "case", "cast", "check", "collate", "collation", "column", "concurrently",
-        "constraint", "create", "cross", "current_catalog", "current_date", "current_role",
-        "current_schema", "current_time", "current_timestamp", "current_user", "default", "deferrable",
-        "desc", "distinct", "do", "else", "end", "except", "false", "fetch", "for", "foreign", "freeze",
-        "from", "full", "grant", "group", "having", "ilike", "in", "initially", "inner", "intersect",
-        "into", "is", "isnull", "join", "lateral", "leading", "left", "like", "limit", "localtime",
-        "localtimestamp", "natural", "not", "notnull", "null", "offset", "on", "only", "or", "order",
-        "outer", "overlaps", "placing", "primary", "references", "returning", "right", "select",
-        "session_user", "similar", "some", "symmetric", "system_user", "table", "tablesample", "then",
-        "to", "trailing", "true", "union", "unique", "user", "using", "variadic", "verbose", "when",
-        "where", "window", "with"};
-    return reserved.contains(lowerName);
-}
 
 // The bare catalogue name: what the catalogue stores for the name.
 QString bareName(const QString& name)
@@ -83,14 +68,218 @@ int lengthOf(const TQuery& q)
     return (type == QLatin1String("character varying") || type == QLatin1String("text")) ? -1 : 0;
 }
 
+// ---- the snapshot of one upgrade run
+
+struct SnapColumn {
+    QString name;
+    QString dataType;    // the catalogue's type name, without length
+    QString collation;   // where it differs from the type's own
+    int length = 0;      // as lengthOf: -1 unbounded text, 0 none
+    QString deflt;       // the default's expression, empty when none
+};
+
+struct SnapRelation {
+    QString kind;                // pg_class.relkind
+    QList<SnapColumn> columns;   // in their order
+};
+
+struct SnapIndex {
+    QString table;
+    QStringList columns;   // key and included columns
+    bool primary = false;
+    bool unique = false;
+};
+
+struct Snapshot {
+    QHash<QString, SnapRelation> relations;   // by catalogue name
+    QMap<QString, SnapIndex> indexes;          // by name, in name order
+    QSet<QString> pending;                     // relations to read again
+};
+
+std::optional<Snapshot> snap;
+
+QString inList(const QSet<QString>& names)
+{
+    QStringList sorted(names.begin(), names.end());
+    sorted.sort();
+    QStringList quoted;
+    for (const QString& n : sorted)
+        quoted << sql_Quote(n);
+    return quoted.join(QStringLiteral(", "));
+}
+
+// Relations of the schema with their columns (a relation without columns
+// gives one row without a column), all or only the named ones.
+QString relationsSQL(const QSet<QString>* only)
+{
+    QStringList sql = {
+        "SELECT c.relname AS table_name, c.relkind::text AS relkind, a.attname AS column_name,",
+        "       format_type(a.atttypid, NULL) AS data_type,",
+        "       CASE WHEN a.atttypid IN ('varchar'::regtype, 'bpchar'::regtype) AND a.atttypmod > 4",
+        "            THEN a.atttypmod - 4 END AS character_maximum_length,",
+        "       co.collname AS collation_name,",
+        "       pg_get_expr(d.adbin, d.adrelid) AS column_default",
+        "  FROM pg_class c",
+        "  JOIN pg_namespace n ON n.oid = c.relnamespace",
+        "  LEFT JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped",
+        "  LEFT JOIN pg_type t ON t.oid = a.atttypid",
+        "  LEFT JOIN pg_collation co ON co.oid = a.attcollation AND a.attcollation <> t.typcollation",
+        "  LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum",
+        " WHERE n.nspname = current_schema()",
+        "   AND c.relkind IN ('r', 'p', 'v', 'm', 'f')"};
+    if (only)
+        sql << "   AND c.relname IN (" + inList(*only) + ")";
+    sql << QStringLiteral(" ORDER BY c.relname, a.attnum");
+    return sql.join('\n');
+}
+
+// Indexes of the schema with the columns they hold, all or only those of
+// the named relations.
+QString indexesSQL(const QSet<QString>* only)
+{
+    QStringList sql = {
+        "SELECT ix.relname AS index_name, tab.relname AS table_name,",
+        "       i.indisprimary::text AS is_primary, i.indisunique::text AS is_unique, a.attname AS column_name",
+        "  FROM pg_index i",
+        "  JOIN pg_class ix ON ix.oid = i.indexrelid",
+        "  JOIN pg_class tab ON tab.oid = i.indrelid",
+        "  JOIN pg_namespace n ON n.oid = ix.relnamespace",
+        "  LEFT JOIN pg_attribute a ON a.attrelid = tab.oid AND a.attnum = ANY (i.indkey)",
+        " WHERE n.nspname = current_schema()",
+        "   AND ix.relkind IN ('i', 'I')"};
+    if (only)
+        sql << "   AND tab.relname IN (" + inList(*only) + ")";
+    sql << QStringLiteral(" ORDER BY ix.relname, a.attnum");
+    return sql.join('\n');
+}
+
+// Reads the relations (all, or the named ones again) into the snapshot.
+// Raises EQorError when a read fails; the snapshot is then unchanged.
+void readInto(Snapshot& s, const QSet<QString>* only)
+{
+    TQuery rel(QStringLiteral("sdbSnapRelations"));
+    TQuery idx(QStringLiteral("sdbSnapIndexes"));
+    openLookup(rel, relationsSQL(only));
+    openLookup(idx, indexesSQL(only));
+    if (only) {
+        for (const QString& n : *only)
+            s.relations.remove(n);
+        for (auto it = s.indexes.begin(); it != s.indexes.end();)
+            it = only->contains(it->table) ? s.indexes.erase(it) : std::next(it);
+    }
+    for (; !rel.Eof(); rel.Next()) {
+        SnapRelation& r = s.relations[rel.FieldByName(QStringLiteral("table_name")).AsString()];
+        r.kind = rel.FieldByName(QStringLiteral("relkind")).AsString();
+        if (rel.FieldByName(QStringLiteral("column_name")).IsNull())
+            continue;
+        SnapColumn c;
+        c.name = rel.FieldByName(QStringLiteral("column_name")).AsString();
+        c.dataType = rel.FieldByName(QStringLiteral("data_type")).AsString();
+        c.collation = rel.FieldByName(QStringLiteral("collation_name")).AsString();
+        c.length = lengthOf(rel);
+        c.deflt = rel.FieldByName(QStringLiteral("column_default")).AsString();
+        r.columns << c;
+    }
+    for (; !idx.Eof(); idx.Next()) {
+        SnapIndex& ix = s.indexes[idx.FieldByName(QStringLiteral("index_name")).AsString()];
+        ix.table = idx.FieldByName(QStringLiteral("table_name")).AsString();
+        ix.primary = idx.FieldByName(QStringLiteral("is_primary")).AsString() == QLatin1String("true");
+        ix.unique = idx.FieldByName(QStringLiteral("is_unique")).AsString() == QLatin1String("true");
+        if (!idx.FieldByName(QStringLiteral("column_name")).IsNull())
+            ix.columns << idx.FieldByName(QStringLiteral("column_name")).AsString();
+    }
+    rel.Close();
+    idx.Close();
+    if (only)
+        s.pending.subtract(*only);
+}
+
+// Reads every pending relation again; false when that read failed.
+bool readPending()
+{
+    if (snap->pending.isEmpty())
+        return true;
+    const QSet<QString> names = snap->pending;
+    try {
+        readInto(*snap, &names);
+        return true;
+    } catch (const EQorError&) {
+        return false;
+    }
+}
+
+// The snapshot, when one is in use and knows the relation now; null when
+// the caller must ask the catalogue itself.
+Snapshot* snapshotFor(const QString& bareTable)
+{
+    if (!snap)
+        return nullptr;
+    if (snap->pending.contains(bareTable) && !readPending())
+        return nullptr;
+    return &*snap;
+}
+
+// The snapshot, when one is in use and knows every index name now.
+Snapshot* snapshotComplete()
+{
+    if (!snap || !readPending())
+        return nullptr;
+    return &*snap;
+}
+
+const SnapColumn* snapColumn(const Snapshot& s, const QString& bareTable, const QString& bareColumn)
+{
+    const auto rel = s.relations.constFind(bareTable);
+    if (rel == s.relations.cend())
+        return nullptr;
+    for (const SnapColumn& c : rel->columns)
+        if (c.name == bareColumn)
+            return &c;
+    return nullptr;
+}
+
+void markPending(const QString& table)
+{
+    if (snap)
+        snap->pending.insert(bareName(table));
+}
+
+// Runs a statement that changes the relation. The snapshot reads the
+// relation again before it next answers for it, unless the server refused
+// the statement, which leaves everything as it was.
+bool runOn(const QString& table, const QString& statement)
+{
+    bool ok = false;
+    try {
+        ok = sdb_RunAlone(statement);
+    } catch (const EQorError&) {
+        markPending(table);
+        throw;
+    }
+    if (ok)
+        markPending(table);
+    return ok;
+}
+
+// A dollar-quote tag that does not occur in the body.
+QString dollarTag(const QString& body)
+{
+    QString tag = QStringLiteral("$sdb$");
+    for (int i = 1; body.contains(tag); ++i)
+        tag = QStringLiteral("$sdb%1$").arg(i);
+    return tag;
+}
+
 } // namespace
 
 // ------------------------------------------------------------------ translation
 
 QString sdb_Name(const QString& name)
 {
-    const QString n = bareName(name);
-    return isReserved(n) ? '"' + n + '"' : n;
+    QString n = bareName(name);
+    n.remove(QChar(0));
+    n.replace('"', QStringLiteral("\"\""));
+    return '"' + n + '"';
 }
 
 QString sdb_ColumnList(const QString& bracketed)
@@ -220,6 +409,8 @@ QString sdb_FindTableSQL(const QString& table)
 
 bool sdb_FindTable(const QString& table)
 {
+    if (const Snapshot* s = snapshotFor(bareName(table)))
+        return s->relations.contains(bareName(table));
     const QString sql = sdb_FindTableSQL(table);
     try {
         return sdb_Local_Query(sql, QStringLiteral("N"));
@@ -234,6 +425,14 @@ bool sdb_FindColumn(const QString& table, const QString& column)
 {
     sdbFoundType.clear();
     sdbFoundLength = 0;
+    if (const Snapshot* s = snapshotFor(bareName(table))) {
+        const SnapColumn* c = snapColumn(*s, bareName(table), bareName(column));
+        if (!c)
+            return false;
+        sdbFoundType = sdb_TypeFromCatalogue(c->dataType, c->collation);
+        sdbFoundLength = c->length;
+        return true;
+    }
     const QString sql =
         QStringList{"SELECT format_type(a.atttypid, NULL) AS data_type,",
                     "       CASE WHEN a.atttypid IN ('varchar'::regtype, 'bpchar'::regtype) AND a.atttypmod > 4",
@@ -264,9 +463,9 @@ bool sdb_CreateTable(const QString& table, const QString& statement)
 {
     if (sdb_FindTable(table))
         return true;
-    sdb_RunAlone(statement);
+    runOn(table, statement);
     const QString name = table.trimmed();
-    sdb_RunAlone("ALTER TABLE " + sdb_Name(name) + " " + " ADD CONSTRAINT " + sdb_Name(name + "_idx00") +
+    runOn(table, "ALTER TABLE " + sdb_Name(name) + " " + " ADD CONSTRAINT " + sdb_Name(name + "_idx00") +
                  " PRIMARY KEY (recid)");
     return true;
 }
@@ -275,7 +474,20 @@ bool sdb_DropTable(const QString& table)
 {
     if (!sdb_FindTable(table))
         return true;
-    return sdb_RunAlone("DROP TABLE " + sdb_Name(table));
+    bool ok = false;
+    try {
+        ok = sdb_RunAlone("DROP TABLE " + sdb_Name(table));
+    } catch (const EQorError&) {
+        markPending(table);
+        throw;
+    }
+    if (ok && snap) {
+        const QString bare = bareName(table);
+        snap->relations.remove(bare);
+        for (auto it = snap->indexes.begin(); it != snap->indexes.end();)
+            it = it->table == bare ? snap->indexes.erase(it) : std::next(it);
+    }
+    return ok;
 }
 
 // ------------------------------------------------------------------ columns
@@ -298,11 +510,12 @@ bool sdb_AddColumn(const QString& table, const QString& column, const QString& t
     } else {
         definition = sdb_DBType(type, QString());
     }
-    return sdb_RunAlone("ALTER TABLE " + sdb_Name(table) + " " + "ADD COLUMN " + sdb_Name(column) + " " + definition);
+    return runOn(table, "ALTER TABLE " + sdb_Name(table) + " " + "ADD COLUMN " + sdb_Name(column) + " " + definition);
 }
 
 // Changes the length of a text column, or makes it unbounded. The database
 // rebuilds the indexes that hold the column itself, so they stay in place.
+// A column that is unbounded text already is left alone.
 bool sdb_AlterColumn(const QString& table, const QString& column, const QString& type, const QString& size)
 {
     if (!sdb_FindColumn(table, column))
@@ -312,10 +525,12 @@ bool sdb_AlterColumn(const QString& table, const QString& column, const QString&
     const bool unbounded = size.trimmed().compare(QLatin1String("max"), Qt::CaseInsensitive) == 0;
     if (!unbounded && size.trimmed().toInt() == sdbFoundLength)
         return true;
+    if (unbounded && sdbFoundLength == -1)
+        return true;
     const QString newType = (type == QLatin1String("varchar") || type == QLatin1String("nvarchar"))
                                 ? sdb_DBType(type, size)
                                 : sdb_DBType(type, QString());
-    return sdb_RunAlone("ALTER TABLE " + sdb_Name(table) + " " + " ALTER COLUMN " + sdb_Name(column) + " TYPE " +
+    return runOn(table, "ALTER TABLE " + sdb_Name(table) + " " + " ALTER COLUMN " + sdb_Name(column) + " TYPE " +
                         newType);
 }
 
@@ -323,6 +538,11 @@ QString sdb_FindColumnConstraint(const QString& table, const QString& column)
 {
     // The database keeps a column's default without a name; its expression
     // stands for the constraint.
+    if (const Snapshot* s = snapshotFor(bareName(table))) {
+        const auto rel = s->relations.constFind(bareName(table));
+        const SnapColumn* c = snapColumn(*s, bareName(table), bareName(column));
+        return c && rel->kind == QLatin1String("r") ? c->deflt : QString();
+    }
     const QString sql =
         QStringList{"SELECT t.relname AS tablename, a.attname AS columnname,",
                     "       pg_get_expr(d.adbin, d.adrelid) AS \"constraint\"",
@@ -360,10 +580,10 @@ bool sdb_DropColumn(const QString& table, const QString& column)
         return false;
     }
     if (!constraint.trimmed().isEmpty()) {
-        if (!sdb_RunAlone("ALTER TABLE " + sdb_Name(table) + " ALTER COLUMN " + sdb_Name(column) + " DROP DEFAULT"))
+        if (!runOn(table, "ALTER TABLE " + sdb_Name(table) + " ALTER COLUMN " + sdb_Name(column) + " DROP DEFAULT"))
             return false;
     }
-    return sdb_RunAlone("ALTER TABLE " + sdb_Name(table) + " " + " DROP COLUMN " + sdb_Name(column));
+    return runOn(table, "ALTER TABLE " + sdb_Name(table) + " " + " DROP COLUMN " + sdb_Name(column));
 }
 
 // ------------------------------------------------------------------ indexes
@@ -375,29 +595,87 @@ QString indexLookupSQL(const QString& indexName)
            " WHERE c.relkind IN ('i', 'I')" + "   AND n.nspname = current_schema()" +
            "   AND c.relname = " + sql_Quote(bareName(indexName));
 }
+
+// Whether an index of that name exists anywhere in the schema. Raises like
+// sdb_Local_Query when the catalogue cannot be read.
+bool indexExists(const QString& indexName)
+{
+    if (const Snapshot* s = snapshotComplete())
+        return s->indexes.contains(bareName(indexName));
+    return sdb_Local_Query(indexLookupSQL(indexName), QStringLiteral("N"));
+}
+
+QStringList bareColumns(const QString& bracketed)
+{
+    QStringList out;
+    for (const QString& part : bracketed.split(',', Qt::SkipEmptyParts))
+        out << bareName(part);
+    return out;
+}
 } // namespace
 
 bool sdb_CreateIndex(const QString& table, const QString& indexName, const QString& columns, const QString& include)
 {
-    if (sdb_Local_Query(indexLookupSQL(indexName), QStringLiteral("N")))
+    if (indexExists(indexName))
         return true;
     QString sql = "CREATE INDEX " + sdb_Name(indexName) + " ON " + sdb_Name(table) + " " + " (" +
                   sdb_ColumnList(columns.trimmed()) + ")";
     if (!include.trimmed().isEmpty())
         sql += " INCLUDE (" + sdb_ColumnList(include) + ") ";
-    return sdb_RunAlone(sql);
+    bool ok = false;
+    try {
+        ok = sdb_RunAlone(sql);
+    } catch (const EQorError&) {
+        markPending(table);
+        throw;
+    }
+    if (ok && snap) {
+        SnapIndex ix;
+        ix.table = bareName(table);
+        ix.columns = bareColumns(columns) + bareColumns(include);
+        snap->indexes.insert(bareName(indexName), ix);
+    }
+    return ok;
 }
 
 bool sdb_DropIndex(const QString& table, const QString& indexName)
 {
     Q_UNUSED(table);
-    if (!sdb_Local_Query(indexLookupSQL(indexName), QStringLiteral("N")))
+    if (!indexExists(indexName))
         return true;
-    return sdb_RunAlone("DROP INDEX " + sdb_Name(indexName));
+    const QString bare = bareName(indexName);
+    // The index may belong to another table than the one named.
+    const QString owner = snap && snap->indexes.contains(bare) ? snap->indexes.value(bare).table : bareName(table);
+    bool ok = false;
+    try {
+        ok = sdb_RunAlone("DROP INDEX " + sdb_Name(indexName));
+    } catch (const EQorError&) {
+        markPending(owner);
+        throw;
+    }
+    if (ok && snap)
+        snap->indexes.remove(bare);
+    return ok;
 }
 
 bool sdb_CheckIndexDependency(const QString& table, const QString& column, const QString& dropFlag)
 {
+    if (const Snapshot* s = snapshotFor(bareName(table))) {
+        QStringList names;
+        for (auto it = s->indexes.cbegin(); it != s->indexes.cend(); ++it)
+            if (it->table == bareName(table) && !it->primary && !it->unique && it->columns.contains(bareName(column)))
+                names << it.key();
+        if (dropFlag.compare(QLatin1String("N"), Qt::CaseInsensitive) != 0) {
+            for (const QString& name : names) {
+                try {
+                    sdb_DropIndex(table, name);
+                } catch (const EQorError& e) {
+                    throw EQorError(lookupError(QStringLiteral("sdb_CheckIndexDependency"), name, e.Message));
+                }
+            }
+        }
+        return !names.isEmpty();
+    }
     const QString sql = QStringList{"SELECT ix.relname AS indexname, a.attname AS \"Column Name\"",
                                     "  FROM pg_index i",
                                     " INNER JOIN pg_class ix",
@@ -445,8 +723,7 @@ bool sdb_DropProcedure(const QString& name)
 {
     // Drops every routine of that name in the schema, whatever its arguments,
     // and succeeds when there is none.
-    const QString sql = QStringList{"DO $sdb$",
-                                    "DECLARE r record;",
+    const QString body = QStringList{"DECLARE r record;",
                                     "BEGIN",
                                     "  FOR r IN SELECT p.oid::regprocedure AS sig FROM pg_proc p",
                                     "            WHERE p.pronamespace = current_schema()::regnamespace",
@@ -454,8 +731,53 @@ bool sdb_DropProcedure(const QString& name)
                                     "  LOOP",
                                     "    EXECUTE 'DROP ROUTINE ' || r.sig::text;",
                                     "  END LOOP;",
-                                    "END",
-                                    "$sdb$"}
-                            .join('\n');
-    return sdb_RunAlone(sql);
+                                    "END"}
+                             .join('\n');
+    const QString tag = dollarTag(body);
+    return sdb_RunAlone("DO " + tag + "\n" + body + "\n" + tag);
+}
+
+// ------------------------------------------------------------------ snapshot
+
+TSchemaSnapshot::TSchemaSnapshot()
+{
+    if (snap)
+        return;   // one is in use already; it stays the one
+    Snapshot s;
+    try {
+        readInto(s, nullptr);
+    } catch (const EQorError&) {
+        return;   // the routines ask the catalogue themselves
+    }
+    snap = std::move(s);
+    m_active = true;
+}
+
+TSchemaSnapshot::~TSchemaSnapshot()
+{
+    if (m_active)
+        snap.reset();
+}
+
+bool sdb_SnapshotActive() { return snap.has_value(); }
+
+std::optional<QList<TCatalogueColumn>> sdb_SnapshotColumnsNamed(const QStringList& upperNames)
+{
+    const Snapshot* s = snapshotComplete();   // every pending relation read again
+    if (!s)
+        return std::nullopt;
+    QList<TCatalogueColumn> out;
+    for (auto rel = s->relations.cbegin(); rel != s->relations.cend(); ++rel) {
+        // The information schema lists tables, views and foreign tables.
+        if (rel->kind == QLatin1String("m"))
+            continue;
+        for (const SnapColumn& c : rel->columns)
+            if (upperNames.contains(c.name.toUpper()))
+                out << TCatalogueColumn{rel.key(), c.name, c.length};
+    }
+    std::sort(out.begin(), out.end(), [](const TCatalogueColumn& a, const TCatalogueColumn& b) {
+        const QByteArray ta = a.table.toUtf8(), tb = b.table.toUtf8();
+        return ta != tb ? ta < tb : a.column.toUtf8() < b.column.toUtf8();
+    });
+    return out;
 }

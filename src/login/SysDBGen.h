@@ -1,8 +1,8 @@
 #pragma once
 // The schema toolkit of the local till database (routines sdb_). Every
 // change to the till database's structure goes through these routines; each
-// makes one change and first asks the database's catalogue whether the change
-// is still needed, so the same calls create an empty database, complete an
+// makes one change and first asks the database's catalogue (or the run's
+// snapshot of it) whether the change is still needed, so the same calls create an empty database, complete an
 // older one and leave a current one alone.
 //
 // Names, type names, sizes and defaults are taken as texts in the system's
@@ -14,10 +14,22 @@
 // Every statement runs alone: it is put into the SQL batch as a new batch and
 // run by the till data module's runner, each in a transaction of its own.
 // Nothing is shown; a failure leaves its text in xErrMessage.
+//
+// Every name the toolkit writes into a statement is a quoted identifier,
+// lower-cased first, so it names exactly the table, column or index that an
+// unquoted name would, and a name read from the catalogue can never become
+// part of the statement's text.
+//
+// Outside an upgrade run each routine asks the catalogue itself. During a
+// run (TSchemaSnapshot) the catalogue is read once, into a snapshot of the
+// relations, their columns with type, length and default, and the indexes
+// with their columns; the routines decide from it, and every statement they
+// run refreshes what it may have changed.
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace qor {
 
@@ -47,10 +59,11 @@ extern std::function<void(const QString& statement, bool ok)> sdbStatementHook;
 
 // ---- translation of names and types for the database
 // A table, column, index or routine name as the statements write it: blanks
-// and square brackets removed, a "dbo." owner dropped, lower case, and quoted
-// where the word is reserved (LocalTime).
+// and square brackets removed, a "dbo." owner dropped, lower case, then
+// quoted as an identifier ("SYSAudit" -> "\"sysaudit\"", a double quote
+// inside doubled).
 QString sdb_Name(const QString& name);
-// "[CO], [Branch], [Account]" -> "co, branch, account".
+// "[CO], [Branch], [Account]" -> "\"co\", \"branch\", \"account\"".
 QString sdb_ColumnList(const QString& bracketed);
 // The database type for a system type and size: "nvarchar","20" ->
 // "varchar(20)", "nvarchar","max" -> "varchar", "float" -> "double precision",
@@ -76,6 +89,10 @@ bool sdb_CreateTable(const QString& table, const QString& statement);
 bool sdb_DropTable(const QString& table);
 bool sdb_AddColumn(const QString& table, const QString& column, const QString& type, const QString& size,
                    const QString& deflt);
+// Changes the length of an existing text column of the given type, or
+// makes it unbounded ("max"); a column of another type, of that length, or
+// unbounded already when "max" is asked, is left alone. True when nothing
+// needed doing, else the run's answer.
 bool sdb_AlterColumn(const QString& table, const QString& column, const QString& type, const QString& size);
 bool sdb_DropColumn(const QString& table, const QString& column);
 bool sdb_CreateIndex(const QString& table, const QString& indexName, const QString& columns,
@@ -88,3 +105,39 @@ bool sdb_DropProcedure(const QString& name);
 // Runs one statement alone on the till database: a new SQL batch holding
 // only it, run by til_ExecSQL. The answer is the runner's.
 bool sdb_RunAlone(const QString& statement);
+
+// ---- the catalogue snapshot of one upgrade run
+// While an object of this class lives, the toolkit's look-ups are answered
+// from one reading of the till database's catalogue. A relation that a
+// statement of the toolkit changed (or may have changed, when the statement
+// could not be sent) is read again, with its indexes, the next time it is
+// asked about; the index names of the whole database are read again when
+// such a relation is pending. When the first reading fails (the database
+// cannot be reached), no snapshot is in use and every routine asks the
+// catalogue itself, with the errors it reports then.
+class TSchemaSnapshot {
+public:
+    TSchemaSnapshot();
+    ~TSchemaSnapshot();
+    TSchemaSnapshot(const TSchemaSnapshot&) = delete;
+    TSchemaSnapshot& operator=(const TSchemaSnapshot&) = delete;
+    bool Active() const { return m_active; }
+
+private:
+    bool m_active = false;
+};
+
+// A column of the catalogue as the description passes read it: the length
+// is -1 for unbounded text and 0 for types without a length.
+struct TCatalogueColumn {
+    QString table;
+    QString column;
+    int length = 0;
+};
+// The columns whose upper-case name is one of the names, of every table,
+// view and foreign table, ordered by table and column name, as the
+// information schema lists them. Answered from the snapshot; nothing when no
+// snapshot is in use or a pending relation cannot be read again (the caller
+// then asks the catalogue itself).
+std::optional<QList<TCatalogueColumn>> sdb_SnapshotColumnsNamed(const QStringList& upperNames);
+bool sdb_SnapshotActive();

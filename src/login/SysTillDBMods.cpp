@@ -37,6 +37,9 @@ const char* const kLengthColumn =
 // Only a column with a length below 150 is widened; unbounded text stays.
 bool shorterThanDescription(int length) { return length >= 0 && length < 150; }
 
+const QStringList kDescriptionNames = {QStringLiteral("DESCRIPTION1"), QStringLiteral("DESCRIPTION2"),
+                                       QStringLiteral("DESCRIPTION3")};
+
 void ensureTill()
 {
     if (!tData)
@@ -169,6 +172,22 @@ bool tb_Update_CodeColumns()
 
 void tb_Update_STKDesc_ColLength()
 {
+    // During an upgrade run the columns come from the run's snapshot.
+    if (const auto columns = sdb_SnapshotColumnsNamed(kDescriptionNames)) {
+        try {
+            for (const TCatalogueColumn& c : *columns) {
+                if (!shorterThanDescription(c.length))
+                    continue;
+                if (!sdb_AlterColumn(c.table, c.column, QStringLiteral("nvarchar"), QStringLiteral("150")))
+                    throw EQorError(QStringLiteral("[%1.tb_Update_STKDesc_ColLength] SQL Error Reading \"INFORMATION_SCHEMA\". Reason: %2")
+                                        .arg(kUnit, xErrMessage));
+            }
+        } catch (const EQorError& e) {
+            throw EQorError(QStringLiteral("[%1.tb_Update_STKDesc_ColLength] SQL Error reading object \"INFORMATION_SCHEMA\". Reason: %2")
+                                .arg(kUnit, e.Message));
+        }
+        return;
+    }
     TQuery q(QStringLiteral("qryDescColumns"));
     try {
         ensureTill();
@@ -198,6 +217,12 @@ void tb_Update_STKDesc_ColLength()
 
 bool tb_Update_DescColumns()
 {
+    if (const auto columns = sdb_SnapshotColumnsNamed(kDescriptionNames)) {
+        for (const TCatalogueColumn& c : *columns)
+            if (shorterThanDescription(c.length))
+                sdb_AlterColumn(c.table, c.column, QStringLiteral("nvarchar"), QStringLiteral("150"));
+        return !columns->isEmpty();
+    }
     TQuery& q = tData->tLoadQuery1;
     q.Close();
     q.SQL = QStringList{QStringLiteral("SELECT table_name, column_name, ") + kLengthColumn + " " +
@@ -350,6 +375,8 @@ QStringList tb_Upgrade_LocalDB()
     QStringList failures;
     sdbFailures.clear();
     TErrorRun errorRun;
+    // The catalogue is read once for the whole run.
+    const TSchemaSnapshot snapshot;
     for (const Step& step : steps) {
         const qsizetype before = sdbFailures.size();
         QString raised;

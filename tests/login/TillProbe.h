@@ -6,6 +6,7 @@
 #include "SysDBGen.h"
 
 #include <QMap>
+#include <algorithm>
 #include <QString>
 #include <QStringList>
 
@@ -79,6 +80,41 @@ inline int missingIndexes(const QStringList& names)
         quoted << "('" + n.toLower() + "')";
     return count("SELECT count(*) FROM (VALUES " + quoted.join(',') +
                  ") v(n) WHERE NOT EXISTS (SELECT 1 FROM pg_indexes WHERE indexname = v.n)");
+}
+
+// The whole schema as text, one line per relation, column (in its order,
+// with type, collation, null rule and default), index, constraint and
+// routine, sorted: two databases of the same shape give the same text.
+inline QStringList catalogueDump()
+{
+    const QStringList queries = {
+        "SELECT 'relation ' || c.relname || ' ' || c.relkind::text FROM pg_class c "
+        "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = current_schema() "
+        "AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'i', 'I')",
+        "SELECT 'column ' || c.relname || '.' || lpad(a.attnum::text, 4, '0') || ' ' || a.attname || ' ' || "
+        "format_type(a.atttypid, a.atttypmod) || ' ' || coalesce(co.collname, '-') || ' ' || "
+        "CASE WHEN a.attnotnull THEN 'NOT NULL' ELSE 'NULL' END || ' ' || "
+        "coalesce(pg_get_expr(d.adbin, d.adrelid), '-') || ' ' || a.attidentity::text FROM pg_attribute a "
+        "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "LEFT JOIN pg_collation co ON co.oid = a.attcollation "
+        "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+        "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p', 'v', 'm', 'f') "
+        "AND a.attnum > 0 AND NOT a.attisdropped",
+        "SELECT 'index ' || indexdef FROM pg_indexes WHERE schemaname = current_schema()",
+        "SELECT 'constraint ' || t.relname || ' ' || c.conname || ' ' || pg_get_constraintdef(c.oid) "
+        "FROM pg_constraint c JOIN pg_class t ON t.oid = c.conrelid JOIN pg_namespace n ON n.oid = t.relnamespace "
+        "WHERE n.nspname = current_schema()",
+        "SELECT 'routine ' || pg_get_functiondef(p.oid) FROM pg_proc p "
+        "WHERE p.pronamespace = current_schema()::regnamespace"};
+    QStringList out;
+    for (const QString& sql : queries) {
+        TQuery q(QStringLiteral("probeDump"));
+        open(q, sql);
+        for (; !q.Eof(); q.Next())
+            out << q.Fields(0).AsString();
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 // Collects the statements the toolkit sends while it lives.

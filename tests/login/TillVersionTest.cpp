@@ -98,7 +98,7 @@ TEST_F(TillVersion, AnUpgradeWithFailuresRecordsNoVersion)
     QStringList failures;
     EXPECT_FALSE(slic_UpgradeTillDB("14.47.41", &failures));
     ASSERT_FALSE(failures.isEmpty());
-    EXPECT_TRUE(failures.join('\n').contains("CREATE INDEX sysaudit_idx01")) << failures.join('\n').toStdString();
+    EXPECT_TRUE(failures.join('\n').contains("CREATE INDEX \"sysaudit_idx01\"")) << failures.join('\n').toStdString();
     EXPECT_TRUE(xErrMessage.startsWith("The till database upgrade is incomplete:"));
     EXPECT_EQ(count("SELECT count(*) FROM systillcontrol"), 0) << "the version table exists, but no version";
 
