@@ -159,11 +159,13 @@ void TfrmCMN010::btnCloseClick()
         // Record the newer version. An update that finds no row to change
         // is a failure, so the program does not go on as if recorded.
         const QString program = sg_VersionProgramName();
-        sg_AddSQL("DO $qor$ BEGIN UPDATE vcVersions SET Version = " + sql_Quote(xEXEVersion) +
-                      ", LastPCName = " + sql_Quote(xComputerName) + ", LastUpd = " + sql_Quote(sg_GetDate(0)) +
-                      " WHERE Suite = " + sql_Quote(xSuite) + " AND PgmName = " + sql_Quote(program) +
-                      "; IF NOT FOUND THEN RAISE EXCEPTION 'No version record for %', " + sql_Quote(program) +
-                      "; END IF; END $qor$",
+        sg_AddSQL("DO " +
+                      sql_DollarQuote("BEGIN UPDATE vcVersions SET Version = " + sql_Quote(xEXEVersion) +
+                                      ", LastPCName = " + sql_Quote(xComputerName) +
+                                      ", LastUpd = " + sql_Quote(sg_GetDate(0)) + " WHERE Suite = " +
+                                      sql_Quote(xSuite) + " AND PgmName = " + sql_Quote(program) +
+                                      "; IF NOT FOUND THEN RAISE EXCEPTION 'No version record for %', " +
+                                      sql_Quote(program) + "; END IF; END"),
                   "NEW");
         if (cData->cmn_ExecSQL())
             xReturn = QStringLiteral("OK");

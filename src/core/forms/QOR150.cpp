@@ -284,7 +284,12 @@ void TfrmQOR150::saveFilter(bool update)
                       sql_Quote(QString::number(sRecID)) + " AND CO = " + sql_Quote(xCO);
         if (sfqor_GetAccessValue(QStringLiteral("UTL"), accQOR150OtherUsers) != "Y")
             sql += " AND UserCode = " + sql_Quote(xUserCode);
-        sg_AddSQL(sql, QStringLiteral("NEW"));
+        // A filter deleted or taken over meanwhile changes no row: that is a
+        // failure, reported by the runner, not a saved filter.
+        sg_AddSQL("DO " + sql_DollarQuote("BEGIN " + sql +
+                                          "; IF NOT FOUND THEN RAISE EXCEPTION 'The filter was deleted or "
+                                          "changed meanwhile: nothing was saved'; END IF; END"),
+                  QStringLiteral("NEW"));
         if (!qData->qor_ExecSQL(1))
             return;
     } else {
