@@ -161,7 +161,12 @@ TEST(IniFile, QuotedValuesAndWindowsFiles)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        write("[S]\r\n" + c.line + "\r\nnext=1\r\n");
+        // A byte-order mark goes where editors put it: first in the file.
+        const QByteArray bom("\xEF\xBB\xBF");
+        if (c.line.startsWith(bom))
+            write(bom + "[S]\r\n" + c.line.mid(3) + "\r\nnext=1\r\n");
+        else
+            write("[S]\r\n" + c.line + "\r\nnext=1\r\n");
         TIniFile ini(path);
         EXPECT_EQ(ini.ReadString("S", "k", "?"), c.value);
         EXPECT_EQ(ini.ReadString("S", "next", "?"), "1");
@@ -170,7 +175,7 @@ TEST(IniFile, QuotedValuesAndWindowsFiles)
     // A Windows-1252 file stays one when written: the other programs of
     // the suite read it too.
     write("[S]\nk=Caf\xE9\n");
-    EXPECT_TRUE(TIniFile(path).WriteString("S", "n", QString::fromUtf8("\xE2\x82\xAC5")));
+    EXPECT_TRUE(TIniFile(path).WriteString("S", "n", QString::fromUtf8("\xE2\x82\xAC" "5")));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("[S]\nk=Caf\xE9\nn=\x80" "5\n"));
