@@ -21,6 +21,9 @@ struct BatchRun {
     QString errorFile;                  // where a failed batch is saved
     bool appendErrorFile = false;       // add the failed batch to the file instead of replacing it
     std::function<void(const QString& serverText)> onError;
+    // Told when the batch was saved but the connection was lost on the way
+    // (the answer to COMMIT never came and the server confirmed it).
+    std::function<void(const QString& note)> onNotice;
 };
 
 // Takes the buffer's text (emptying the buffer) and runs it. With a
@@ -31,9 +34,11 @@ bool RunBatch(const BatchRun& run);
 
 } // namespace datamodule
 
-// SQL text with the values given to password columns replaced by asterisks,
-// for error files and logs: "col = 'value'" anywhere outside a literal, and
-// the values of an INSERT's password columns by position.
+// SQL text with the values given to secret columns (passwords, PINs, keys,
+// tokens, one-time codes) replaced by asterisks, for error files and logs:
+// every literal of the value in "col = value" anywhere outside a literal, and
+// by position in each row of a multi-row VALUES, in the select lists of an
+// INSERT ... SELECT and in a row assignment "(a, b) = (...)".
 QString sg_MaskSecrets(const QString& sql);
 
 // Saves failed SQL for support staff, owner-only, with passwords masked.

@@ -2,6 +2,10 @@
 
 #include <pqxx/pqxx>
 
+#include <chrono>
+#include <optional>
+#include <thread>
+
 namespace {
 
 QString fromStd(const std::string& s) { return QString::fromUtf8(s.data(), int(s.size())).trimmed(); }
@@ -21,6 +25,14 @@ QString sql_Quote(const QString& value)
     return '\'' + v + '\'';
 }
 
+QString sql_DollarQuote(const QString& body)
+{
+    QString tag = QStringLiteral("$qor$");
+    for (int n = 1; body.contains(tag); ++n)
+        tag = QStringLiteral("$qor%1$").arg(n);
+    return tag + body + tag;
+}
+
 // ---------------------------------------------------------------- connection
 
 TDBConnection::TDBConnection(const QString& name) : m_name(name) {}
@@ -31,16 +43,24 @@ void TDBConnection::Connect()
     Disconnect();
     try {
         m_conn = std::make_unique<pqxx::connection>(toStd(ConnectString));
+        // A lost connection is made again by restore(), which tells the
+        // owner; the library would otherwise reconnect without a word.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+        m_conn->inhibit_reactivation(true);
+#pragma GCC diagnostic pop
         pqxx::nontransaction tx(*m_conn);
         tx.exec("SET standard_conforming_strings = on");
     } catch (const std::exception& e) {
         m_conn.reset();
         throw EDatabaseError(serverText(e));
     }
+    ++m_generation;
 }
 
 void TDBConnection::Disconnect()
 {
+    m_lost = false;
     if (m_conn) {
         try {
             m_conn->disconnect();
@@ -52,14 +72,64 @@ void TDBConnection::Disconnect()
 
 bool TDBConnection::Connected() const { return m_conn && m_conn->is_open(); }
 
+int TDBConnection::BackendPid() const { return m_conn ? m_conn->backendpid() : 0; }
+
 pqxx::connection_base& TDBConnection::Raw()
 {
     ensureConnected();
     return *m_conn;
 }
 
+QString TDBConnection::what() const { return Description.isEmpty() ? m_name : Description; }
+
+QString TDBConnection::lostText(const QString& serverText) const
+{
+    QString t = QStringLiteral("connection to the %1 was lost").arg(what());
+    if (!serverText.isEmpty())
+        t += ": " + serverText;
+    return t;
+}
+
+QString TDBConnection::RestoredText() const
+{
+    // Only a connection without failover keeps session work the caller
+    // must make again.
+    return QStringLiteral("connection to the %1 was lost and restored%2")
+        .arg(what(), LocalFailover ? QString() : QStringLiteral("; open work must be reloaded"));
+}
+
+bool TDBConnection::lostNow(const std::exception& e) const
+{
+    if (dynamic_cast<const pqxx::broken_connection*>(&e))
+        return true;
+    return m_conn && !m_conn->is_open();
+}
+
+// Makes a lost connection again on a new session; false when the server
+// cannot be reached (the next statement tries again).
+bool TDBConnection::restore()
+{
+    m_lost = true;
+    try {
+        Connect();
+    } catch (const EQorError&) {
+        m_conn.reset();
+        m_lost = true;
+        return false;
+    }
+    if (OnRestored)
+        OnRestored(*this);
+    return true;
+}
+
 void TDBConnection::ensureConnected()
 {
+    if (m_lost) {
+        if (!restore())
+            throw EConnectionLost(lostText(QStringLiteral("the server cannot be reached")));
+        if (!LocalFailover)
+            throw EConnectionLost(RestoredText());
+    }
     if (!m_conn)
         throw EDatabaseError(QStringLiteral("Connection %1 is not connected.").arg(m_name));
 }
@@ -67,7 +137,6 @@ void TDBConnection::ensureConnected()
 pqxx::result TDBConnection::Read(const QString& sql, const QStringList& params)
 {
     auto run = [&]() {
-        ensureConnected();
         pqxx::nontransaction tx(*m_conn);
         if (params.isEmpty())
             return tx.exec(toStd(sql));
@@ -77,53 +146,125 @@ pqxx::result TDBConnection::Read(const QString& sql, const QStringList& params)
             values.push_back(toStd(p));
         return tx.exec_params(toStd(sql), pqxx::prepare::make_dynamic_params(values));
     };
+    ensureConnected();
     try {
         return run();
-    } catch (const pqxx::broken_connection& e) {
-        if (!LocalFailover)
-            throw EConnectionLost(serverText(e));
     } catch (const std::exception& e) {
+        if (!lostNow(e))
+            throw EDatabaseError(serverText(e));
+        const bool restored = restore();
+        if (!restored)
+            throw EConnectionLost(lostText(serverText(e)));
+        if (!LocalFailover)
+            throw EConnectionLost(RestoredText());
+    }
+    // The connection was lost during a read: read once more on the new one.
+    try {
+        return run();
+    } catch (const std::exception& e) {
+        if (lostNow(e)) {
+            m_conn.reset();
+            m_lost = true;
+            throw EConnectionLost(lostText(serverText(e)));
+        }
         throw EDatabaseError(serverText(e));
     }
-    // The connection was lost during a read: reconnect and read once more.
-    Connect();
+}
+
+pqxx::result TDBConnection::ReadOnly(const QString& sql)
+{
+    ensureConnected();
     try {
-        return run();
-    } catch (const pqxx::broken_connection& e) {
-        throw EConnectionLost(serverText(e));
+        pqxx::read_transaction tx(*m_conn);
+        pqxx::result r = tx.exec(toStd(sql));
+        tx.abort();
+        return r;
     } catch (const std::exception& e) {
-        throw EDatabaseError(serverText(e));
+        if (!lostNow(e))
+            throw EDatabaseError(serverText(e));
+        const bool restored = restore();
+        throw EConnectionLost(restored ? RestoredText() : lostText(serverText(e)));
     }
 }
 
 void TDBConnection::Execute(const QString& sql)
 {
+    ensureConnected();
     try {
-        ensureConnected();
         pqxx::nontransaction tx(*m_conn);
         tx.exec(toStd(sql));
-    } catch (const pqxx::broken_connection& e) {
-        throw EConnectionLost(serverText(e));
-    } catch (const EQorError&) {
-        throw;
     } catch (const std::exception& e) {
-        throw EDatabaseError(serverText(e));
+        if (!lostNow(e))
+            throw EDatabaseError(serverText(e));
+        // Whether the statement ran cannot be known: it is not sent again.
+        const bool restored = restore();
+        throw EConnectionLost(restored ? RestoredText() : lostText(serverText(e)));
     }
 }
 
-void TDBConnection::ExecuteInTransaction(const QString& sql)
+QString TDBConnection::ExecuteInTransaction(const QString& sql)
 {
-    try {
+    enum class Stage { Begin, Sent, Commit };
+    for (int attempt = 0;; ++attempt) {
         ensureConnected();
-        pqxx::work tx(*m_conn);
-        tx.exec(toStd(sql));
-        tx.commit();
-    } catch (const pqxx::broken_connection& e) {
-        throw EConnectionLost(serverText(e));
-    } catch (const EQorError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw EDatabaseError(serverText(e));
+        Stage stage = Stage::Begin;
+        long long txid = -1;
+        try {
+            pqxx::work tx(*m_conn);
+            stage = Stage::Sent;
+            // The transaction's id comes back with the batch, in the same
+            // round trip, so that a lost answer to COMMIT can be settled.
+            const pqxx::result r = tx.exec(toStd(sql) + "\n;SELECT txid_current() AS corvane_txid");
+            if (r.columns() == 1 && std::string(r.column_name(0)) == "corvane_txid" && r.size() == 1)
+                txid = r[0][0].as<long long>();
+            else
+                txid = tx.exec("SELECT txid_current()")[0][0].as<long long>();
+            stage = Stage::Commit;
+            tx.commit();
+            return QString();
+        } catch (const std::exception& e) {
+            const bool inDoubt = dynamic_cast<const pqxx::in_doubt_error*>(&e) != nullptr;
+            if (!inDoubt && !lostNow(e))
+                throw EDatabaseError(serverText(e));
+            const QString server = serverText(e);
+            const bool restored = restore();
+            if (stage == Stage::Begin) {
+                // Nothing of the batch reached the server.
+                if (restored && LocalFailover && attempt == 0)
+                    continue;
+                throw EConnectionLost((restored ? RestoredText() : lostText(server)) + "\rBatch: not saved");
+            }
+            if (stage == Stage::Sent && !inDoubt) {
+                // No COMMIT was sent: the server rolls back what it received.
+                throw EConnectionLost((restored ? RestoredText() : lostText(server)) + "\rBatch: not saved");
+            }
+            // The answer to COMMIT was lost: ask the server what became of it.
+            QString state = QStringLiteral("unknown: check before retrying");
+            if (restored && txid >= 0) {
+                for (int i = 0; i < 100; ++i) {
+                    std::optional<std::string> status;
+                    try {
+                        pqxx::nontransaction q(*m_conn);
+                        const pqxx::result r = q.exec_params("SELECT txid_status($1)", txid);
+                        if (!r[0][0].is_null())
+                            status = r[0][0].as<std::string>();
+                    } catch (const std::exception&) {
+                        break;
+                    }
+                    if (!status)
+                        break;
+                    if (*status == "committed")
+                        return RestoredText() + "\rBatch: saved";
+                    if (*status == "aborted") {
+                        state = QStringLiteral("not saved");
+                        break;
+                    }
+                    // Still in progress on the old session: it ends soon.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+            }
+            throw EConnectionLost((restored ? RestoredText() : lostText(server)) + "\rBatch: " + state);
+        }
     }
 }
 

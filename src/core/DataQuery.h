@@ -6,11 +6,18 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
-namespace pqxx { class connection_base; class result; }
+namespace pqxx {
+class connection_base;
+class result;
+template <typename> class basic_connection_base;
+class connect_direct;
+using connection = basic_connection_base<connect_direct>;
+} // namespace pqxx
 
 // Every error the system raises itself carries a text for the error screen.
 class EQorError : public std::runtime_error {
@@ -40,6 +47,12 @@ public:
 
 // One database connection. The connect text is a libpq key/value string made
 // by sg_ConnectString; the connection itself is opened on request.
+//
+// A lost connection is noticed by the statement that finds it gone. The
+// connection is then made again on a new server session (the library's own
+// silent reconnection is switched off), Generation() grows by one and
+// OnRestored is called, so that whoever keeps session state (the session
+// number, work tables) can tell it is stale.
 class TDBConnection {
 public:
     explicit TDBConnection(const QString& name);
@@ -50,28 +63,57 @@ public:
     const QString& Name() const { return m_name; }
 
     QString ConnectString;
+    // What the connection reaches, for the texts of a lost connection
+    // ("company database"); the connection's name when empty.
+    QString Description;
     // With local failover on, a read that finds the connection lost
-    // reconnects and runs once more. A batch is never sent again: whether
-    // it was committed cannot be known.
+    // reconnects and runs once more, and a batch of which nothing reached
+    // the server is sent once more. Without it the statement that finds the
+    // connection lost fails with a text that says so, and the next one runs
+    // on the new session.
     bool LocalFailover = false;
+    // Called after a lost connection was made again on a new session.
+    std::function<void(TDBConnection&)> OnRestored;
 
     void Connect();       // raises EDatabaseError with the server's text
     void Disconnect();
     bool Connected() const;
+    // Grows by one with every new server session; callers that keep work
+    // tables compare it with the number they saw when they made them.
+    quint64 Generation() const { return m_generation; }
+    // The server process of the current session; 0 when not connected.
+    int BackendPid() const;
 
     // A read in its own implicit unit of work; parameters bind as $1, $2, ...
     pqxx::result Read(const QString& sql, const QStringList& params = {});
+    // A read inside a read-only transaction that is always rolled back:
+    // nothing the statement does (settings changed by functions included)
+    // outlives it, and a statement that would write is refused.
+    pqxx::result ReadOnly(const QString& sql);
     // A statement that returns nothing of interest, outside a transaction.
     void Execute(const QString& sql);
-    // A batch of statements in one transaction: all or nothing.
-    void ExecuteInTransaction(const QString& sql);
+    // A batch of statements in one transaction: all or nothing. When the
+    // answer to COMMIT is lost, the server is asked on a new session whether
+    // the transaction committed: committed answers a note that says so
+    // (empty otherwise); aborted, or a server that cannot tell, raises
+    // EConnectionLost with "not saved" or "unknown: check before retrying".
+    QString ExecuteInTransaction(const QString& sql);
+
+    // The text of the statement that restored a lost connection.
+    QString RestoredText() const;
 
     pqxx::connection_base& Raw();
 
 private:
     void ensureConnected();
+    bool lostNow(const std::exception& e) const;
+    bool restore();
+    QString lostText(const QString& serverText) const;
+    QString what() const;
     QString m_name;
-    std::unique_ptr<pqxx::connection_base> m_conn;
+    std::unique_ptr<pqxx::connection> m_conn;
+    quint64 m_generation = 0;
+    bool m_lost = false;   // lost and not yet made again
 };
 
 class TQuery;
@@ -150,3 +192,7 @@ private:
 // backslashes carry no meaning. Every value that reaches SQL text goes
 // through here (or is bound as a parameter).
 QString sql_Quote(const QString& value);
+
+// Encloses a text (the body of a DO block or a function) in dollar quotes
+// whose tag does not occur in it, whatever values the body holds.
+QString sql_DollarQuote(const QString& body);

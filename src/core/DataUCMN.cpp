@@ -8,7 +8,11 @@ TcData* cData = nullptr;
 }
 using namespace qor;
 
-TcData::TcData() { CorvaneCommon.LocalFailover = true; }
+TcData::TcData()
+{
+    CorvaneCommon.LocalFailover = true;
+    CorvaneCommon.Description = QStringLiteral("common database");
+}
 
 bool TcData::ConnectDB_Common()
 {

@@ -11,7 +11,14 @@ using namespace qor;
 
 #include "DataUQOR_queries.inc"
 
-TqData::TqData() = default;
+TqData::TqData()
+{
+    Corvane.Description = QStringLiteral("company database");
+    RemoteDB.Description = QStringLiteral("cloud control database");
+    // A new session has a new process number: the work tables are named
+    // after it from now on.
+    Corvane.OnRestored = [](TDBConnection& c) { xSPID = QString::number(c.BackendPid()); };
+}
 
 namespace {
 
@@ -32,6 +39,8 @@ bool connectCompanyStyle(TDBConnection& c, const QString& host, const QString& d
 }
 
 void reportSqlError(const QString& serverText) { dlg_MessageBox("SQL Error\r" + serverText, "ERROR"); }
+
+void reportNotice(const QString& note) { dlg_MessageBox(note, "WARNING"); }
 
 } // namespace
 
@@ -85,6 +94,7 @@ bool TqData::qor_ExecSQL(int xMemoNo)
     run.memoNo = xMemoNo;
     run.errorFile = xEXEPath + "SQL/SQLError-Corvane.TXT";
     run.onError = reportSqlError;
+    run.onNotice = reportNotice;
     return datamodule::RunBatch(run);
 }
 
@@ -98,6 +108,7 @@ bool TqData::qor_ExecSQL_NoTrans(int xMemoNo)
     run.transaction = false;
     run.errorFile = xEXEPath + "SQL/SQLError-Corvane.TXT";
     run.onError = reportSqlError;
+    run.onNotice = reportNotice;
     return datamodule::RunBatch(run);
 }
 
@@ -110,5 +121,6 @@ bool TqData::rem_ExecSQL(int xMemoNo)
     run.memoNo = xMemoNo;
     run.errorFile = xEXEPath + "SQL/SQLError-RemoteDB.TXT";
     run.onError = reportSqlError;
+    run.onNotice = reportNotice;
     return datamodule::RunBatch(run);
 }

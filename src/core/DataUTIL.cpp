@@ -8,7 +8,11 @@ TtData* tData = nullptr;
 }
 using namespace qor;
 
-TtData::TtData() { CorvaneTILL.LocalFailover = true; }
+TtData::TtData()
+{
+    CorvaneTILL.LocalFailover = true;
+    CorvaneTILL.Description = QStringLiteral("till database");
+}
 
 bool TtData::ConnectDB_TIL()
 {
@@ -65,5 +69,6 @@ bool TtData::til_ExecSQL(int xMemoNo)
         xErrMessage = "DataUTIL.til_ExecSQL - Error Executing SQL Command. Reason: " + serverText;
         m_errorRunRefused = m_errorRun;
     };
+    run.onNotice = [](const QString& note) { xErrMessage = "DataUTIL.til_ExecSQL - " + note; };
     return datamodule::RunBatch(run);
 }

@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace {
 
@@ -30,6 +32,52 @@ bool sameName(const QString& a, const QString& b)
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
+// Windows-1252 at 0x80..0x9F; the other bytes are Latin-1. Unassigned
+// places keep their Latin-1 control character.
+const char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString fromCp1252(const QByteArray& bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        out += (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
+    }
+    return out;
+}
+
+// The text in Windows-1252, or false when a character has no place in it.
+bool toCp1252(const QString& text, QByteArray* out)
+{
+    out->clear();
+    out->reserve(text.size());
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out->append(char(u));
+            continue;
+        }
+        int at = -1;
+        for (int i = 0; i < 32; ++i)
+            if (kCp1252High[i] == u)
+                at = i;
+        if (at < 0)
+            return false;
+        out->append(char(0x80 + at));
+    }
+    return true;
+}
+
+// A name or value that would break the line structure of the file.
+bool breaksLine(const QString& s)
+{
+    return s.contains('\n') || s.contains('\r') || s.contains(QChar(0));
+}
+
 } // namespace
 
 TIniFile::TIniFile(const QString& fileName) : m_fileName(fileName) { load(); }
@@ -39,23 +87,40 @@ bool TIniFile::Exists() const { return QFileInfo::exists(m_fileName); }
 void TIniFile::load()
 {
     m_lines.clear();
+    m_cp1252 = false;
     QFile f(m_fileName);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!f.open(QIODevice::ReadOnly))
         return;
-    QTextStream in(&f);
-    while (!in.atEnd())
-        m_lines << in.readLine();
+    QByteArray bytes = f.readAll();
+    QString text;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    text = utf8(bytes);
+    if (utf8.hasError()) {
+        // Not UTF-8: a file written by the older programs of the suite.
+        text = fromCp1252(bytes);
+        m_cp1252 = true;
+    }
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
+    m_lines = text.split(lineEnd);
+    if (!m_lines.isEmpty() && m_lines.last().isEmpty())
+        m_lines.removeLast();
 }
 
 bool TIniFile::save() const
 {
-    QFile f(m_fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return false;
-    QTextStream out(&f);
+    QString text;
     for (const QString& l : m_lines)
-        out << l << '\n';
-    return out.status() == QTextStream::Ok;
+        text += l + '\n';
+    QByteArray bytes;
+    // A file read as Windows-1252 stays so while every character fits.
+    if (!m_cp1252 || !toCp1252(text, &bytes))
+        bytes = text.toUtf8();
+    QFile f(m_fileName);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(bytes) == bytes.size() && f.flush();
 }
 
 int TIniFile::findSection(const QString& section) const
@@ -99,7 +164,11 @@ QString TIniFile::ReadString(const QString& section, const QString& key, const Q
     if (k < 0)
         return def;
     const QString& l = m_lines[k];
-    return l.mid(l.indexOf('=') + 1).trimmed();
+    QString value = l.mid(l.indexOf('=') + 1).trimmed();
+    // Surrounding double quotes are not part of the value.
+    if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+        value = value.mid(1, value.size() - 2);
+    return value;
 }
 
 bool TIniFile::SectionExists(const QString& section) const { return findSection(section) >= 0; }
@@ -122,6 +191,11 @@ QStringList TIniFile::ReadSection(const QString& section) const
 
 bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
+    // A line break would start new keys or sections: such a write is refused.
+    if (breaksLine(section) || breaksLine(key) || breaksLine(value) || key.trimmed().isEmpty() ||
+        key.contains('=') || key.trimmed().startsWith('[') || key.trimmed().startsWith(';') ||
+        key.trimmed().startsWith('#') || section.contains(']'))
+        return false;
     load();   // another program may have written the file meanwhile
     const QString line = key.trimmed() + '=' + value;
     int s = findSection(section);

@@ -2,8 +2,10 @@
 // Our INI file unit, with the semantics the suite's other programs expect of
 // the workstation and session files: section and key names are matched
 // without regard to case (and to surrounding blanks), values are kept exactly
-// as written apart from the blanks around them, and comments, blank lines and
-// the order of lines survive a write.
+// as written apart from the blanks around them and a pair of surrounding
+// double quotes, and comments, blank lines and the order of lines survive a
+// write. A file that is not valid UTF-8 is read as Windows-1252 (and written
+// back so while its characters fit).
 #include <QString>
 #include <QStringList>
 
@@ -19,7 +21,9 @@ public:
     QStringList ReadSection(const QString& section) const;   // key names in order
 
     // Writes one key and saves the file at once (creating it when needed).
-    // Answers false when the file cannot be written.
+    // Answers false when the file cannot be written, and refuses (false,
+    // nothing written) a section, key or value holding a line break, a key
+    // holding "=" and a section name holding "]".
     bool WriteString(const QString& section, const QString& key, const QString& value);
 
 private:
@@ -31,4 +35,5 @@ private:
 
     QString m_fileName;
     QStringList m_lines;
+    bool m_cp1252 = false;   // the file was read as Windows-1252
 };

@@ -290,12 +290,23 @@ QString sg_ConnectString(const QString& host, const QString& database, const QSt
 {
     Q_UNUSED(connector);
     Q_UNUSED(onAzure);
+    // "host", "host,port", "host:port", "[v6]", "[v6]:port", "[v6],port",
+    // a bare IPv6 address ("::1", "fe80::1"), or one with ",port".
     QString h = host.trimmed();
     QString port;
-    static const QRegularExpression hostPort(QStringLiteral("^(.*)[,:](\\d+)$"));
-    if (const auto m = hostPort.match(h); m.hasMatch()) {
+    static const QRegularExpression bracketed(QStringLiteral("^\\[([^\\]]*)\\]\\s*(?:[,:]\\s*(\\d+))?$"));
+    static const QRegularExpression commaPort(QStringLiteral("^(.*),\\s*(\\d+)$"));
+    static const QRegularExpression colonPort(QStringLiteral("^([^:]*):(\\d+)$"));
+    if (const auto m = bracketed.match(h); m.hasMatch()) {
         h = m.captured(1).trimmed();
         port = m.captured(2);
+    } else if (const auto c = commaPort.match(h); c.hasMatch()) {
+        h = c.captured(1).trimmed();
+        port = c.captured(2);
+    } else if (const auto p = colonPort.match(h); p.hasMatch()) {
+        // One colon only: more than one is an IPv6 address without a port.
+        h = p.captured(1).trimmed();
+        port = p.captured(2);
     }
     QStringList parts;
     if (!h.isEmpty())

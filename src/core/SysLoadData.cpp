@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <QStandardItemModel>
+#include <pqxx/result>
 #include <QTableView>
 
 using namespace qor;
@@ -816,13 +817,13 @@ bool sld_CheckDuplicates(const QString& sql, const QString& object)
         throw EQorError(QStringLiteral("%1.sld_CheckDuplicates] Statement for object \"%2\" refused: only a single "
                                        "SELECT statement is accepted.")
                             .arg(kUnit, object));
-    CompanyRead r;
     // As a sub-query the text can only be a query: no second statement and
-    // no data-changing clause can ride along.
-    r.q.SQL << "SELECT 1 FROM (" << sql << ") AS dup LIMIT 1";
+    // no data-changing clause can ride along. It runs in a read-only
+    // transaction that is rolled back, so a function it calls can neither
+    // write nor leave a changed setting behind.
+    const QString probe = QStringList{"SELECT 1 FROM (", sql, ") AS dup LIMIT 1"}.join('\n');
     try {
-        r.q.Open();
-        return !r.q.Eof();
+        return qData->Corvane.ReadOnly(probe).size() > 0;
     } catch (const EQorError& e) {
         throw EQorError(QStringLiteral("%1.sld_CheckDuplicates] SQL Error reading object \"%2\".\r%3")
                             .arg(kUnit, object, e.Message));
@@ -1071,7 +1072,8 @@ bool loadPicture(const QStringList& sql, const char* column, const char* table, 
     bool loaded = false;
     if (!f.IsNull()) {
         xMemStream = f.AsBytes();
-        loaded = true;
+        // A picture of no bytes is no picture.
+        loaded = !xMemStream.isEmpty();
     }
     q.Close();
     return loaded;

@@ -533,6 +533,42 @@ TEST_F(ComboLoaders, VatRateComboListsTheRatesValidOnTheBusinessDate)
     EXPECT_EQ(rows(combo), QStringList({" | | "}));   // no custom row after a failure
 }
 
+TEST_F(ComboLoaders, DuplicateCheckLeavesNothingBehind)
+{
+    env.company->exec("INSERT INTO POSCashiers (CO, Branch, EmplNo, Name) VALUES ('01', '01', 'E1', 'Ann');"
+                      "CREATE SEQUENCE t_dup_seq;"
+                      "CREATE FUNCTION t_dup_write() RETURNS integer LANGUAGE sql VOLATILE AS "
+                      "'DELETE FROM POSCashiers RETURNING 1';");
+    auto setting = [&] {
+        TQuery q("q", &env.qData.Corvane);
+        q.SQL << "SELECT coalesce(current_setting('corvane.dup_probe', true), '') AS v, "
+                 "current_setting('search_path') AS p";
+        q.Open();
+        return q.FieldByName("v").AsString() + "|" + q.FieldByName("p").AsString();
+    };
+    const QString before = setting();
+    const struct {
+        const char* name;
+        const char* sql;
+        bool refused;   // the server refuses it as a write
+    } cases[] = {
+        {"a setting for the session", "SELECT set_config('corvane.dup_probe', 'x', false) FROM POSCashiers", false},
+        {"the search path", "SELECT set_config('search_path', 'pg_temp', false) FROM POSCashiers", false},
+        {"a function that deletes", "SELECT t_dup_write() FROM POSCashiers", true},
+        {"a sequence", "SELECT nextval('t_dup_seq') FROM POSCashiers", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.refused)
+            EXPECT_THROW(sld_CheckDuplicates(c.sql, "POSCashiers"), EQorError);
+        else
+            EXPECT_TRUE(sld_CheckDuplicates(c.sql, "POSCashiers"));
+        EXPECT_EQ(setting(), before);
+        EXPECT_EQ(env.company->count("SELECT count(*) FROM POSCashiers"), 1);
+    }
+    EXPECT_EQ(env.company->scalar("SELECT last_value || '/' || is_called FROM t_dup_seq"), "1/false");
+}
+
 TEST_F(ComboLoaders, DuplicateCheckAnswersForASelectAndRefusesAnythingElse)
 {
     env.company->exec("INSERT INTO POSCashiers (CO, Branch, EmplNo, Name) VALUES ('01', '01', 'E1', NULL)");

@@ -400,6 +400,35 @@ TEST_F(SavedFilters, ListedWithinTheCompanyAndChangedOnlyByTheirOwner)
     EXPECT_TRUE(listed(*f).isEmpty());
 }
 
+TEST_F(SavedFilters, AnUpdateThatFindsNoFilterIsAFailure)
+{
+    const struct {
+        const char* name;
+        const char* meanwhile;   // what another workstation did after the filter was picked
+    } cases[] = {
+        {"deleted", "DELETE FROM SysGridFilter WHERE GridID = 5"},
+        {"moved to another company", "UPDATE SysGridFilter SET CO = '02' WHERE GridID = 5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.company->exec("DELETE FROM SysGridFilter");
+        insertFilter("01", 5, "ANN", "POS010", "Mine");
+        env.dialogs.shown.clear();
+        auto f = open();
+        pick(*f, "Mine");
+        f->SelectFilter();
+        f->SaveFilter();
+        f->edFilterDesc->setText("Renamed");
+        env.company->exec(c.meanwhile);
+        f->UpdateFilter();
+        ASSERT_EQ(env.dialogs.count("MESSAGEBOX"), 1) << "the runner reports the failure";
+        EXPECT_TRUE(env.dialogs.last().field("xMessage").contains("The filter was deleted or changed meanwhile"));
+        EXPECT_FALSE(f->pnlFilters->isHidden()) << "the screen stays as it was";
+        EXPECT_EQ(f->SelectedGridID(), 5);
+        EXPECT_EQ(env.company->count("SELECT count(*) FROM SysGridFilter WHERE FilterDesc = 'Renamed'"), 0);
+    }
+}
+
 TEST_F(SavedFilters, NoNumberSequenceSavesNothing)
 {
     env.company->exec("DELETE FROM SYSNumbers");

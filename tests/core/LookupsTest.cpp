@@ -248,6 +248,28 @@ TEST_F(Lookups, PicturesLoadIntoTheSharedStream)
     EXPECT_TRUE(env.dialogs.shown.isEmpty());
 }
 
+TEST_F(Lookups, APictureOfNoBytesIsNoPicture)
+{
+    env.company->exec("INSERT INTO SysRepImages (CO, ImageCode, ImageName, ImageData) VALUES "
+                      "('01', 'ZERO', 'Zero bytes', ''::bytea), ('01', 'NULL', 'No data', NULL);"
+                      "INSERT INTO DOCSignatures (CO, Branch, TxTp, DocNo, SignImage) VALUES "
+                      "('01', '01', 'INV', '200', ''::bytea)");
+    const struct {
+        const char* name;
+        std::function<bool()> load;
+    } cases[] = {
+        {"image of zero bytes", [] { return sld_LoadSmallImage("ZERO"); }},
+        {"image of null", [] { return sld_LoadSmallImage("NULL"); }},
+        {"signature of zero bytes", [] { return sld_Load_DOCSignatures("01", "01", "INV", "200"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        xMemStream = "previous";
+        EXPECT_FALSE(c.load());
+        EXPECT_TRUE(xMemStream.isEmpty());
+    }
+}
+
 TEST_F(Lookups, AFailedPictureReadIsShownAndPassedOn)
 {
     env.company->exec("DROP TABLE SysRepImages; DROP TABLE DOCSignatures");

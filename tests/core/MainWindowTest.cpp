@@ -79,6 +79,31 @@ protected:
         };
     }
     void TearDown() override { smdi_SetClosePause(500); }
+    // The window's menu item or tool button of that name. One the window
+    // lacks fails the test (a stand-in answers) instead of crashing it.
+    QAction* action(const char* name)
+    {
+        if (QAction* a = main.MenuAction(name))
+            return a;
+        ADD_FAILURE() << "the main window has no menu item " << name;
+        return &missingAction;
+    }
+    QToolButton* button(const char* name)
+    {
+        if (QToolButton* b = main.Button(name))
+            return b;
+        ADD_FAILURE() << "the main window has no tool button " << name;
+        return &missingButton;
+    }
+    // The most recent screen, or nullptr (and a failure) when none is open.
+    static TestScreen* lastScreen()
+    {
+        if (smdi_Screens().isEmpty()) {
+            ADD_FAILURE() << "no screen is open";
+            return nullptr;
+        }
+        return dynamic_cast<TestScreen*>(smdi_Screens().last());
+    }
     bool start(const QStringList& args)
     {
         main.Arguments = args;
@@ -90,7 +115,18 @@ protected:
     QStringList silentCalls;
     int interactive = 0;
     bool interactiveAnswer = true;
+    QAction missingAction;
+    QToolButton missingButton;
 };
+
+// A cell's text; a missing cell fails the test instead of crashing it.
+QString cellText(const QTableWidget* grid, int row, int column)
+{
+    if (const QTableWidgetItem* item = grid->item(row, column))
+        return item->text();
+    ADD_FAILURE() << "no cell " << row << "," << column;
+    return QString();
+}
 
 TEST_F(MainWindow, CommandLineChoosesTheLogIn)
 {
@@ -115,9 +151,9 @@ TEST_F(MainWindow, CommandLineChoosesTheLogIn)
         EXPECT_EQ(silentCalls.value(0), QString::fromLatin1(c.silent)) << c.args.join(' ').toStdString();
         EXPECT_EQ(interactive, c.interactive) << c.args.join(' ').toStdString();
         EXPECT_EQ(xSvrCat, QString::fromLatin1(c.svrCat));
-        EXPECT_EQ(main.MenuAction("acSwopModules")->isEnabled(), !*c.svrCat);
-        main.MenuAction("acSwopModules")->setEnabled(true);
-        main.Button("btnSwopModules")->setEnabled(true);
+        EXPECT_EQ(action("acSwopModules")->isEnabled(), !*c.svrCat);
+        action("acSwopModules")->setEnabled(true);
+        button("btnSwopModules")->setEnabled(true);
     }
     EXPECT_EQ(main.CompanyStatusBar->Panel(2).Text, "Corvane Demo Trading");
     EXPECT_EQ(main.StatusBar1->Panel(1).Text, "User : DEMO");
@@ -237,9 +273,9 @@ TEST_F(MainWindow, LauncherChecksItsRightAndTheDate)
     EXPECT_EQ(env.dialogs.last().field("xErrorNo"), "POS [14]");
     // Menu rights: Till Master's item is disabled, Close Tills (no menu
     // right) stays enabled though its launcher right is refused.
-    EXPECT_FALSE(main.MenuAction("MNU110_TillMaster1")->isEnabled());
-    EXPECT_TRUE(main.MenuAction("MNU230_CloseTills1")->isEnabled());
-    EXPECT_FALSE(main.MenuAction("MNU140_ChequeRegister1")->isEnabled());
+    EXPECT_FALSE(action("MNU110_TillMaster1")->isEnabled());
+    EXPECT_TRUE(action("MNU230_CloseTills1")->isEnabled());
+    EXPECT_FALSE(action("MNU140_ChequeRegister1")->isEnabled());
     EXPECT_FALSE(main.OpenChildForm("POS100", "Close Tills Utility"));
     EXPECT_EQ(env.dialogs.count("SECURITY"), 2);
 
@@ -258,24 +294,27 @@ TEST_F(MainWindow, ToolButtonsFollowTheActiveScreen)
     main.show();
     main.OpenChildForm("POS930", "Voucher Maintenance");
     QCoreApplication::processEvents();
-    EXPECT_TRUE(main.Button("btnMainPrint")->isEnabled());
-    EXPECT_FALSE(main.Button("btnMainGridCustom")->isEnabled());
-    EXPECT_TRUE(main.Button("btnMainGridExcel")->isEnabled());
-    main.Button("btnMainPrint")->click();
-    main.Button("btnMainGridExcel")->setEnabled(true);
+    EXPECT_TRUE(button("btnMainPrint")->isEnabled());
+    EXPECT_FALSE(button("btnMainGridCustom")->isEnabled());
+    EXPECT_TRUE(button("btnMainGridExcel")->isEnabled());
+    button("btnMainPrint")->click();
+    button("btnMainGridExcel")->setEnabled(true);
     SendToolbarCommand("GRIDEXCEL");
     SendToolbarCommand("GRIDCOLSORT");
-    auto* screen = static_cast<TestScreen*>(smdi_Screens().last());
+    TestScreen* screen = lastScreen();
+    ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->received, (QList<int>{124, 126, 134}));
 
     main.OpenChildForm("POS100", "Close Tills Utility");   // takes no commands
     QCoreApplication::processEvents();
     SendToolbarCommand("PRINT");
-    EXPECT_TRUE(static_cast<TestScreen*>(smdi_Screens().last())->received.isEmpty());
+    screen = lastScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->received.isEmpty());
     smdi_SetMainButtons("NNNNNNNNNN");
-    EXPECT_FALSE(main.Button("btnMainPrint")->isEnabled());
+    EXPECT_FALSE(button("btnMainPrint")->isEnabled());
     smdi_SetMainButtons("NY");
-    EXPECT_TRUE(main.Button("btnMainGridRestore")->isEnabled());
+    EXPECT_TRUE(button("btnMainGridRestore")->isEnabled());
 }
 
 TEST_F(MainWindow, OpenScreensListAndClosingAll)
@@ -291,8 +330,9 @@ TEST_F(MainWindow, OpenScreensListAndClosingAll)
     TfrmCMN009 list;
     list.show();
     ASSERT_EQ(list.Grid->rowCount(), 3);
-    EXPECT_EQ(list.Grid->item(0, 0)->text(), "Till Master Maintenance");
-    EXPECT_EQ(list.Grid->item(2, 2)->text(), QString::number(xOpenForms[2].FormNumber));
+    ASSERT_EQ(xOpenForms.size(), 3);
+    EXPECT_EQ(cellText(list.Grid, 0, 0), "Till Master Maintenance");
+    EXPECT_EQ(cellText(list.Grid, 2, 2), QString::number(xOpenForms[2].FormNumber));
     list.Grid->selectRow(1);
     QTest::keyClick(list.Grid, Qt::Key_Return);
     EXPECT_EQ(list.xFormNo, QString::number(xOpenForms[1].FormNumber));

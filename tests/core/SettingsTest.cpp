@@ -135,4 +135,88 @@ TEST(IniFile, WritingKeepsCommentsOrderAndOtherSections)
     EXPECT_EQ(TIniFile(path).ReadSection("a"), (QStringList{"k1", "K2", "k4"}));
 }
 
+TEST(IniFile, QuotedValuesAndWindowsFiles)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/x.ini";
+    auto write = [&](const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    const struct {
+        const char* name;
+        QByteArray line;
+        QString value;
+    } cases[] = {
+        {"quoted", "k=\"Head Office\"", "Head Office"},
+        {"quoted with blanks outside", "k =  \" a b \"  ", " a b "},
+        {"one quote only", "k=\"open", "\"open"},
+        {"quotes inside", "k=a \"b\" c", "a \"b\" c"},
+        {"a lone quote", "k=\"", "\""},
+        {"empty quotes", "k=\"\"", ""},
+        {"UTF-8", "k=Caf\xC3\xA9 \xE2\x82\xAC", QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC")},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBFk=Caf\xC3\xA9", QString::fromUtf8("Caf\xC3\xA9")},
+        {"Windows-1252", "k=Caf\xE9 \x80 \x93x\x94", QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A byte-order mark goes where editors put it: first in the file.
+        const QByteArray bom("\xEF\xBB\xBF");
+        if (c.line.startsWith(bom))
+            write(bom + "[S]\r\n" + c.line.mid(3) + "\r\nnext=1\r\n");
+        else
+            write("[S]\r\n" + c.line + "\r\nnext=1\r\n");
+        TIniFile ini(path);
+        EXPECT_EQ(ini.ReadString("S", "k", "?"), c.value);
+        EXPECT_EQ(ini.ReadString("S", "next", "?"), "1");
+    }
+
+    // A Windows-1252 file stays one when written: the other programs of
+    // the suite read it too.
+    write("[S]\nk=Caf\xE9\n");
+    EXPECT_TRUE(TIniFile(path).WriteString("S", "n", QString::fromUtf8("\xE2\x82\xAC" "5")));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("[S]\nk=Caf\xE9\nn=\x80" "5\n"));
+}
+
+TEST(IniFile, LineBreaksCannotMakeKeysOrSections)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/x.ini";
+    TIniFile ini(path);
+    ASSERT_TRUE(ini.WriteString("qorPOS", "POS041", "C:/exports"));
+    const struct {
+        const char* name;
+        QString section, key, value;
+    } refused[] = {
+        {"value with LF", "qorPOS", "POS041", "x\n[Other]\nk=v"},
+        {"value with CR", "qorPOS", "POS041", "x\rDBDisplayName=evil"},
+        {"value with CRLF", "qorPOS", "POS041", "x\r\nk=v"},
+        {"key with a line break", "qorPOS", "K\nX", "v"},
+        {"key with =", "qorPOS", "a=b", "v"},
+        {"section with a line break", "qor\nPOS", "K", "v"},
+        {"section with ]", "a]b", "K", "v"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(ini.WriteString(c.section, c.key, c.value));
+        TIniFile again(path);
+        EXPECT_EQ(again.ReadSection("qorPOS"), QStringList{"POS041"});
+        EXPECT_EQ(again.ReadString("qorPOS", "POS041", ""), "C:/exports");
+        EXPECT_FALSE(again.SectionExists("Other"));
+    }
+}
+
+TEST_F(Settings, ASessionValueWithALineBreakIsNotWritten)
+{
+    writeSettings("[Till]\nCompany=01\nBranch=02\n");
+    ASSERT_TRUE(sg_LoadWorkstationSettings());
+    sg_WriteSession("DBDisplayName", "Live");
+    sg_WriteSession("DBDisplayName", "Live\n[qorPOS]\nPOS041=/etc");
+    EXPECT_EQ(sg_ReadSession("DBDisplayName"), "Live");
+    EXPECT_EQ(sg_ReadSession("POS041"), "");
+}
+
 } // namespace

@@ -176,6 +176,52 @@ TEST(SqlMask, MasksPasswordColumnsOnly)
         EXPECT_EQ(sg_MaskSecrets(c.in).toStdString(), std::string(c.out)) << c.in;
 }
 
+TEST(SqlMask, EveryStatementShapeAndEverySecretColumn)
+{
+    struct Case {
+        const char* shape;
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"multi-row VALUES",
+         "INSERT INTO SysUser (UserCode, UserPswd) VALUES ('A', 'p1'), ('B', 'p2'),('C','p3')",
+         "INSERT INTO SysUser (UserCode, UserPswd) VALUES ('A', '*****'), ('B', '*****'),('C','*****')"},
+        {"INSERT ... SELECT",
+         "INSERT INTO SysUser (UserCode, UserPswd, UserName) SELECT 'A', 'p1', UserName FROM SysUser WHERE UserCode = 'X'",
+         "INSERT INTO SysUser (UserCode, UserPswd, UserName) SELECT 'A', '*****', UserName FROM SysUser WHERE UserCode = 'X'"},
+        {"INSERT ... SELECT with UNION",
+         "INSERT INTO t (Code, WalletPIN) SELECT 'a', '1111' UNION ALL SELECT 'b', '2222'",
+         "INSERT INTO t (Code, WalletPIN) SELECT 'a', '*****' UNION ALL SELECT 'b', '*****'"},
+        {"concatenated literals in SET",
+         "UPDATE SysUser SET UserPswd = 'ab' || 'cd' || upper('ef'), UserName = 'N' WHERE UserCode = 'A'",
+         "UPDATE SysUser SET UserPswd = '*****' || '*****' || upper('*****'), UserName = 'N' WHERE UserCode = 'A'"},
+        {"concatenated literals in VALUES",
+         "INSERT INTO SysUser (UserPswd, UserCode) VALUES ('ab' || 'cd', 'A')",
+         "INSERT INTO SysUser (UserPswd, UserCode) VALUES ('*****' || '*****', 'A')"},
+        {"row assignment",
+         "UPDATE SysUser SET (UserName, UserPswd) = ('N', 'p') WHERE UserCode = 'A'",
+         "UPDATE SysUser SET (UserName, UserPswd) = ('N', '*****') WHERE UserCode = 'A'"},
+        {"upsert",
+         "INSERT INTO t (Code, APIKey) VALUES ('a', 'k1') ON CONFLICT (Code) DO UPDATE SET APIKey = 'k1'",
+         "INSERT INTO t (Code, APIKey) VALUES ('a', '*****') ON CONFLICT (Code) DO UPDATE SET APIKey = '*****'"},
+        {"PIN, key and token columns",
+         "UPDATE POSTillMaster SET WalletPIN = '1234', WalletKey = 'wk', UnlockKey = 'uk', AuthToken = 't', "
+         "SubKey = 'sub', SortKey = 's', Shipping = 'x' WHERE Branch = '01'",
+         "UPDATE POSTillMaster SET WalletPIN = '*****', WalletKey = '*****', UnlockKey = '*****', AuthToken = '*****', "
+         "SubKey = 'sub', SortKey = 's', Shipping = 'x' WHERE Branch = '01'"},
+        {"a comparison in WHERE",
+         "DELETE FROM SysUser WHERE UserPswd <> 'old' AND UserCode = 'A'",
+         "DELETE FROM SysUser WHERE UserPswd <> '*****' AND UserCode = 'A'"},
+        {"statements of a batch",
+         "INSERT INTO a (Code) VALUES ('x') ;\r\nINSERT INTO b (Code, Pswd) VALUES ('y', 'z') ;",
+         "INSERT INTO a (Code) VALUES ('x') ;\r\nINSERT INTO b (Code, Pswd) VALUES ('y', '*****') ;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        EXPECT_EQ(sg_MaskSecrets(c.in).toStdString(), std::string(c.out));
+    }
+}
+
 TEST(ConnectString, ValuesCannotChangeWhatIsConnectedTo)
 {
     TestEnv::Options o;
@@ -198,10 +244,32 @@ TEST(ConnectString, ValuesCannotChangeWhatIsConnectedTo)
 
 TEST(ConnectString, HostMayCarryAPort)
 {
-    const QString a = sg_ConnectString("db.example,5433", "x", "u", "", "", "N");
-    const QString b = sg_ConnectString("db.example:5433", "x", "u", "", "", "N");
-    EXPECT_TRUE(a.contains("host='db.example'") && a.contains("port='5433'")) << a.toStdString();
-    EXPECT_EQ(a, b);
+    const struct {
+        const char* given;
+        const char* host;
+        const char* port;   // "" for none
+    } cases[] = {
+        {"db.example,5433", "db.example", "5433"},
+        {"db.example:5433", "db.example", "5433"},
+        {"db.example", "db.example", ""},
+        {" 10.0.0.5 , 5433 ", "10.0.0.5", "5433"},
+        {"::1", "::1", ""},
+        {"fe80::1:2", "fe80::1:2", ""},
+        {"2001:db8::5", "2001:db8::5", ""},
+        {"[::1]", "::1", ""},
+        {"[::1]:5432", "::1", "5432"},
+        {"[2001:db8::5],5433", "2001:db8::5", "5433"},
+        {"::1,5433", "::1", "5433"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        const QString s = sg_ConnectString(c.given, "x", "u", "", "", "N");
+        EXPECT_TRUE(s.startsWith(QStringLiteral("host='%1' ").arg(c.host))) << s.toStdString();
+        if (*c.port)
+            EXPECT_TRUE(s.contains(QStringLiteral(" port='%1' ").arg(c.port))) << s.toStdString();
+        else
+            EXPECT_FALSE(s.contains("port=")) << s.toStdString();
+    }
 }
 
 TEST(Connections, CommonConnectFailureCarriesTheModuleText)

@@ -110,6 +110,38 @@ TEST_F(VersionCheck, ScreenRecordsOnlyANewerProgram)
     }
 }
 
+TEST_F(VersionCheck, AnyComputerNameIsRecordedAsItIs)
+{
+    for (const char* name : {"$qor$", "W$qor$'; DROP x;--", "$qor1$", "$$", "it's"}) {
+        SCOPED_TRACE(name);
+        env.common->exec("DELETE FROM vcVersions");
+        registered("14.50.40");
+        xComputerName = QString::fromUtf8(name);
+        TfrmCMN010 f;
+        f.xEXEVersion = xEXEVersion;
+        f.xSystemVersion = "14.50.40";
+        f.show();
+        f.btnClose->click();
+        EXPECT_EQ(f.xReturn, "OK");
+        EXPECT_EQ(stored("LastPCName"), QString::fromUtf8(name));
+        EXPECT_EQ(stored("Version"), "14.50.41");
+    }
+}
+
+TEST(SqlText, DollarQuotingPicksATagTheBodyLacks)
+{
+    for (const char* body : {"", "x", "$qor$", "a $qor$ b $qor1$ c", "$$"}) {
+        SCOPED_TRACE(body);
+        const QString q = sql_DollarQuote(QString::fromUtf8(body));
+        const int close = int(q.indexOf('$', 1)) + 1;
+        const QString tag = q.left(close);
+        EXPECT_TRUE(tag.startsWith("$qor") && tag.endsWith('$'));
+        EXPECT_TRUE(q.endsWith(tag));
+        EXPECT_EQ(q.mid(tag.size(), q.size() - 2 * tag.size()), QString::fromUtf8(body));
+        EXPECT_FALSE(QString::fromUtf8(body).contains(tag));
+    }
+}
+
 TEST_F(VersionCheck, CtrlF12GoesOnWithoutChange)
 {
     registered("14.50.42");

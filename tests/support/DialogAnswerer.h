@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 class TDialogAnswerer : public TDialogHost {
 public:
@@ -32,7 +33,17 @@ public:
             n += r.Kind == kind;
         return n;
     }
-    const TDialogRequest& last() const { return shown.last(); }
+    // The last dialog shown; when none was, the test fails and an empty
+    // request answers, so the test goes on instead of crashing.
+    const TDialogRequest& last() const
+    {
+        if (shown.isEmpty()) {
+            ADD_FAILURE() << "no dialog was shown";
+            static const TDialogRequest none;
+            return none;
+        }
+        return shown.last();
+    }
 
 private:
     TDialogHost* m_previous;

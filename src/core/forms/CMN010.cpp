@@ -155,8 +155,9 @@ void TfrmCMN010::btnCloseClick()
         u.Set("LastUpd", vt_Text(sg_GetDate(0)));
         u.Where("Suite", vt_Text(xSuite));
         u.Where("PgmName", vt_Text(program));
-        sg_AddSQL("DO $qor$ BEGIN " + u.Text() + "; IF NOT FOUND THEN RAISE EXCEPTION 'No version record for %', " +
-                      sql_Quote(program) + "; END IF; END $qor$",
+        sg_AddSQL("DO " + sql_DollarQuote("BEGIN " + u.Text() +
+                                          "; IF NOT FOUND THEN RAISE EXCEPTION 'No version record for %', " +
+                                          sql_Quote(program) + "; END IF; END"),
                   "NEW");
         if (cData->cmn_ExecSQL())
             xReturn = QStringLiteral("OK");

@@ -288,7 +288,12 @@ void TfrmQOR150::saveFilter(bool update)
         u.Where("CO", vt_Text(xCO));
         if (sfqor_GetAccessValue(QStringLiteral("UTL"), accQOR150OtherUsers) != "Y")
             u.Where("UserCode", vt_Text(xUserCode));
-        sg_AddSQL(u.Text(), QStringLiteral("NEW"));
+        // A filter deleted or taken over meanwhile changes no row: that is a
+        // failure, reported by the runner, not a saved filter.
+        sg_AddSQL("DO " + sql_DollarQuote("BEGIN " + u.Text() +
+                                          "; IF NOT FOUND THEN RAISE EXCEPTION 'The filter was deleted or "
+                                          "changed meanwhile: nothing was saved'; END IF; END"),
+                  QStringLiteral("NEW"));
         if (!qData->qor_ExecSQL(1))
             return;
     } else {
