@@ -1,6 +1,6 @@
 #include "SysNumToWords.h"
 
-#include "SysFuncGlobal.h"
+#include "SysMoney.h"
 
 #include <cmath>
 

@@ -1,0 +1,115 @@
+#include "SysReportDevice.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+
+QPageLayout pageLayout(const TRepDocument& doc)
+{
+    const bool landscape = doc.widthMM > doc.heightMM;
+    const QSizeF portrait = landscape ? QSizeF(doc.heightMM, doc.widthMM) : QSizeF(doc.widthMM, doc.heightMM);
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
+
+void paintAll(QPainter& painter, const TRepDocument& doc, QPagedPaintDevice& device)
+{
+    for (int i = 0; i < doc.pages.size(); ++i) {
+        if (i > 0)
+            device.newPage();
+        rep_PaintPage(painter, doc, i);
+    }
+}
+
+} // namespace
+
+void rep_PaintPage(QPainter& painter, const TRepDocument& doc, int page, double scale)
+{
+    if (page < 0 || page >= doc.pages.size())
+        return;
+    painter.save();
+    const QPaintDevice* dev = painter.device();
+    painter.scale(scale * dev->logicalDpiX() / kRepUnitsPerInch, scale * dev->logicalDpiY() / kRepUnitsPerInch);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const TRepOp& op : doc.pages.at(page).ops) {
+        switch (op.kind) {
+        case TRepOp::Text:
+            painter.setPen(Qt::black);
+            painter.setFont(rep_Font(op.font));
+            painter.drawText(op.rect, op.flags, op.text);
+            break;
+        case TRepOp::Line:
+            painter.setPen(QPen(Qt::black, std::max(op.pen, 1.0), Qt::SolidLine, Qt::FlatCap));
+            painter.drawLine(op.rect.topLeft(), op.rect.bottomRight());
+            break;
+        case TRepOp::Box:
+            painter.setPen(op.pen > 0 ? QPen(Qt::black, op.pen) : QPen(Qt::NoPen));
+            painter.setBrush(op.fill.isEmpty() ? QBrush(Qt::NoBrush) : QBrush(QColor(op.fill)));
+            painter.drawRect(op.rect);
+            painter.setBrush(Qt::NoBrush);
+            break;
+        case TRepOp::Image:
+            painter.drawImage(op.rect, op.image);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+bool rep_WritePdf(const TRepDocument& doc, const QString& path, QString* error)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(int(kRepUnitsPerInch));
+    writer.setPageLayout(pageLayout(doc));
+    writer.setTitle(doc.name);
+    writer.setCreator(QStringLiteral("CORVANE Point of Sale"));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        if (error)
+            *error = QStringLiteral("The PDF file %1 cannot be written").arg(path);
+        return false;
+    }
+    paintAll(painter, doc, writer);
+    painter.end();
+    if (!QFileInfo(path).isFile()) {
+        if (error)
+            *error = QStringLiteral("The PDF file %1 cannot be written").arg(path);
+        return false;
+    }
+    return true;
+}
+
+bool rep_Print(const TRepDocument& doc, const QString& printerName, QString* error)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!printerName.trimmed().isEmpty()) {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(printerName.trimmed());
+        if (info.isNull()) {
+            if (error)
+                *error = QStringLiteral("There is no printer named %1").arg(printerName);
+            return false;
+        }
+        printer.setPrinterName(info.printerName());
+    }
+    printer.setDocName(doc.name);
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayout(doc));
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        if (error)
+            *error = QStringLiteral("The report cannot be printed on %1").arg(printerName);
+        return false;
+    }
+    paintAll(painter, doc, printer);
+    painter.end();
+    return true;
+}
