@@ -16,7 +16,7 @@
 
 #include <cstdio>
 
-static const char* const kTemplate = R"(<report version="1" name="BENCH">
+static const char* const kTemplate = R"XML(<report version="1" name="BENCH">
   <page width="210" height="297" left="10" top="10" right="10" bottom="10"/>
   <dataset name="SQL01"><sql>SELECT 1</sql></dataset>
   <band type="pageHeader" height="14">
@@ -41,7 +41,7 @@ static const char* const kTemplate = R"(<report version="1" name="BENCH">
     <expr x="0" y="2" w="90" h="5" size="8" mask=",0.00" expr="Sum(Amount, Page)"/>
     <expr x="100" y="2" w="90" h="5" size="8" align="right" expr="'Page ' + Page + ' of ' + PageCount"/>
   </band>
-</report>)";
+</report>)XML";
 
 int main(int argc, char** argv)
 {

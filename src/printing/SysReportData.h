@@ -49,6 +49,7 @@ public:
     int columnCount() const override { return int(m_columns.size()); }
     QString columnName(int column) const override { return m_columns.value(column); }
     TRepValue value(int row, int column) const override;
+    using TRepDataset::value;
 
 private:
     QStringList m_columns;
@@ -66,6 +67,7 @@ public:
     int columnCount() const override;
     QString columnName(int column) const override;
     TRepValue value(int row, int column) const override;
+    using TRepDataset::value;
 
 private:
     enum ColType { Text, Number, Flag, Binary };

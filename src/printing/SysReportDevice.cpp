@@ -1,6 +1,8 @@
 #include "SysReportDevice.h"
 
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPageLayout>
 #include <QPageSize>
@@ -28,6 +30,25 @@ void paintAll(QPainter& painter, const TRepDocument& doc, QPagedPaintDevice& dev
     }
 }
 
+struct TFontEntry {
+    QFont font;
+    QFontMetricsF metrics;
+};
+
+// Fonts and their metrics, made once per face and size.
+const TFontEntry& fontFor(const TRepFontSpec& spec)
+{
+    static QHash<QString, std::shared_ptr<TFontEntry>> cache;
+    const QString key = spec.family + QChar(0x1f) + QString::number(spec.size) + (spec.bold ? 'B' : '-') +
+                        (spec.italic ? 'I' : '-');
+    auto it = cache.constFind(key);
+    if (it == cache.constEnd()) {
+        const QFont f = rep_Font(spec);
+        it = cache.insert(key, std::make_shared<TFontEntry>(TFontEntry{f, QFontMetricsF(f)}));
+    }
+    return **it;
+}
+
 } // namespace
 
 void rep_PaintPage(QPainter& painter, const TRepDocument& doc, int page, double scale)
@@ -40,22 +61,49 @@ void rep_PaintPage(QPainter& painter, const TRepDocument& doc, int page, double 
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.setPen(Qt::black);
+    const TFontEntry* current = nullptr;
     for (const TRepOp& op : doc.pages.at(page).ops) {
         switch (op.kind) {
-        case TRepOp::Text:
-            painter.setPen(Qt::black);
-            painter.setFont(rep_Font(op.font));
-            painter.drawText(op.rect, op.flags, op.text);
+        case TRepOp::Text: {
+            const TFontEntry& f = fontFor(op.font);
+            if (current != &f) {
+                painter.setFont(f.font);
+                current = &f;
+            }
+            if (op.text.contains('\n') || (op.flags & Qt::TextWordWrap)) {
+                painter.drawText(op.rect, op.flags, op.text);
+                break;
+            }
+            // One line: placed by its own metrics, without a text layout.
+            double x = op.rect.left();
+            if (op.flags & (Qt::AlignRight | Qt::AlignHCenter)) {
+                const double w = f.metrics.horizontalAdvance(op.text);
+                x = (op.flags & Qt::AlignRight) ? op.rect.right() - w : op.rect.left() + (op.rect.width() - w) / 2;
+            }
+            double y = op.rect.top() + f.metrics.ascent();
+            if (op.flags & Qt::AlignBottom)
+                y = op.rect.bottom() - f.metrics.descent();
+            else if (op.flags & Qt::AlignVCenter)
+                y = op.rect.top() + (op.rect.height() - f.metrics.height()) / 2 + f.metrics.ascent();
+            painter.drawText(QPointF(x, y), op.text);
             break;
+        }
         case TRepOp::Line:
             painter.setPen(QPen(Qt::black, std::max(op.pen, 1.0), Qt::SolidLine, Qt::FlatCap));
             painter.drawLine(op.rect.topLeft(), op.rect.bottomRight());
+            painter.setPen(Qt::black);
             break;
         case TRepOp::Box:
+            if (op.pen <= 0 && !op.fill.isEmpty()) {
+                painter.fillRect(op.rect, QColor(op.fill));
+                break;
+            }
             painter.setPen(op.pen > 0 ? QPen(Qt::black, op.pen) : QPen(Qt::NoPen));
             painter.setBrush(op.fill.isEmpty() ? QBrush(Qt::NoBrush) : QBrush(QColor(op.fill)));
             painter.drawRect(op.rect);
             painter.setBrush(Qt::NoBrush);
+            painter.setPen(Qt::black);
             break;
         case TRepOp::Image:
             painter.drawImage(op.rect, op.image);

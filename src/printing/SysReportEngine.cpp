@@ -92,6 +92,9 @@ public:
         const int groups = int(m_t.groups.size());
         QList<TRepValue> previous;
         newPage(true);
+        // The title reads the first row.
+        if (!master.rows.isEmpty())
+            setMasterRow(master.rows.first());
         if (m_t.title.present)
             place(m_t.title);
         for (int i = 0; i < master.rows.size(); ++i) {
@@ -261,7 +264,7 @@ private:
                     m_aggs[i] = after[i];
             out = render(band);
         }
-        put(out);
+        put(std::move(out));
     }
 
     void startGroup(int g, int masterIndex)
@@ -291,7 +294,7 @@ private:
                 newPage(false);
                 out = render(grp.header);
             }
-            put(out);
+            put(std::move(out));
         }
     }
 
@@ -352,7 +355,7 @@ private:
             TOut out = render(m_t.pageFooter);
             const double y = m_footerTop;
             for (TRepOp& op : out.ops) {
-                op.rect.translate(0, y);
+                op.rect.translate(m_left, y);
                 m_doc.pages.last().ops.append(op);
             }
         }
@@ -375,7 +378,7 @@ private:
             newPage(false);
             out = render(band);
         }
-        put(out);
+        put(std::move(out), band.kind == TRepBand::Title);
         if (band.kind == TRepBand::Title && m_headerPending) {
             m_headerPending = false;
             if (m_t.pageHeader.present)
@@ -389,15 +392,16 @@ private:
         QList<TRepOp> ops;   // relative to the band's top left
     };
 
-    void put(const TOut& out)
+    void put(TOut out, bool title = false)
     {
-        if (m_headerPending) {
+        if (m_headerPending && !title) {
             m_headerPending = false;
             if (m_t.pageHeader.present)
                 placeHeader();
         }
         TRepPage& page = m_doc.pages.last();
-        for (TRepOp op : out.ops) {
+        page.ops.reserve(page.ops.size() + out.ops.size());
+        for (TRepOp& op : out.ops) {
             op.rect.translate(m_left, m_y);
             page.ops.append(std::move(op));
         }
@@ -424,13 +428,14 @@ private:
                 op.font = it.font;
                 op.flags = it.align | (it.wrap ? int(Qt::TextWordWrap) : 0);
                 op.rect = r;
+                text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+                text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
                 if (it.wrap) {
                     const QFontMetricsF fm(rep_Font(it.font));
                     const QRectF need = fm.boundingRect(QRectF(0, 0, r.width(), 1e9), op.flags, text);
                     if (need.height() > r.height())
                         op.rect.setHeight(need.height());
                 }
-                text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
                 op.text = text;
                 out.height = std::max(out.height, op.rect.bottom());
                 out.ops.append(op);

@@ -522,8 +522,8 @@ bool TRepExpr::compile(const QString& text, const TRepCompileScope& scope, TRepE
 {
     m_source = text;
     m_root.reset();
-    TParser parser(text, scope);
     try {
+        TParser parser(text, scope);
         m_root = parser.parseAll();
         m_usesPageCount = parser.usesPageCount;
         return true;

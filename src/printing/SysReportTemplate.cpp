@@ -129,8 +129,13 @@ private:
         p.top = number("top", 10);
         p.right = number("right", 10);
         p.bottom = number("bottom", 10);
-        const bool landscape = attr("orientation").compare(QLatin1String("landscape"), Qt::CaseInsensitive) == 0;
-        if (landscape != (p.width > p.height))
+        // An orientation, when given, turns the sheet; without one the page
+        // stands as its width and height say (a roll may be wider than long).
+        const QString orientation = attr("orientation").toLower();
+        if (!orientation.isEmpty() && orientation != QLatin1String("portrait") &&
+            orientation != QLatin1String("landscape"))
+            failOffset(attrOffset("orientation"), QStringLiteral("orientation is portrait or landscape"));
+        if (!orientation.isEmpty() && (orientation == QLatin1String("landscape")) != (p.width > p.height))
             std::swap(p.width, p.height);
         if (p.width <= p.left + p.right || p.height <= p.top + p.bottom)
             failHere(QStringLiteral("the margins leave no room on the page"));
@@ -298,7 +303,7 @@ private:
             static const QStringList types = {QStringLiteral("EAN13"), QStringLiteral("CODE39"),
                                               QStringLiteral("CODE128"), QStringLiteral("QR")};
             if (!types.contains(it.barcodeType))
-                failHere(QStringLiteral("unknown bar-code type \"%1\"").arg(it.barcodeType));
+                failOffset(attrOffset("type"), QStringLiteral("unknown bar-code type \"%1\"").arg(it.barcodeType));
         }
         if (m_xml.attributes().hasAttribute(QLatin1String("visible")))
             compile(it.visible, attr("visible"), attrOffset("visible"), true);

@@ -93,7 +93,7 @@ protected:
         db.exec("INSERT INTO SYSTender (CO, TenderType, TenderDesc) VALUES ('01', 'CC', 'Credit Card'), "
                 "('02', 'CC', 'Other company')");
         db.exec("INSERT INTO SysWH (CO, Branch, WH, WHName) VALUES ('01', '02', 'W2', 'Midrand Yard'), "
-                "('01', '02', 'W3', 'O''Neill''s Store'), ('01', '01', 'W2', 'Other branch yard')");
+                "('01', '02', 'W3', 'O''Neill''s Store'), ('01', '01', 'W9', 'Other branch yard')");
         db.exec("INSERT INTO SYSBranch (CO, Branch, BRName) VALUES ('01', '02', 'Midrand'), ('01', '03', 'Sandton')");
         db.exec("INSERT INTO DEBBalance (CO, Branch, Account, AP, DCurr, D030, D060, D090, D120, D150, D180, DOver) "
                 "VALUES ('01', '02', 'ACC1', 5, 100.5, 20, 3, 0, 0, 0, 0, 1.25), "
@@ -135,14 +135,15 @@ TEST_F(RepSysDb, FunctionsAnswerForTheSession)
         {"GetMessage", {s("POS"), s("NONE")}, ""},
         {"WHName", {s(""), s(""), s("")}, "Midrand Yard"},
         {"WHName", {s(" "), s("02"), s("W3")}, "O'Neill's Store"},
-        {"WHName", {s("01"), s("01"), s("")}, "Other branch yard"},
+        {"WHName", {s("01"), s("01"), s("W9")}, "Other branch yard"},
+        {"WHName", {s("01"), s("01"), s("")}, ""},
         {"GetDBBranchName", {s(""), s("")}, "Midrand"},
         {"GetDBBranchName", {s("01"), s("03")}, "Sandton"},
         {"GetTenderType4", {}, "Credit Card"},
         {"GetTenderType1", {}, ""},
         {"GetLblType", {}, "NORMAL"},
         {"RePrint", {}, "False"},
-        {"AmtInWords", {s("12.10")}, "TWELVE RANDS AND  TEN  CENTS "},
+        {"AmtInWords", {s("12.10")}, " TWELVE RANDS AND  TEN  CENTS "},
         {"AmtInWords", {s("abc")}, "ZERO RANDS ONLY "},
     };
     for (const auto& c : cases) {

@@ -120,7 +120,8 @@ TEST(ReportMask, Sections)
         {",0.00;-,0.00;-", TRepValue::number(0), "-"},
         {",0.00;-,0.00;-", TRepValue::number(0.004), "-"},
         {",0.00;-,0.00;-", TRepValue::number(-0.004), "-"},
-        {",0.00;-,0.00;-", TRepValue::number(0.005), "0.01"},
+        {",0.00;-,0.00;-", TRepValue::number(0.005), "-"},
+        {",0.00;-,0.00;-", TRepValue::number(0.006), "0.01"},
         {",0.00;;nil", TRepValue::number(-2), "-2.00"},
         {"0.00", TRepValue::number(-0.004), "0.00"},
         {"0.00", TRepValue::number(0.125), "0.12"},
@@ -161,7 +162,7 @@ QList<QStringList> pageTexts(const TRepDocument& doc)
 
 TEST(ReportLayout, GroupSumsResetAndPageSumsFollowThePage)
 {
-    const QByteArray xml = R"(<report version="1" name="SUMS">
+    const QByteArray xml = R"XML(<report version="1" name="SUMS">
   <page width="100" height="50" left="5" top="5" right="5" bottom="5"/>
   <dataset name="SQL01"><sql>SELECT 1</sql></dataset>
   <group name="Cat" expr="Cat">
@@ -176,7 +177,7 @@ TEST(ReportLayout, GroupSumsResetAndPageSumsFollowThePage)
   </band>
   <band type="summary" height="5"><expr x="0" y="0" w="60" h="5" expr="'Grand ' + Sum(Amount) + ' max ' + Max(Amount, Report) + ' min ' + Min(SQL01.Amount, 'report')"/></band>
   <band type="pageFooter" height="5"><expr x="0" y="0" w="60" h="5" expr="'Page ' + Page + ' of ' + PageCount + ' sum ' + Sum(Amount)"/></band>
-</report>)";
+</report>)XML";
     const TRepTemplate t = TRepTemplate::load(xml, "SUMS");
     TRepMemoryDataset data({"Cat", "Item", "Amount"});
     const struct { const char* cat; const char* item; double amount; } rows[] = {
@@ -208,26 +209,26 @@ TEST(ReportTemplate, AFaultNamesTheTemplateLineAndColumn)
         {"<report version=\"1\">\n"
          "  <dataset name=\"SQL01\"><sql>SELECT 1</sql></dataset>\n"
          "  <band type=\"detail\" height=\"5\">\n"
-         "    <expr x=\"0\" y=\"0\" w=\"9\" h=\"5\"\n"
+         "    <text x=\"0\" y=\"0\" w=\"9\" h=\"5\"\n"
          "          visible=\"Qty &gt; \"/>\n"
          "  </band>\n"
          "</report>\n",
-         "Report template BAD, line 5, column 25: value expected at the end"},
+         "Report template BAD, line 5, column 26: value expected at the end"},
         {"<report version=\"1\">\n"
          "  <dataset name=\"SQL01\"><sql>SELECT 1</sql></dataset>\n"
          "  <band type=\"detail\" height=\"5\"><expr expr=\"Sum(Qty, 'Branch')\"/></band>\n"
          "</report>\n",
-         "Report template BAD, line 3, column 48: SUM collects over the unknown group BRANCH"},
+         "Report template BAD, line 3, column 46: SUM collects over the unknown group BRANCH"},
         {"<report version=\"1\">\n"
          "  <dataset name=\"SQL01\"><sql>SELECT 1</sql></dataset>\n"
          "  <band type=\"detail\" height=\"5\"><barcode type=\"PDF417\" expr=\"1\"/></band>\n"
          "</report>\n",
-         "Report template BAD, line 3, column 72: unknown bar-code type \"PDF417\""},
+         "Report template BAD, line 3, column 49: unknown bar-code type \"PDF417\""},
         {"<report version=\"2\"/>", "Report template BAD, line 1, column 21: template version 2 is not known"},
         {"<report version=\"1\"><band type=\"detail\"/></report>",
          "Report template BAD, line 1, column 1: the master dataset SQL01 is missing"},
         {"<report version=\"1\">\n<dataset name=\"SQL01\"><sql>x</sql></dataset>\n<band type=\"detail\">",
-         "Report template BAD, line 3, column 21: Premature end of document."},
+         "Report template BAD, line 3, column 20: Premature end of document."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

@@ -1,6 +1,7 @@
 // A whole report: the fixture invoice through report-render to a PDF whose
 // text reads in order, the datasets that feed reports, and the preview.
 #include "DataQuery.h"
+#include "RepSys.h"
 #include "SysReportData.h"
 #include "SysReportDevice.h"
 #include "SysReportEngine.h"
@@ -58,10 +59,9 @@ TEST(ReportRender, TheFixtureInvoiceReadsInOrder)
     expectInOrder(pages[0], {"TAX INVOICE", "Invoice No: INV0004711", "Date: 2024/05/17", "Highveld Hardware",
                              "Code", "Description", "Qty", "Price", "Amount", "FASTENERS", "FAS001",
                              "Total FASTENERS (26 lines)", "16,407.41", "PAINT", "Page 1 of 3"});
-    expectInOrder(pages[1], {"Code", "Description", "Total PAINT (22 lines)", "17,781.80", "PLUMBING",
-                             "Page 2 of 3"});
-    expectInOrder(pages[2], {"Code", "Total PLUMBING (24 lines)", "20,224.45", "TOOLS",
-                             "Total TOOLS (20 lines)", "13,721.04", "INVOICE TOTAL", "68,134.70",
+    expectInOrder(pages[1], {"Code", "Description", "PAI036", "Total PAINT (22 lines)", "17,781.80", "PLUMBING",
+                             "Total PLUMBING (24 lines)", "20,224.45", "TOOLS", "TOO073", "Page 2 of 3"});
+    expectInOrder(pages[2], {"Code", "TOO080", "Total TOOLS (20 lines)", "13,721.04", "INVOICE TOTAL", "68,134.70",
                              "8,887.13", "SIXTY EIGHT THOUSAND ONE HUNDRED THIRTY FOUR RANDS AND SEVENTY",
                              "Lines: 92", "Document", "INV0004711", "Printed 2024/05/17 10:30:00", "Page 3 of 3"});
     EXPECT_FALSE(pages[0].contains("INVOICE TOTAL"));
@@ -70,6 +70,7 @@ TEST(ReportRender, TheFixtureInvoiceReadsInOrder)
 
 TEST(ReportRender, TheInvoiceDrawsItsLogoAndBarCodeOnPageOne)
 {
+    RepSys_Register();
     const TRepTemplate t = TRepTemplate::loadFile(fixture("INVOICE.xml"));
     QFile f(fixture("INVOICE.json"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -89,13 +90,18 @@ TEST(ReportRender, TheInvoiceDrawsItsLogoAndBarCodeOnPageOne)
         }
         if (op.kind == TRepOp::Box && op.fill == "black")
             ++bars;
-        if (op.kind == TRepOp::Text && op.font.size < 9 && op.text.size() <= 6 && op.text.toLongLong() > 0)
+        // The bar code's box: x 132 mm, y 23 mm in the title, page margins 12 mm.
+        const double anchor = (op.flags & Qt::AlignRight)  ? op.rect.right()
+                              : (op.flags & Qt::AlignLeft) ? op.rect.left()
+                                                           : op.rect.center().x();
+        if (op.kind == TRepOp::Text && anchor > 140 * kRepUnitsPerMM &&
+            op.rect.center().y() > 35 * kRepUnitsPerMM && op.rect.center().y() < 64 * kRepUnitsPerMM)
             digits << op.text;
     }
     EXPECT_EQ(images, 1);
     EXPECT_GE(bars, 25);
     // The human-readable digits of the EAN-13, check digit added.
-    EXPECT_EQ(digits.join(""), "6001234567895");
+    EXPECT_EQ(digits.join(""), "6001234567899");
     for (int i = 1; i < 3; ++i)
         for (const TRepOp& op : doc.pages[i].ops)
             EXPECT_NE(op.kind, TRepOp::Image) << "page " << i + 1;

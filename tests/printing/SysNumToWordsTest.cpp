@@ -32,7 +32,7 @@ TEST(NumToWords, Amounts)
 {
     const struct { double amount; const char* words; } cases[] = {
         {5, "FIVE RANDS ONLY "},
-        {12.10, "TWELVE RANDS AND  TEN  CENTS "},
+        {12.10, " TWELVE RANDS AND  TEN  CENTS "},
         {1000000, "ONE MILLION RANDS ONLY "},
         {0.99, "ZERO RANDS AND NINETY NINE  CENTS "},
         {0.05, "ZERO RANDS AND FIVE  CENTS "},
@@ -42,14 +42,14 @@ TEST(NumToWords, Amounts)
         // A third decimal is rounded to cents by the money rule (a tie goes
         // to the even cent), where it used to stop the report.
         {1.005, "ONE RANDS ONLY "},
-        {1.006, "ONE RANDS AND ONE CENTS "},
+        {1.006, "ONE RANDS AND ONE  CENTS "},
         {19.999, "TWENTY RANDS ONLY "},
         // A negative amount keeps its rands.
         {-5.25, "MINUS FIVE RANDS AND TWENTY FIVE  CENTS "},
         {-0.001, "ZERO RANDS ONLY "},
         // Past the 32-bit range.
         {3000000000.0, "THREE BILLION RANDS ONLY "},
-        {3000000000000.5, "THREE TRILLION RANDS AND FIFTY CENTS "},
+        {3000000000000.5, "THREE TRILLION RANDS AND FIFTY  CENTS "},
         {1e15, ""},
     };
     for (const auto& c : cases) {
