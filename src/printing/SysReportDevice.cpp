@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QHash>
 #include <QPainter>
 #include <QPageLayout>
@@ -33,7 +35,37 @@ void paintAll(QPainter& painter, const TRepDocument& doc, QPagedPaintDevice& dev
 struct TFontEntry {
     QFont font;
     QFontMetricsF metrics;
+    QRawFont raw;
 };
+
+// A line of plain Latin text as positioned glyphs, without shaping: much
+// quicker on the PDF device and the same on paper. Empty when a character
+// needs shaping or the font has no glyph for it.
+bool plainGlyphs(const TFontEntry& f, const QString& text, QGlyphRun& run, double& width)
+{
+    for (QChar c : text)
+        if (c.unicode() > 0x24F)
+            return false;
+    const QList<quint32> glyphs = f.raw.glyphIndexesForString(text);
+    if (glyphs.size() != text.size())
+        return false;
+    for (quint32 g : glyphs)
+        if (g == 0)
+            return false;
+    const QList<QPointF> advances = f.raw.advancesForGlyphIndexes(glyphs);
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    QPointF at(0, 0);
+    for (const QPointF& a : advances) {
+        positions.append(at);
+        at += a;
+    }
+    run.setRawFont(f.raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    width = at.x();
+    return true;
+}
 
 // Fonts and their metrics, made once per face and size.
 const TFontEntry& fontFor(const TRepFontSpec& spec)
@@ -44,7 +76,7 @@ const TFontEntry& fontFor(const TRepFontSpec& spec)
     auto it = cache.constFind(key);
     if (it == cache.constEnd()) {
         const QFont f = rep_Font(spec);
-        it = cache.insert(key, std::make_shared<TFontEntry>(TFontEntry{f, QFontMetricsF(f)}));
+        it = cache.insert(key, std::make_shared<TFontEntry>(TFontEntry{f, QFontMetricsF(f), QRawFont::fromFont(f)}));
     }
     return **it;
 }
@@ -76,17 +108,23 @@ void rep_PaintPage(QPainter& painter, const TRepDocument& doc, int page, double 
                 break;
             }
             // One line: placed by its own metrics, without a text layout.
+            QGlyphRun run;
+            double w = 0;
+            const bool glyphs = f.raw.isValid() && plainGlyphs(f, op.text, run, w);
+            if (!glyphs)
+                w = f.metrics.horizontalAdvance(op.text);
             double x = op.rect.left();
-            if (op.flags & (Qt::AlignRight | Qt::AlignHCenter)) {
-                const double w = f.metrics.horizontalAdvance(op.text);
+            if (op.flags & (Qt::AlignRight | Qt::AlignHCenter))
                 x = (op.flags & Qt::AlignRight) ? op.rect.right() - w : op.rect.left() + (op.rect.width() - w) / 2;
-            }
             double y = op.rect.top() + f.metrics.ascent();
             if (op.flags & Qt::AlignBottom)
                 y = op.rect.bottom() - f.metrics.descent();
             else if (op.flags & Qt::AlignVCenter)
                 y = op.rect.top() + (op.rect.height() - f.metrics.height()) / 2 + f.metrics.ascent();
-            painter.drawText(QPointF(x, y), op.text);
+            if (glyphs)
+                painter.drawGlyphRun(QPointF(x, y), run);
+            else
+                painter.drawText(QPointF(x, y), op.text);
             break;
         }
         case TRepOp::Line:

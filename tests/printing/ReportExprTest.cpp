@@ -2,6 +2,7 @@
 // NULLs, compile errors with their place, masks with their sections, and
 // aggregates that reset per group and per page once laid out.
 #include "DataQuery.h"
+#include "SysReportDevice.h"
 #include "SysReportEngine.h"
 #include "SysReportExpr.h"
 #include "SysReportMask.h"
@@ -239,6 +240,87 @@ TEST(ReportTemplate, AFaultNamesTheTemplateLineAndColumn)
             EXPECT_EQ(e.Message.toStdString(), c.message);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ReportLayout, SubDetailsFollowTheirMasterRow)
+{
+    const QByteArray xml = R"XML(<report version="1" name="SUB">
+  <page width="100" height="200" left="0" top="0" right="0" bottom="0"/>
+  <dataset name="SQL01"><sql>x</sql></dataset>
+  <dataset name="SQL02" keys="OrderNo=Order"><sql>y</sql></dataset>
+  <group name="Ord" expr="OrderNo">
+    <footer height="5"><expr x="0" y="0" w="90" h="5" expr="'lines ' + Sum(SQL02.Qty) + ' of ' + Count()"/></footer>
+  </group>
+  <band type="detail" height="5"><expr x="0" y="0" w="90" h="5" expr="'Order ' + OrderNo + ' first ' + SQL02.Item"/></band>
+  <band type="subDetail" dataset="SQL02" height="5">
+    <expr x="0" y="0" w="40" h="5" expr="Item + ' x' + Qty"/>
+    <text x="50" y="0" w="40" h="5" text="bulk" visible="Qty > 5"/>
+  </band>
+</report>)XML";
+    const TRepTemplate t = TRepTemplate::load(xml, "SUB");
+    TRepMemoryDataset orders({"OrderNo"});
+    for (int i = 1; i <= 3; ++i)
+        orders.addRow({TRepValue::number(i)});
+    TRepMemoryDataset lines({"Order", "Item", "Qty"});
+    lines.addRow({TRepValue::string(" 1"), TRepValue::string("A"), TRepValue::number(2)});
+    lines.addRow({TRepValue::number(2), TRepValue::string("B"), TRepValue::number(7)});
+    lines.addRow({TRepValue::number(1), TRepValue::string("C"), TRepValue::number(1)});
+    TRepRunInput in;
+    in.datasets.insert("SQL01", &orders);
+    in.datasets.insert("sql02", &lines);
+    const QList<QStringList> pages = pageTexts(rep_Layout(t, in));
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0], QStringList({"Order 1 first A", "A x2", "C x1", "lines 3 of 1", "Order 2 first B", "B x7",
+                                     "bulk", "lines 7 of 1", "Order 3 first ", "lines 0 of 1"}));
+}
+
+TEST(ReportLayout, BandsGrowKeepTogetherAndBreak)
+{
+    const QByteArray xml = R"XML(<report version="1" name="FLOW">
+  <page width="100" height="40" left="0" top="5" right="0" bottom="5"/>
+  <dataset name="SQL01"><sql>x</sql></dataset>
+  <group name="Cat" expr="Cat" keepTogether="true">
+    <header height="5"><expr x="0" y="0" w="50" h="5" expr="'Cat ' + Cat"/></header>
+    <footer height="5"><text x="0" y="0" w="50" h="5" text="end"/></footer>
+  </group>
+  <band type="detail" height="5"><field x="0" y="0" w="30" h="5" wrap="true" field="Item"/></band>
+  <band type="summary" height="5" pageBreakBefore="true"><text x="0" y="0" w="50" h="5" text="summary"/></band>
+</report>)XML";
+    const TRepTemplate t = TRepTemplate::load(xml, "FLOW");
+    TRepMemoryDataset data({"Cat", "Item"});
+    data.addRow({TRepValue::string("A"), TRepValue::string("a1")});
+    data.addRow({TRepValue::string("A"), TRepValue::string("a2")});
+    data.addRow({TRepValue::string("B"), TRepValue::string("b1")});
+    data.addRow({TRepValue::string("B"), TRepValue::string("b2 wraps over two lines")});
+    TRepRunInput in;
+    in.datasets.insert("SQL01", &data);
+    const TRepDocument doc = rep_Layout(t, in);
+    const QList<QStringList> pages = pageTexts(doc);
+    // A body of 30 mm: group A takes 20 mm; group B does not fit in the
+    // 10 mm left and starts a page of its own; the summary breaks before.
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_EQ(pages[0], QStringList({"Cat A", "a1", "a2", "end"}));
+    EXPECT_EQ(pages[1].first(), "Cat B");
+    EXPECT_EQ(pages[1].last(), "end");
+    EXPECT_EQ(pages[2], QStringList({"summary"}));
+    // The wrapped text makes its band taller, and the footer moves down.
+    const QList<TRepOp>& ops = doc.pages[1].ops;
+    ASSERT_EQ(ops.size(), 4);
+    EXPECT_GT(ops[2].rect.height(), 5 * kRepUnitsPerMM);
+    EXPECT_NEAR(ops[3].rect.top(), ops[2].rect.bottom(), 1.0);
+}
+
+TEST(ReportDevice, AnUnknownPrinterIsRefused)
+{
+    TRepDocument doc;
+    doc.pages << TRepPage{};
+    QString error;
+    EXPECT_FALSE(rep_Print(doc, "no-such-queue-anywhere", &error));
+    EXPECT_EQ(error, "There is no printer named no-such-queue-anywhere");
 }
 
 } // namespace
