@@ -2,6 +2,7 @@
 #include "DataUCMN.h"
 #include "DataUQOR.h"
 #include "DataUTIL.h"
+#include "RepSys.h"
 #include "SysAdminScreens.h"
 #include "SysApplication.h"
 #include "SysLoadCommon.h"
@@ -26,6 +27,8 @@ int main(int argc, char** argv)
     slo_RegisterAdminScreens();
     sli_RegisterLogInScreens();
     otl_RegisterTriggerScreens();
+    // The report language's own functions, before the main window.
+    RepSys_Register();
 
     // The main window first, then the data modules; none connects yet.
     TfrmMAIN000 mainWindow;

@@ -313,6 +313,11 @@ void TQuery::Next()
 
 void TQuery::Last() { m_row = RecordCount() > 0 ? RecordCount() - 1 : 0; }
 
+unsigned TQuery::FieldTypeOid(int column) const
+{
+    return m_result ? unsigned(m_result->column_type(pqxx::row::size_type(column))) : 0u;
+}
+
 int TQuery::FieldCount() const { return m_result ? int(m_result->columns()) : 0; }
 
 QString TQuery::FieldName(int column) const

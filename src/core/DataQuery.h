@@ -174,6 +174,8 @@ public:
     TField FieldByName(const QString& name) const; // raises EQorError when there is none
     bool FieldExists(const QString& name) const { return FieldIndex(name) >= 0; }
     TField Fields(int column) const { return TField(this, column); }
+    // The server's type number (pg_type oid) of a column, 0 when closed.
+    unsigned FieldTypeOid(int column) const;
 
     // Raw access for table models.
     bool isNull(int row, int column) const;
