@@ -338,9 +338,9 @@ protected:
         xPrtRePrintMark = 0;
         xPrtMessageText.clear();
         auto& db = *env.company;
-        db.exec("CREATE TABLE IF NOT EXISTS vcSysTxTp (Suite varchar(20), TxTp varchar(6), TxTpDesc varchar(50))");
-        db.exec("INSERT INTO vcSysTxTp VALUES ('CORVANE','POSCSH','Cash Sale   '), ('CORVANE','POSCSR','Cash Return'),"
-                " ('CORVANE','POSASL','Account Sale'), ('CORVANE','POSART','Account Return')");
+        env.common->exec("INSERT INTO vcSysTxTp (Suite, TxTp, TxTpDesc) VALUES ('CORVANE','POSCSH','Cash Sale   '),"
+                         " ('CORVANE','POSCSR','Cash Return'), ('CORVANE','POSASL','Account Sale'),"
+                         " ('CORVANE','POSART','Account Return')");
         db.exec("INSERT INTO POSTillMaster (CO, Branch, TillNo, Name) VALUES ('01','B01','03','Thandi M ')");
         db.exec("INSERT INTO SYSSalesReps (CO, Branch, RepCode, RepName) VALUES ('01','B01','R7','Pieter ')");
         // Stock masters of the shared-stock branch B00.
