@@ -83,8 +83,17 @@ TEST(CupsRaw, SlipReachesAPrivateServersFileQueueByteForByte)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString root = dir.path();
-    for (const char* sub : {"spool", "spool/tmp", "cache", "state", "log", "ppd", "ssl"})
+    for (const char* sub : {"spool", "spool/tmp", "cache", "state", "log", "ppd", "ssl", "bin/filter"})
         ASSERT_TRUE(QDir(root).mkpath(sub));
+    // The server's programs: its own helpers and backends, and one filter
+    // that copies the job unchanged. A queue without any filter sends a raw
+    // job to a file device without starting a process, and so writes nothing.
+    for (const char* sub : {"daemon", "backend"})
+        ASSERT_TRUE(QFile::link(QStringLiteral("/usr/lib/cups/") + sub, root + "/bin/" + sub));
+    const QString filter = root + "/bin/filter/slipcopy";
+    ASSERT_TRUE(writeFile(filter, "#!/bin/sh\nif [ -n \"$6\" ]; then exec cat \"$6\"; else exec cat; fi\n"));
+    QFile::setPermissions(filter, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                      QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
     const QString out = root + "/slips.out";
 
     // The server runs as an unprivileged user: ourselves, or nobody when the
@@ -106,10 +115,10 @@ TEST(CupsRaw, SlipReachesAPrivateServersFileQueueByteForByte)
     const int port = freePort();
     ASSERT_GT(port, 0);
     ASSERT_TRUE(writeFile(root + "/cups-files.conf",
-                          QStringLiteral("FileDevice Yes\nServerRoot %1\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n"
+                          QStringLiteral("FileDevice Yes\nServerRoot %1\nServerBin %1/bin\nDataDir /usr/share/cups\n"
                                          "RequestRoot %1/spool\nTempDir %1/spool/tmp\nCacheDir %1/cache\n"
                                          "StateDir %1/state\nErrorLog %1/log/error_log\nAccessLog %1/log/access_log\n"
-                                         "PageLog %1/log/page_log\nPidFile %1/cupsd.pid\nServerKeychain %1/ssl\n"
+                                         "PageLog %1/log/page_log\nServerKeychain %1/ssl\n"
                                          "User %2\nGroup %3\nSystemGroup %3\n")
                               .arg(root, user, grp)));
     ASSERT_TRUE(writeFile(root + "/cupsd.conf",
@@ -123,6 +132,16 @@ TEST(CupsRaw, SlipReachesAPrivateServersFileQueueByteForByte)
                           QStringLiteral("<DefaultPrinter slips>\nInfo Slip printer\nDeviceURI file://%1\nState Idle\n"
                                          "Accepting Yes\nShared No\n</DefaultPrinter>\n")
                               .arg(out)));
+    ASSERT_TRUE(writeFile(root + "/ppd/slips.ppd",
+                          "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+                          "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"SLIPS.PPD\"\n"
+                          "*Manufacturer: \"Test\"\n*Product: \"(Slip)\"\n*ModelName: \"Slip copy\"\n"
+                          "*ShortNickName: \"Slip copy\"\n*NickName: \"Slip copy\"\n*PSVersion: \"(3010.000) 0\"\n"
+                          "*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n*FileSystem: False\n"
+                          "*Throughput: \"1\"\n*cupsFilter: \"application/vnd.cups-raw 0 slipcopy\"\n"
+                          "*OpenUI *PageSize: PickOne\n*DefaultPageSize: Slip\n*PageSize Slip: \"\"\n"
+                          "*CloseUI: *PageSize\n*DefaultImageableArea: Slip\n*ImageableArea Slip: \"0 0 204 800\"\n"
+                          "*DefaultPaperDimension: Slip\n*PaperDimension Slip: \"204 800\"\n"));
     chownTree(root, uid, gid);
 
     QProcess cupsd;
@@ -159,7 +178,7 @@ TEST(CupsRaw, SlipReachesAPrivateServersFileQueueByteForByte)
             QThread::msleep(100);
     }
     QFile log(root + "/log/error_log");
-    const auto serverLog = [&] { return log.open(QIODevice::ReadOnly) ? log.readAll().right(3000).toStdString() : std::string(); };
+    const auto serverLog = [&] { return log.open(QIODevice::ReadOnly) ? log.readAll().right(8000).toStdString() : std::string(); };
     ASSERT_TRUE(listening) << "cupsd did not start: " << serverLog();
 
     const QByteArray previous = qgetenv("CUPS_SERVER");
