@@ -1,6 +1,6 @@
 #include "SysMoneyFormats.h"
 
-#include "SysFuncGlobal.h"
+#include "SysMoney.h"
 
 #include <QRegularExpression>
 
@@ -26,15 +26,8 @@ QString exponentForm(const QString& text)
 
 QString fixedText(double value, int decimals)
 {
-    if (!std::isfinite(value))
-        return nonFinite(value);
-    decimals = qBound(0, decimals, 20);
-    double r = sg_RoundTo(decimals, value);
-    if (r == 0)
-        r = 0;   // no "-0.00"
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, r);
-    return QString::fromLatin1(buf);
+    // The money unit's formatter: its rounding, "." and never "-0.00".
+    return sg_FormatAmount(value, qBound(0, decimals, 20));
 }
 
 QString generalText(double value, int digits)

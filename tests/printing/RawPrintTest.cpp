@@ -3,6 +3,11 @@
 #include "SysPrtCodes.h"
 #include "SysRawPrint.h"
 #include "platform/RawPrinter.h"
+#include "SysFuncGlobal.h"
+#include "TestEnv.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -269,4 +274,21 @@ TEST(CodePage, SlipTextFollowsTheSetting)
     qor::xAnsiCodePage = "cp1252";
     ASSERT_EQ(capture.Jobs.size(), 1);
     EXPECT_EQ(capture.Jobs[0].Data.toHex(), QByteArray("d50d0a"));
+}
+
+TEST(CodePage, ReadFromTheWorkstationSettings)
+{
+    TestEnv env{TestEnv::Options{false, false, false}};
+    for (const auto& [text, expected] : {std::pair<const char*, const char*>{"[System]\nAnsiCodePage=cp858\n", "cp858"},
+                                         {"[System]\nFormat=A\n", "cp1252"}}) {
+        SCOPED_TRACE(text);
+        QDir().mkpath(QFileInfo(env.settingsPath()).path());
+        QFile f(env.settingsPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+        f.close();
+        ASSERT_TRUE(sg_LoadWorkstationSettings());
+        EXPECT_EQ(qor::xAnsiCodePage, expected);
+    }
+    qor::xAnsiCodePage = "cp1252";
 }

@@ -189,7 +189,7 @@ QString quoted(const QByteArray& bytes, const QString& codePage)
         if (ch == QLatin1Char('"') || ch == QLatin1Char('\\'))
             out += QLatin1Char('\\') + QString(ch);
         else if (raw >= 0x80 && ch == QLatin1Char('?'))
-            out += QStringLiteral("\\x%1").arg(raw, 2, 16, QLatin1Char('0')).toUpper();
+            out += QStringLiteral("\\x") + QString::number(raw, 16).toUpper().rightJustified(2, QLatin1Char('0'));
         else
             out += ch;
     }
