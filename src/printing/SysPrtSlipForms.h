@@ -10,6 +10,13 @@ extern int xPrtRePrintMark;        // 1: a re-print or a later copy
 extern QString xPrtMessageText;    // the print form's trailer message
 }
 
+// Reads a document into the company module's header (vQuery1) and line
+// (vQuery2) data sets as the slip layouts expect them: the DOCHeader row,
+// and its DOCDetails rows in line order with the stock item's KitPrint and
+// QtyDecimal of the shared-stock branch. False when there is no header row;
+// a failed read raises.
+bool prt_ReadDocument(const QString& branch, const QString& txTp, const QString& docNo);
+
 // A layout's entry: prints one copy; false when the copy was not printed
 // (the layout has told the user why, once).
 using TSlipLayoutEntry = bool (*)();

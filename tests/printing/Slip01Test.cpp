@@ -172,7 +172,7 @@ const TSlipCase k_cases[] = {
     {"account_sale",
      [](TSlipFixture& f) {
          for (auto [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
-                  {"TxTp", "POSASL"}, {"Account", "D1001"}, {"Name", "Mbeki Builders (Pty) Ltd and Sons Hardware Supplies"},
+                  {"TxTp", "POSASL"}, {"Account", "D1001"}, {"Name", "Mbeki Builders (Pty) Ltd and Sons Hardware"},
                   {"Salesrep", "R7"}, {"Supervisor", "SUP1 "}, {"Reference", "PO 7781"}, {"VATNumber", "4410112233"},
                   {"BaseType", "DEBSOR"}, {"BaseRef", "SO1200"}, {"LicenseNo", "LIC-99"}, {"LicenseExpDate", "2027/01/31"},
                   {"Notes", "Deliver after 14:00, ring the bell twice at the side gate please"},
@@ -309,6 +309,7 @@ class Slip01Test : public ::testing::Test {
 protected:
     TestEnv env;
     FixedClock clock;
+    QString f_txTp;
     plat::CaptureRawPrinter capture;
 
     void SetUp() override
@@ -420,6 +421,50 @@ TEST_F(Slip01Test, SlipsMatchTheirExpectedBytes)
         const QByteArray expected = golden.readAll();
         EXPECT_TRUE(expected == actual) << listingDiff(expected, actual).toStdString();
     }
+}
+
+TEST_F(Slip01Test, TheDocumentReaderGivesTheSameSlips)
+{
+    // The same documents stored in DOCHeader and DOCDetails, read by the
+    // document reader's queries, print the expected bytes too.
+    const auto insert = [&](const QString& table, const TRow& row, int lineNo) {
+        QStringList cols{"CO"}, values{"'01'"};
+        for (const auto& p : row) {
+            if (p.first == QLatin1String("KitPrint") || p.first == QLatin1String("QtyDecimal"))
+                continue;   // the stock item's, joined by the reader
+            cols << p.first;
+            values << literal(p.second);
+        }
+        if (table == QLatin1String("DOCDetails")) {
+            cols << "Branch" << "TxTp" << "DocNo" << "LineNo";
+            values << "'B01'" << sql_Quote(f_txTp) << "'3012345'" << QString::number(lineNo);
+        }
+        env.company->exec("INSERT INTO " + table + " (" + cols.join(", ") + ") VALUES (" + values.join(", ") + ")");
+    };
+    for (const TSlipCase& c : k_cases) {
+        SCOPED_TRACE(c.name);
+        TSlipFixture f;
+        c.build(f);
+        env.company->exec("DELETE FROM DOCHeader");
+        env.company->exec("DELETE FROM DOCDetails");
+        for (const auto& p : f.header)
+            if (p.first == QLatin1String("TxTp"))
+                f_txTp = p.second.toString();
+        insert("DOCHeader", f.header, 0);
+        int lineNo = 0;
+        for (const TRow& l : f.lines)
+            insert("DOCDetails", l, ++lineNo);
+        load(f);   // parameters and print-control values
+        ASSERT_TRUE(prt_ReadDocument("B01", f_txTp, "3012345"));
+        capture.Jobs.clear();
+        ASSERT_TRUE(prt_PrintSlipForm("SLIP1"));
+        ASSERT_EQ(capture.Jobs.size(), 1);
+        QFile golden(goldenPath(c.name));
+        ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+        const QByteArray expected = golden.readAll();
+        EXPECT_TRUE(expected == capture.Jobs[0].Data) << listingDiff(expected, capture.Jobs[0].Data).toStdString();
+    }
+    EXPECT_FALSE(prt_ReadDocument("B01", "POSCSH", "no such"));
 }
 
 TEST_F(Slip01Test, ReprintKeepsDigitsAndKickButNoBarcodeGraphic)
