@@ -600,3 +600,75 @@ TEST(Slip01Rules, MemberCodePointsAndBarcodeText)
     EXPECT_EQ(prt_FindSlipForm("SLIP99"), nullptr);
     EXPECT_FALSE(prt_PrintSlipForm("SLIP99"));
 }
+
+TEST(Slip01Layout, LayoutRulesTable)
+{
+    // The layout alone: a struct in, bytes out, no database. The printer
+    // texts are set at start-up.
+    xPrtBoldOn = QByteArray::fromHex("1b4501");
+    xPrtReverseBoldOn = QByteArray::fromHex("1d4201 1b4501");
+    xPrtNormal = QByteArray::fromHex("1d4200 1b4500");
+    const auto base = [] {
+        TSlip1 s;
+        s.DefAccount = "CASH";
+        s.Header.TxTp = "POSCSH";
+        s.Header.Account = "CASH";
+        s.Header.DocNo = "3012345";
+        s.PrintDate = "2026/03/14";
+        s.PrintTime = "10:16:05";
+        return s;
+    };
+    const auto line = [](double qty) {
+        TSlip1Line l;
+        l.Description1 = "Item";
+        l.StockCode = "1";
+        l.Quantity = qty;
+        return l;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(TSlip1&)> build;
+        QByteArray present;   // must be in the slip (empty: nothing asked)
+        QByteArray absent;    // must not be (empty: nothing asked)
+    };
+    const QByteArray rev = QByteArray::fromHex("1b4501 1d4201 1b4501");
+    const Case cases[] = {
+        {"quantity of 8 characters or more is not padded", [&](TSlip1& s) { s.Lines << line(1234567.5); },
+         rev + "*1234568*" + QByteArray::fromHex("1d4200 1b4500") + " x ", {}},
+        {"cash sale to the cash account: no notes",
+         [](TSlip1& s) { s.Header.Notes = "Leave at door"; s.Header.DeliveryAddress1 = "1 Main Rd"; }, {}, "Notes :"},
+        {"cash sale to another account: notes and closing rule",
+         [](TSlip1& s) { s.Header.Account = "D1"; s.Header.Notes = "Leave at door"; },
+         "Notes : Leave at door\r\n=======================================\r\n", {}},
+        {"account sale without notes: no closing rule",
+         [](TSlip1& s) { s.Header.TxTp = "POSASL"; s.Header.Account = "D1"; },
+         "=======================================\r\n        SubTotal", "Notes :"},
+        {"account sale: no drawer kick, still a last blank line", [](TSlip1& s) { s.Header.TxTp = "POSASL"; },
+         QByteArray::fromHex("1b5001 1b6d 200d0a 200d0a"), "\x1bp1"},
+        {"non-member with 0 points: only the rule",
+         [](TSlip1& s) { s.Loyalty = "Y"; s.VIPName = "Club"; },
+         "---------------------------------------\r\n" + QByteArray::fromHex("1b40"), "JOIN THE"},
+        {"document number that is no number: digits line, no bar code graphic",
+         [](TSlip1& s) { s.Header.DocNo = "AB12"; }, "60000000AB12\r\n", QByteArray::fromHex("1d6b02")},
+        {"saving of a few binary crumbs is no saving",
+         [&](TSlip1& s) {
+             for (double base : {0.1, 0.2}) {
+                 TSlip1Line l = line(1);
+                 l.BasePrice = base;
+                 s.Lines << l;
+             }
+             s.Header.TotalIncl = 0.3;   // 0.1 + 0.2 is 0.30000000000000004
+         },
+         {}, "SAVED"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TSlip1 s = base();
+        c.build(s);
+        const QByteArray bytes = sps1_Layout(s);
+        if (!c.present.isEmpty())
+            EXPECT_TRUE(bytes.contains(c.present)) << escpos::Dump(bytes).join("\n").toStdString();
+        if (!c.absent.isEmpty())
+            EXPECT_FALSE(bytes.contains(c.absent)) << escpos::Dump(bytes).join("\n").toStdString();
+    }
+}
