@@ -5,6 +5,7 @@
 #include "IniFile.h"
 #include "SysMachine.h"
 #include "SysMessages.h"
+#include "SysCodePage.h"
 #include "SysStatusBar.h"
 #include "platform/Platform.h"
 
@@ -217,6 +218,8 @@ bool sg_LoadWorkstationSettings()
         {"System", "ServiceKey", "", &xServiceKey},
         {"System", "SMSRestURL", "", &xSMSRestURL},
         {"System", "BirthdaySMSSeconds", "5", &xBirthdaySMSSeconds},
+        // The single-byte code page of slip printers and exports.
+        {"System", "AnsiCodePage", "cp1252", &xAnsiCodePage},
     };
     for (const Key& k : keys)
         *k.target = ini.ReadString(QString::fromLatin1(k.section), QString::fromLatin1(k.key),

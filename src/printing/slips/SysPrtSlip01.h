@@ -1,0 +1,88 @@
+#pragma once
+// The till slip SLIP1: the full till slip of a sales document. A reader
+// gathers everything the slip shows (the document's header and line data
+// sets, look-ups, parameters, logo, clock) into TSlip1 before the first
+// byte; the layout turns that into bytes and reads no database; one job
+// then carries the whole slip to the printer.
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TQuery;
+
+struct TSlip1KitRow {
+    QString Description1;
+    double KitQty = 0;
+    double KitPriceIncl = 0;
+    QString KitPrintPrice;
+};
+
+struct TSlip1Line {
+    QString PromotionType, StockCode, LinkCode, StockType, Description1, DiscountType, PackSize, Barcode,
+        FreeLineInd, Promotion, PromotionCode, Status, Text1, Text2;
+    double Quantity = 0, Price = 0, DiscountValue = 0, LineDiscount = 0, LineTotalIncl = 0, BasePrice = 0,
+           Weight = 0, MANQty = 0, MANPrice = 0, MANDiscount = 0, MANTotal = 0, MANVAT = 0, SplitPriceExcl = 0,
+           SplitPriceIncl = 0;
+    int NoOfBox = 0, SplitUnits = 0;
+    // From the stock masters of the shared-stock branch.
+    QString KitPrint = QStringLiteral("1");
+    QString SerialFlag;
+    QStringList Serials;          // sold under this document
+    QList<TSlip1KitRow> Kit;      // read when the line is a printed kit
+};
+
+struct TSlip1Header {
+    QString Branch, Account, Name, DocNo, TranDate, TranTime, TillNo, TxTp, Salesrep, Supervisor, Reference,
+        VATNumber, BaseType, BaseRef, LicenseNo, LicenseExpDate, UField3, UField4, Notes, DeliveryAddress1,
+        DeliveryAddress2, DeliveryAddress3, DeliveryAddress4, Status;
+    int LoyaltyPnts = 0;
+    double TotalExcl = 0, TotalVAT = 0, TotalIncl = 0, RoundingUp = 0, RoundingDown = 0, Tendered = 0,
+           TenderChange = 0, Cash = 0, Cheques = 0, CreditCards = 0, Vouchers = 0, Transfers = 0, Wallets = 0,
+           TenderAmount1 = 0, TenderAmount2 = 0, TenderAmount3 = 0, TenderAmount4 = 0, MANTotal = 0, MANVAT = 0,
+           FinalTotal = 0;
+};
+
+struct TSlip1 {
+    TSlip1Header Header;
+    QList<TSlip1Line> Lines;
+    // Slip titles and session values.
+    QString SlipSource, SlipName, SlipCOName, SlipAddress1, SlipAddress2, SlipAddress3, SlipAddress4, SlipTel,
+        SlipFax, SlipEMail, CORegNo, COVatNo, CCYSymbol, DefAccount;
+    // Parameters: USER 123, TIL 15, CO 2, CO 73, CO 93, VIP 1, VIP 5, VIP 6.
+    QString PrintLogo, NoRepLine, Charity, Loyalty, Rewards, VIPName, VIPEarned, VIPLost;
+    // Look-ups.
+    QString RepName, CashierName, DayName, TxDesc;
+    bool LogoFound = false;
+    QImage Logo;
+    QString MemberFlag, MemberNo, PointsMessage, MemberLevel;
+    int PointsBalance = 0;
+    QString RewardsBalance, RewardsMessage1, RewardsMessage2;
+    // This copy.
+    int RePrintMark = 0;
+    QString MessageText;
+    QString PrintDate, PrintTime;
+};
+
+// Entry of the form code "SLIP1": reads the document from the company
+// module's vQuery1 (header) and vQuery2 (lines), prints one copy on
+// xDefaultPrinter. A failure while reading or sending prints nothing and is
+// shown once ("Slip printer <name> : <reason>" for the printer); false then.
+bool sps1_PrintSlip();
+
+// The reader: raises EQorError when the slip cannot be made (a look-up that
+// raises, a member number that is not a whole number). Look-ups of the
+// stock masters that fail are shown and leave their defaults.
+TSlip1 sps1_Read(const TQuery& header, TQuery& lines);
+// The layout: the slip's bytes.
+QByteArray sps1_Layout(const TSlip1& slip);
+
+// Pieces with rules of their own.
+// "VIP-MemberNo-<member>-CardNo-<card>": the member flag "Y" and number;
+// empty flag when the text is no member code.
+void sps1_SplitMemberCode(const QString& code, QString& flag, QString& memberNo);
+// The points message: the default text, or the template with "&&" replaced.
+QString sps1_PointsMessage(bool member, int points, const QString& earnedTemplate, const QString& lostTemplate);
+// The 12-digit document barcode text: "60" and the document number's first
+// 10 characters, "0"-padded on the left.
+QString sps1_BarcodeText(const QString& docNo);
