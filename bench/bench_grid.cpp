@@ -114,33 +114,6 @@ int main(int argc, char** argv)
         std::printf("  %-23s: %7.3f s %7.3f s   +%6.1f MB\n", name, s, cpu, heapMB() - heap0);
     };
     step("fill again (refresh)", [&] { grid.SetQuery(q); });
-    step("reading the query's texts", [&] {
-        qsizetype n = 0;
-        for (int c = 0; c < q.FieldCount(); ++c)
-            for (int r = 0; r < q.RecordCount(); ++r)
-                n += q.isNull(r, c) ? 0 : q.text(r, c).size();
-        if (n == 0)
-            std::printf("no text\n");
-    });
-    step("walking the query's cells", [&] {
-        qsizetype n = 0;
-        q.readCells([&](int, QByteArrayView v) { n += v.size(); });
-        if (n == 0)
-            std::printf("no text\n");
-    });
-    {
-        TGridStore store;
-        step("store alone", [&] {
-            const QStringList fields = {"A", "B", "C", "D"};
-            store.SetFields(fields, q.RecordCount());
-            for (int r = 0; r < q.RecordCount(); ++r) {
-                store.AppendText(0, QStringLiteral("Item description 123"));
-                store.AppendText(1, QStringLiteral("1234.5"));
-                store.AppendText(2, QStringLiteral("2024/01/01"));
-                store.AppendText(3, q.text(r, 0));
-            }
-        });
-    }
     {
         TQueryModel rowsOnly;
         step("query model alone", [&] { rowsOnly.Load(q); });
