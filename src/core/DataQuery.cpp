@@ -355,6 +355,21 @@ QString TQuery::text(int row, int column) const
     return QString::fromUtf8(f.c_str(), int(f.size()));
 }
 
+void TQuery::readCells(const std::function<void(int, QByteArrayView)>& cell) const
+{
+    if (!m_result)
+        return;
+    for (const auto& row : *m_result) {
+        int column = 0;
+        for (auto f = row.begin(); f != row.end(); ++f, ++column) {
+            if (f->is_null())
+                cell(column, QByteArrayView());
+            else
+                cell(column, QByteArrayView(f->c_str(), qsizetype(f->size())));
+        }
+    }
+}
+
 // ---------------------------------------------------------------- field
 
 bool TField::IsNull() const { return m_q->isNull(m_q->m_row, m_col); }

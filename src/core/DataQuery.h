@@ -180,6 +180,9 @@ public:
     // Raw access for table models.
     bool isNull(int row, int column) const;
     QString text(int row, int column) const;
+    // Every cell, row by row, as the server's UTF-8 bytes; a NULL cell
+    // comes as a null view.
+    void readCells(const std::function<void(int column, QByteArrayView cell)>& cell) const;
 
 private:
     friend class TField;

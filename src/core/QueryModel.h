@@ -1,7 +1,10 @@
 #pragma once
 // Adapts the rows of an open query object to Qt's item views. The model
 // takes a snapshot of the rows when it is (re)loaded, so the query may be
-// closed or reused afterwards.
+// closed or reused afterwards. The rows are kept column by column
+// (SysGridStore.h).
+#include "SysGridStore.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QVector>
@@ -21,11 +24,11 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    QString FieldName(int column) const { return m_fields.value(column); }
+    QString FieldName(int column) const { return m_store.Fields().value(column); }
     int FieldIndex(const QString& name) const;
     QString Text(int row, const QString& field) const;
+    const TGridStore& Store() const { return m_store; }
 
 private:
-    QStringList m_fields;
-    QVector<QVector<QVariant>> m_rows;
+    TGridStore m_store;
 };

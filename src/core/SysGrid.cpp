@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -33,13 +34,17 @@ QString formatFloat(double value, int decimals)
 struct SortKey {
     bool Number = false;
     double D = 0;
-    QString S;
+    QStringView S;
 };
 
 int compareKeys(const SortKey& a, const SortKey& b)
 {
-    if (a.Number && b.Number)
+    if (a.Number && b.Number) {
+        // a value that is not a number (NaN) sorts after every number
+        if (std::isnan(a.D) || std::isnan(b.D))
+            return std::isnan(a.D) == std::isnan(b.D) ? 0 : (std::isnan(a.D) ? 1 : -1);
         return a.D < b.D ? -1 : (a.D > b.D ? 1 : 0);
+    }
     if (a.Number != b.Number) {
         // blanks first, then numbers, then other texts
         if (a.S.trimmed().isEmpty() && !a.Number)
@@ -53,6 +58,16 @@ int compareKeys(const SortKey& a, const SortKey& b)
         return c < 0 ? -1 : 1;
     const int d = a.S.compare(b.S, Qt::CaseSensitive);
     return d < 0 ? -1 : (d > 0 ? 1 : 0);
+}
+
+// A text as a number, as the grids read one: trimmed, C notation.
+bool textNumber(const QString& text, double* out)
+{
+    bool ok = false;
+    const double d = text.trimmed().toDouble(&ok);
+    if (ok)
+        *out = d;
+    return ok;
 }
 
 } // namespace
@@ -70,6 +85,7 @@ void TSysGridModel::SetSource(QAbstractItemModel* source)
     m_source = source;
     if (m_source) {
         auto rebuild = [this] {
+            loadSource();
             mapSourceColumns();
             Rebuild();
         };
@@ -83,44 +99,71 @@ void TSysGridModel::SetSource(QAbstractItemModel* source)
         connect(m_source, &QAbstractItemModel::dataChanged, this, rebuild);
         connect(m_source, &QObject::destroyed, this, [this] {
             m_source = nullptr;
+            loadSource();
             mapSourceColumns();
             Rebuild();
         });
     }
+    loadSource();
     mapSourceColumns();
     Rebuild();
 }
 
-int TSysGridModel::SourceRowCount() const { return m_source ? m_source->rowCount() : 0; }
+void TSysGridModel::loadSource()
+{
+    m_own.Clear();
+    if (auto* q = qobject_cast<TQueryModel*>(m_source)) {
+        m_store = &q->Store();
+        return;
+    }
+    m_store = &m_own;
+    if (!m_source)
+        return;
+    // Another item model: its rows are copied into the grid's own store.
+    // A column whose values all hold number types keeps them as numbers.
+    const int n = m_source->columnCount(), rows = m_source->rowCount();
+    QStringList fields;
+    for (int s = 0; s < n; ++s)
+        fields << m_source->headerData(s, Qt::Horizontal, Qt::DisplayRole).toString();
+    m_own.SetFields(fields, rows);
+    for (int s = 0; s < n; ++s) {
+        bool numbers = true;
+        for (int r = 0; r < rows && numbers; ++r) {
+            const QVariant v = m_source->index(r, s).data(Qt::EditRole);
+            if (v.isValid() && !v.isNull() && !sgrd_HoldsNumber(v))
+                numbers = false;
+        }
+        for (int r = 0; r < rows; ++r) {
+            const QVariant v = m_source->index(r, s).data(Qt::EditRole);
+            if (!v.isValid() || v.isNull())
+                m_own.AppendNull(s);
+            else if (numbers)
+                m_own.AppendNumber(s, v.toDouble());
+            else
+                m_own.AppendText(s, v.toString());
+        }
+    }
+    m_own.Squeeze();
+}
+
+int TSysGridModel::SourceRowCount() const { return m_store->RowCount(); }
 
 void TSysGridModel::mapSourceColumns()
 {
     m_sourceColumn.fill(-1, m_columns.size());
-    if (!m_source)
-        return;
-    const int n = m_source->columnCount();
     for (int c = 0; c < m_columns.size(); ++c)
-        for (int s = 0; s < n; ++s)
-            if (m_source->headerData(s, Qt::Horizontal, Qt::DisplayRole)
-                    .toString()
-                    .compare(m_columns[c].FieldName, Qt::CaseInsensitive) == 0) {
-                m_sourceColumn[c] = s;
-                break;
-            }
+        m_sourceColumn[c] = m_store->FieldIndex(m_columns[c].FieldName);
 }
 
 QVariant TSysGridModel::SourceValue(int sourceRow, const QString& field) const
 {
-    if (!m_source || sourceRow < 0 || sourceRow >= m_source->rowCount())
+    if (sourceRow < 0 || sourceRow >= m_store->RowCount())
         return {};
-    const int n = m_source->columnCount();
-    for (int s = 0; s < n; ++s)
-        if (m_source->headerData(s, Qt::Horizontal, Qt::DisplayRole).toString().compare(field, Qt::CaseInsensitive) ==
-            0) {
-            const QVariant v = m_source->index(sourceRow, s).data(Qt::EditRole);
-            return v.isValid() ? v : QVariant(QString());
-        }
-    return {};
+    const int s = m_store->FieldIndex(field);
+    if (s < 0)
+        return {};
+    const QVariant v = m_store->Value(s, sourceRow);
+    return v.isValid() ? v : QVariant(QString());
 }
 
 void TSysGridModel::SetColumns(const QList<TGridColumn>& columns)
@@ -149,25 +192,34 @@ int TSysGridModel::ColumnOf(const QString& nameOrField) const
     return -1;
 }
 
+int TSysGridModel::storeColumn(int column) const
+{
+    return column >= 0 && column < m_sourceColumn.size() ? m_sourceColumn[column] : -1;
+}
+
 QVariant TSysGridModel::Value(int sourceRow, int column) const
 {
-    if (!m_source || column < 0 || column >= m_sourceColumn.size() || m_sourceColumn[column] < 0)
+    const int s = storeColumn(column);
+    if (s < 0)
         return {};
-    return m_source->index(sourceRow, m_sourceColumn[column]).data(Qt::EditRole);
+    return m_store->Value(s, sourceRow);
 }
 
 QString TSysGridModel::DisplayText(int sourceRow, int column) const
 {
-    const QVariant v = Value(sourceRow, column);
-    if (!v.isValid() || v.isNull())
+    const int s = storeColumn(column);
+    if (s < 0 || m_store->IsNull(s, sourceRow))
         return {};
     const TGridColumn& c = m_columns[column];
+    if (c.Kind == TGridColumnKind::Text)
+        return m_store->Text(s, sourceRow);
     double d = 0;
-    if (c.Kind == TGridColumnKind::Float && sgrd_VariantNumber(v, &d))
+    const bool number = m_store->Number(s, sourceRow, &d) || textNumber(m_store->Text(s, sourceRow), &d);
+    if (c.Kind == TGridColumnKind::Float && number)
         return formatFloat(d, c.Decimals);
-    if (c.Kind == TGridColumnKind::Integer && sgrd_VariantNumber(v, &d))
+    if (c.Kind == TGridColumnKind::Integer && number)
         return QString::number(qint64(std::llround(d)));
-    return v.toString();
+    return m_store->Text(s, sourceRow);
 }
 
 void TSysGridModel::SetGroupColumns(const QList<int>& columns)
@@ -214,9 +266,22 @@ QStringList TSysGridModel::DistinctValues(int column, int limit) const
 {
     QStringList out;
     QSet<QString> seen;
+    const int s = storeColumn(column);
+    if (s < 0)
+        return out;
     const int n = SourceRowCount();
+    const bool shared = m_store->Storage(s) == TGridStore::TStorage::Text;
+    std::vector<bool> idSeen(shared ? size_t(m_store->DistinctCount(s)) : 0);
     for (int r = 0; r < n && out.size() < limit; ++r) {
-        const QString t = Value(r, column).toString().trimmed();
+        if (m_store->IsNull(s, r))
+            continue;
+        if (shared) {
+            const quint32 id = m_store->Id(s, r);
+            if (idSeen[id])
+                continue;
+            idSeen[id] = true;
+        }
+        const QString t = m_store->Text(s, r).trimmed();
         if (t.isEmpty() || seen.contains(t))
             continue;
         seen.insert(t);
@@ -231,64 +296,233 @@ QStringList TSysGridModel::DistinctValues(int column, int limit) const
     return out;
 }
 
-bool TSysGridModel::accepted(int sourceRow) const
+// A condition made ready for a pass over the store: its result for NULL
+// (and for a column the store lacks), cached per shared text, and numbers
+// compared as numbers without their texts.
+struct TSysGridModel::TCondition {
+    const TGridCondition* Condition = nullptr;
+    int Store = -1;
+    bool Empty = false;                  // the condition's result on an empty cell
+    bool NumberValue = false;            // a comparison with a value that reads as a number
+    double Number = 0;
+    mutable std::vector<qint8> ById;     // -1 not yet known, else 0/1
+};
+
+TSysGridModel::TCondition TSysGridModel::prepare(const TGridCondition& condition, int store) const
 {
-    for (auto it = m_columnFilters.cbegin(); it != m_columnFilters.cend(); ++it) {
-        const QVariant v = Value(sourceRow, it.key());
-        if (!it.value().Matches(v.isValid() ? v : QVariant(QString())))
-            return false;
+    TCondition c;
+    c.Condition = &condition;
+    c.Store = store;
+    c.Empty = condition.MatchesText(QString());
+    const QString& op = condition.Operator;
+    if (op == gflt::Equal || op == gflt::NotEqual || op == gflt::Less || op == gflt::LessEqual ||
+        op == gflt::Greater || op == gflt::GreaterEqual)
+        c.NumberValue = textNumber(condition.Value, &c.Number);
+    if (store >= 0 && m_store->Storage(store) == TGridStore::TStorage::Text)
+        c.ById.assign(size_t(m_store->DistinctCount(store)), qint8(-1));
+    return c;
+}
+
+bool TSysGridModel::matches(const TCondition& c, int sourceRow) const
+{
+    if (c.Store < 0 || m_store->IsNull(c.Store, sourceRow))
+        return c.Empty;
+    if (!c.ById.empty()) {
+        const quint32 id = m_store->Id(c.Store, sourceRow);
+        qint8& known = c.ById[id];
+        if (known < 0)
+            known = c.Condition->MatchesText(m_store->DistinctText(c.Store, id)) ? 1 : 0;
+        return known == 1;
     }
-    if (m_filter.IsEmpty())
-        return true;
-    return m_filter.Matches([&](const QString& field) { return SourceValue(sourceRow, field); });
+    double d = 0;
+    if (c.NumberValue && m_store->Number(c.Store, sourceRow, &d) && !std::isnan(d)) {
+        const int r = d < c.Number ? -1 : (d > c.Number ? 1 : 0);
+        const QString& op = c.Condition->Operator;
+        if (op == gflt::Equal)
+            return r == 0;
+        if (op == gflt::NotEqual)
+            return r != 0;
+        if (op == gflt::Less)
+            return r < 0;
+        if (op == gflt::LessEqual)
+            return r <= 0;
+        if (op == gflt::Greater)
+            return r > 0;
+        return r >= 0;
+    }
+    return c.Condition->MatchesText(m_store->Text(c.Store, sourceRow));
+}
+
+QVector<int> TSysGridModel::acceptedRows() const
+{
+    const int n = SourceRowCount();
+    QVector<int> rows;
+    rows.reserve(n);
+    // Column filters test every row (a column the store lacks reads as
+    // empty); a condition of the named filter on a field the store lacks
+    // is left out.
+    std::vector<TCondition> columnFilters;
+    for (auto it = m_columnFilters.cbegin(); it != m_columnFilters.cend(); ++it)
+        columnFilters.push_back(prepare(it.value(), storeColumn(it.key())));
+    std::vector<TCondition> named;
+    for (const TGridCondition& c : m_filter.Conditions) {
+        const int s = m_store->FieldIndex(c.Field);
+        if (s >= 0)
+            named.push_back(prepare(c, s));
+    }
+    const bool any = m_filter.Match.compare(QLatin1String("OR"), Qt::CaseInsensitive) == 0;
+    for (int r = 0; r < n; ++r) {
+        bool ok = true;
+        for (const TCondition& c : columnFilters)
+            if (!matches(c, r)) {
+                ok = false;
+                break;
+            }
+        if (ok && !named.empty()) {
+            if (any) {
+                ok = false;
+                for (const TCondition& c : named)
+                    if (matches(c, r)) {
+                        ok = true;
+                        break;
+                    }
+            } else {
+                for (const TCondition& c : named)
+                    if (!matches(c, r)) {
+                        ok = false;
+                        break;
+                    }
+            }
+        }
+        if (ok)
+            rows << r;
+    }
+    return rows;
+}
+
+std::vector<quint32> TSysGridModel::sortRanks(int column, const QVector<int>& rows, bool byShownText) const
+{
+    // Each row gets the rank of its cell among the distinct cells of the
+    // rows: equal ranks for cells that sort alike. The distinct cells are
+    // ordered once; the rows are then sorted by their ranks. For grouping,
+    // neighbouring cells that show the same text (1.001 and 1.004 both as
+    // "1.00") rank alike too, so that they make one group.
+    std::vector<quint32> ranks(size_t(SourceRowCount()), 0);
+    const int s = storeColumn(column);
+    if (s < 0 || m_store->Storage(s) == TGridStore::TStorage::Empty)
+        return ranks;   // every cell empty
+    const bool numeric = m_columns[column].Kind != TGridColumnKind::Text;
+
+    std::vector<quint32> code(ranks.size(), 0);   // per row: its distinct cell
+    std::vector<SortKey> keys;                    // per distinct cell
+    std::vector<QString> texts;                   // texts the keys look at, when not the store's
+    if (m_store->Storage(s) == TGridStore::TStorage::Text) {
+        const int d = m_store->DistinctCount(s);
+        texts.resize(size_t(d));
+        keys.resize(size_t(d) + 1);   // the last one is NULL
+        std::vector<bool> used(size_t(d), false);
+        for (int r : rows) {
+            const quint32 id = m_store->Id(s, r);
+            code[size_t(r)] = id == TGridStore::NullId ? quint32(d) : id;
+            if (id != TGridStore::NullId)
+                used[id] = true;
+        }
+        for (int id = 0; id < d; ++id) {
+            if (!used[size_t(id)])
+                continue;
+            texts[size_t(id)] = m_store->DistinctText(s, quint32(id));
+            SortKey& k = keys[size_t(id)];
+            k.S = texts[size_t(id)];
+            k.Number = numeric && textNumber(texts[size_t(id)], &k.D);
+        }
+    } else {
+        // numbers: the distinct values of the rows, by their bits
+        const bool asNumbers = numeric || m_store->TypedNumbers(s);
+        std::vector<quint64> bits;
+        bits.reserve(size_t(rows.size()));
+        for (int r : rows)
+            if (!m_store->IsNull(s, r))
+                bits.push_back(m_store->Key(s, r));
+        std::sort(bits.begin(), bits.end());
+        bits.erase(std::unique(bits.begin(), bits.end()), bits.end());
+        const quint32 nullCode = quint32(bits.size());
+        keys.resize(bits.size() + 1);
+        if (!asNumbers)
+            texts.resize(bits.size());
+        for (size_t i = 0; i < bits.size(); ++i) {
+            const double v = std::bit_cast<double>(bits[i]);
+            SortKey& k = keys[i];
+            if (asNumbers) {
+                k.Number = true;
+                k.D = v;
+            } else {
+                texts[i] = sgrd_NumberText(v);
+                k.S = texts[i];
+            }
+        }
+        for (int r : rows)
+            code[size_t(r)] = m_store->IsNull(s, r)
+                                  ? nullCode
+                                  : quint32(std::lower_bound(bits.begin(), bits.end(), m_store->Key(s, r)) -
+                                            bits.begin());
+    }
+
+    // the distinct cells in order, then dense ranks
+    std::vector<quint32> order;
+    std::vector<int> sample(keys.size(), -1);   // a row of each distinct cell
+    for (int r : rows)
+        if (sample[code[size_t(r)]] < 0)
+            sample[code[size_t(r)]] = r;
+    for (quint32 i = 0; i < keys.size(); ++i)
+        if (sample[i] >= 0)
+            order.push_back(i);
+    std::sort(order.begin(), order.end(),
+              [&](quint32 a, quint32 b) { return compareKeys(keys[a], keys[b]) < 0; });
+    const bool shownTies = byShownText && numeric;   // a text column shows its cells as they are
+    std::vector<quint32> rankOf(keys.size(), 0);
+    quint32 rank = 0;
+    QString shown, previousShown;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (shownTies)
+            shown = DisplayText(sample[order[i]], column);
+        if (i > 0 && compareKeys(keys[order[i - 1]], keys[order[i]]) != 0 && !(shownTies && shown == previousShown))
+            ++rank;
+        rankOf[order[i]] = rank;
+        previousShown = shown;
+    }
+    for (int r : rows)
+        ranks[size_t(r)] = rankOf[code[size_t(r)]];
+    return ranks;
 }
 
 QVector<int> TSysGridModel::sortedSourceRows() const
 {
-    QVector<int> rows;
-    const int n = SourceRowCount();
-    rows.reserve(n);
-    for (int r = 0; r < n; ++r)
-        if (accepted(r))
-            rows << r;
+    QVector<int> rows = acceptedRows();
 
-    // Keys of the grouping columns and the sort column, read once.
-    QList<int> keyColumns = m_groupColumns;
-    if (m_sortColumn >= 0 && m_sortColumn < m_columns.size())
-        keyColumns << m_sortColumn;
-    if (keyColumns.isEmpty() || rows.isEmpty())
+    // The grouping columns, then the sort column, each by its ranks.
+    if ((m_groupColumns.isEmpty() && (m_sortColumn < 0 || m_sortColumn >= m_columns.size())) || rows.isEmpty())
         return rows;
-    QHash<int, QVector<SortKey>> keys;
-    for (int c : keyColumns) {
-        if (keys.contains(c))
-            continue;
-        QVector<SortKey> k(n);
-        const bool numeric = m_columns[c].Kind != TGridColumnKind::Text;
-        for (int r : rows) {
-            const QVariant v = Value(r, c);
-            SortKey& key = k[r];
-            key.S = v.isNull() ? QString() : v.toString();
-            double d = 0;
-            if ((numeric || (v.typeId() != QMetaType::QString && v.isValid())) && sgrd_VariantNumber(v, &d)) {
-                key.Number = true;
-                key.D = d;
-            }
-        }
-        keys.insert(c, k);
-    }
+    // Group columns rank by the text they show, the sort column by its cells.
+    QHash<int, std::vector<quint32>> groupRanks, sortRanksOf;
+    for (int c : m_groupColumns)
+        if (!groupRanks.contains(c))
+            groupRanks.insert(c, sortRanks(c, rows, true));
+    if (m_sortColumn >= 0 && m_sortColumn < m_columns.size())
+        sortRanksOf.insert(m_sortColumn, sortRanks(m_sortColumn, rows, false));
+    struct TKey {
+        const quint32* Rank;
+        bool Descending;
+    };
+    std::vector<TKey> keys;
+    for (int c : m_groupColumns)
+        keys.push_back({groupRanks[c].data(), c == m_sortColumn && m_sortOrder == Qt::DescendingOrder});
+    if (m_sortColumn >= 0 && m_sortColumn < m_columns.size())
+        keys.push_back({sortRanksOf[m_sortColumn].data(), m_sortOrder == Qt::DescendingOrder});
     std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
-        for (int c : m_groupColumns) {
-            int r = compareKeys(keys[c][a], keys[c][b]);
-            if (c == m_sortColumn && m_sortOrder == Qt::DescendingOrder)
-                r = -r;
-            if (r != 0)
-                return r < 0;
-        }
-        if (m_sortColumn >= 0 && m_sortColumn < m_columns.size()) {
-            int r = compareKeys(keys[m_sortColumn][a], keys[m_sortColumn][b]);
-            if (m_sortOrder == Qt::DescendingOrder)
-                r = -r;
-            return r < 0;
+        for (const TKey& k : keys) {
+            const quint32 x = k.Rank[a], y = k.Rank[b];
+            if (x != y)
+                return k.Descending ? x > y : x < y;
         }
         return false;
     });
@@ -307,18 +541,31 @@ int TSysGridModel::buildRows(bool honourCollapse, QVector<TShownRow>& rows, QVec
             rows << TShownRow{r, -1};
         return int(sorted.size());
     }
-    QStringList previous;
+    // Rows whose cells are the same need no new text: a level's text is
+    // made again only where its cell changes.
+    QStringList values(levels);
+    QVector<quint64> keys(levels, 0);
+    QVector<int> stores(levels, -1);
+    for (int l = 0; l < levels; ++l)
+        stores[l] = storeColumn(m_groupColumns[l]);
     QVector<int> current(levels, -1);
     QVector<bool> shown(levels + 1, true);   // shown[l]: rows at level l are shown
     QVector<int> counts;
+    bool firstRow = true;
     for (int r : sorted) {
-        QStringList values;
-        for (int g : m_groupColumns)
-            values << DisplayText(r, g);
-        int first = 0;
-        if (!previous.isEmpty())
-            while (first < levels && values[first] == previous[first])
-                ++first;
+        int first = firstRow ? 0 : levels;
+        for (int l = 0; l < levels; ++l) {
+            const quint64 key = stores[l] >= 0 ? m_store->Key(stores[l], r) : 0;
+            if (!firstRow && key == keys[l])
+                continue;
+            keys[l] = key;
+            QString text = DisplayText(r, m_groupColumns[l]);
+            if (!firstRow && text == values[l])
+                continue;
+            values[l] = std::move(text);
+            first = qMin(first, l);
+        }
+        firstRow = false;
         for (int l = first; l < levels; ++l) {
             TGroup g;
             g.Level = l;
@@ -337,7 +584,6 @@ int TSysGridModel::buildRows(bool honourCollapse, QVector<TShownRow>& rows, QVec
             ++counts[current[l]];
         if (shown[levels])
             rows << TShownRow{r, -1};
-        previous = values;
     }
     for (int i = 0; i < groups.size(); ++i)
         groups[i].Text += QStringLiteral(" (%1)").arg(counts[i]);

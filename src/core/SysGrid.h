@@ -16,6 +16,7 @@
 // A screen's key-press handler passes the main window's tool-button
 // commands on with ToolCommand.
 #include "SysGridFilter.h"
+#include "SysGridStore.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -28,6 +29,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QFrame;
 class QHBoxLayout;
@@ -70,7 +72,9 @@ struct TGridColumn {
 
 // The grid's rows: the source rows that pass the filters, sorted, and, when
 // the grid is grouped, headed by group rows. One model column per designed
-// column.
+// column. The source rows are read from a store kept column by column: a
+// query model's own, or a copy of any other model's rows made whenever that
+// model changes.
 class TSysGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -151,14 +155,21 @@ private:
         int Source = -1;
         int Group = -1;   // index into m_groups
     };
+    struct TCondition;
+    void loadSource();
     void mapSourceColumns();
-    bool accepted(int sourceRow) const;
-    int compareRows(int a, int b, int column) const;
+    int storeColumn(int column) const;   // -1 when the store lacks the column's field
+    TCondition prepare(const TGridCondition& condition, int store) const;
+    bool matches(const TCondition& condition, int sourceRow) const;
+    QVector<int> acceptedRows() const;
+    std::vector<quint32> sortRanks(int column, const QVector<int>& rows, bool byShownText) const;
     QVector<int> sortedSourceRows() const;
     // The rows as shown; answers the number of source rows that pass the filters.
     int buildRows(bool honourCollapse, QVector<TShownRow>& rows, QVector<TGroup>& groups) const;
 
     QAbstractItemModel* m_source = nullptr;
+    TGridStore m_own;
+    const TGridStore* m_store = &m_own;
     QList<TGridColumn> m_columns;
     QVector<int> m_sourceColumn;   // per grid column, -1 when the source lacks it
     int m_sortColumn = -1;

@@ -90,8 +90,12 @@ int compareValues(const QVariant& a, const QString& b)
 
 bool TGridCondition::Matches(const QVariant& cell) const
 {
+    return MatchesText(cell.isNull() ? QString() : cell.toString());
+}
+
+bool TGridCondition::MatchesText(const QString& text) const
+{
     using namespace gflt;
-    const QString text = cell.isNull() ? QString() : cell.toString();
     if (Operator == Blank)
         return text.trimmed().isEmpty();
     if (Operator == NotBlank)

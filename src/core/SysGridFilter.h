@@ -52,6 +52,8 @@ struct TGridCondition {
     // as numbers compare as numbers; texts compare trimmed and without
     // regard to case.
     bool Matches(const QVariant& cellValue) const;
+    // The same for a cell's text (empty for NULL).
+    bool MatchesText(const QString& text) const;
     bool operator==(const TGridCondition& o) const
     {
         return Field == o.Field && Operator == o.Operator && Value == o.Value;
