@@ -89,6 +89,18 @@ void vt_ResetColumns(std::span<const TRecordColumn<R>> columns, R& r)
         c.Reset(r);
 }
 
+// Every amount column of a record must hold a finite number: a NaN or an
+// infinity would otherwise reach the table as 'NaN' or 'Infinity'. Refused
+// with code 90 and the column's name.
+template <class R>
+void vt_CheckAmounts(std::span<const TRecordColumn<R>> columns, const R& r, TRecordChecks& checks)
+{
+    for (const auto& c : columns)
+        if (c.kind == TRecordColumn<R>::Amount)
+            checks.Amount(r.*(c.amount), QStringLiteral("90"),
+                          QString::fromLatin1(c.name) + QStringLiteral(" is not a number"));
+}
+
 // The INSERT of a record into a table, column by column. Where the value of
 // one column must come from elsewhere (a trigger written once per branch),
 // Override names that column and Literal holds its rendered value.

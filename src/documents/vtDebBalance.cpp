@@ -63,6 +63,7 @@ QString TDebBalance::GenerateSQL()
 bool TDebBalance::ValidateFields()
 {
     TRecordChecks c(zErrorCode, zErrorMessage, TRecordChecks::LastFailureWins);
+    vt_CheckAmounts(Columns(), *this, c);
     c.Blank(zCO, "1", "Company Code is Blank");
     c.Blank(zBranch, "2", "Branch Code is Blank");
     c.Blank(zAccount, "3", "Debtors Account Number is Blank");

@@ -93,6 +93,7 @@ QString TDebTxan::GenerateSQL()
 bool TDebTxan::ValidateFields()
 {
     TRecordChecks c(zErrorCode, zErrorMessage, TRecordChecks::LastFailureWins);
+    vt_CheckAmounts(Columns(), *this, c);
     c.Blank(zCO, "1", "Company Code is Blank");
     c.Blank(zBranch, "2", "Branch Code is Blank");
     c.Blank(zAccount, "3", "Debtor Account Code is Blank");

@@ -190,6 +190,7 @@ bool TDocDetails::ValidateFields()
     c.Blank(zAccount, "5", "[vtDocDetails]-Account is Blank");
     // A code the class does not know has no table to write to.
     c.Check(TableName(zDocTable).isEmpty(), "6", "[vtDocDetails]-Document Table Code is Invalid");
+    vt_CheckAmounts(Columns(), *this, c);
     return c.Passed();
 }
 

@@ -191,6 +191,7 @@ bool TDocHeader::ValidateFields()
     c.Blank(zBranch, "2", "Branch Code is Blank");
     c.Blank(zDocTable, "3", "Document Table Code is Blank");
     c.Check(TableName(zDocTable).isEmpty(), "4", "Document Table Code is Invalid");
+    vt_CheckAmounts(Columns(), *this, c);
     return c.Passed();
 }
 

@@ -104,6 +104,7 @@ QString TDocPayments::GenerateSQL()
 bool TDocPayments::ValidateFields()
 {
     TRecordChecks c(zErrorCode, zErrorMessage, TRecordChecks::LastFailureWins);
+    vt_CheckAmounts(Columns(), *this, c);
     // A code the class does not know has no table to write to. Checked
     // first, so that any of the checks below that also fails is the one
     // reported.

@@ -87,6 +87,7 @@ QString TPOSVouchers::GenerateSQL()
 bool TPOSVouchers::ValidateFields()
 {
     TRecordChecks c(zErrorCode, zErrorMessage, TRecordChecks::LastFailureWins);
+    vt_CheckAmounts(Columns(), *this, c);
     c.Blank(zCO, "1", "Company Code is Blank");
     c.Blank(zVoucherBranch, "2", "Voucher Branch Code is Blank");
     c.Blank(zVoucherNo, "3", "Voucher Number is Blank");

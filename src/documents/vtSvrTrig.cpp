@@ -71,6 +71,7 @@ QString TSvrTrig::GenerateSQL()
 bool TSvrTrig::ValidateFields()
 {
     TRecordChecks c(zErrorCode, zErrorMessage, TRecordChecks::LastFailureWins);
+    vt_CheckAmounts(Columns(), *this, c);
     const bool oneBranch = zAllBranches == QLatin1String("N");
     c.Blank(zCO, "1", "Company Code is Blank");
     c.Check(oneBranch && vt_Blank(zBranch), "2", "Branch Code is Blank");

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using namespace qor;
 using rectest::insertTable;
@@ -126,6 +127,50 @@ TEST_F(Records, EachClassWritesItsColumnsInOrderToItsTable)
         EXPECT_EQ(names.value(0), c.first);
         EXPECT_EQ(names.value(names.size() - 1), c.last);
         EXPECT_EQ(insertValues(sql).size(), c.columns) << "every column has one literal";
+    }
+}
+
+// An amount that is not a finite number never reaches a statement: the
+// class refuses it with code 90, naming the column.
+TEST_F(Records, EveryClassRefusesAnAmountThatIsNotANumber)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    TDocHeader h(company());
+    TDocDetails d;
+    TDocPayments p;
+    TDebBalance b;
+    TDebTxan x(company());
+    TPOSVouchers v;
+    const struct {
+        const char* what;
+        std::function<QString(QString&)> build;   // result code; the statement left in the argument
+        const char* refusal;
+    } cases[] = {
+        {"header", [&](QString& sql) { h.Prepare(); h.zCO = h.zBranch = "01"; h.zTotalIncl = nan;
+             const QString r = h.GenerateSQL(); sql = h.zReturnSQL; return r; }, "90 - TotalIncl is not a number"},
+        {"line", [&](QString& sql) { d.Prepare(); d.zCO = d.zBranch = d.zTxTp = d.zDocNo = d.zAccount = "X";
+             d.zQuantity = -inf; const QString r = d.GenerateSQL(); sql = d.zReturnSQL; return r; },
+         "90 - Quantity is not a number"},
+        {"tender", [&](QString& sql) { p.Prepare(); p.zCO = p.zBranch = p.zTxTp = p.zTillNo = p.zDocNo = p.zPayCode = "X";
+             p.zAmount = inf; const QString r = p.GenerateSQL(); sql = p.zReturnSQL; return r; },
+         "90 - Amount is not a number"},
+        {"balance", [&](QString& sql) { b.Prepare(); b.zCO = b.zBranch = b.zAccount = "X"; b.zAP = 1; b.zDCurr = nan;
+             const QString r = b.GenerateSQL(); sql = b.zReturnSQL; return r; }, "90 - DCurr is not a number"},
+        {"debtor transaction", [&](QString& sql) { x.Prepare();
+             x.zCO = x.zBranch = x.zAccount = x.zTranDate = x.zTxTp = x.zDrCr = "X";
+             x.zAP = 1; x.zAmount = nan; const QString r = x.GenerateSQL(); sql = x.zReturnSQL; return r; },
+         "90 - Amount is not a number"},
+        {"voucher", [&](QString& sql) { v.Prepare(); v.zCO = v.zVoucherBranch = v.zVoucherNo = v.zVoucherType =
+             v.zDateCreated = v.zVoucherTxTp = v.zDTODate = v.zDTOTime = v.zDTOUser = v.zDTOMacID = "X";
+             v.zAmount = nan; const QString r = v.GenerateSQL(); sql = v.zReturnSQL; return r; },
+         "90 - Amount is not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString sql = QStringLiteral("stale");
+        EXPECT_EQ(c.build(sql), c.refusal);
+        EXPECT_TRUE(sql.isEmpty()) << sql.toStdString();
     }
 }
 
