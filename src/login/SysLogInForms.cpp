@@ -1,4 +1,5 @@
 #include "SysLogInForms.h"
+#include "SysSQLBuild.h"
 
 #include "SysFormParts.h"
 
@@ -74,11 +75,15 @@ void slif_PasswordChanged(const QString& userCode, const QString& newPassword, c
     xPswdDate = pswdDate;
 }
 
-bool slif_StorePassword(const QString& where, const QString& newPassword, const QString& pswdDate,
+bool slif_StorePassword(const QString& keyColumn, const QString& keyLiteral, const QString& newPassword, const QString& pswdDate,
                         const QString& alsoSQL)
 {
     xErrMessage.clear();
-    const QString update = "UPDATE SysUser SET UserPswd = $1, PswdDate = $2 WHERE " + where;
+    TUpdateSQL u(QStringLiteral("SysUser"));
+    u.Set(QStringLiteral("UserPswd"), QStringLiteral("$1"));
+    u.Set(QStringLiteral("PswdDate"), QStringLiteral("$2"));
+    u.Where(keyColumn, keyLiteral);
+    const QString update = u.Text();
     QString also = alsoSQL.trimmed();
     while (also.endsWith(QLatin1Char(';')))
         also = also.chopped(1).trimmed();

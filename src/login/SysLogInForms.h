@@ -39,10 +39,10 @@ void slif_PasswordChanged(const QString& userCode, const QString& newPassword, c
 // Stores a user's new password and its date in one statement, the password
 // and the date bound as parameters: the password never stands in statement
 // text, so neither the server's log of a failed statement nor the error
-// file can hold it. Where picks the SysUser row (values quoted, never the
-// password); AlsoSQL, when given (an INSERT, such as the audit row), is
+// file can hold it. KeyColumn = KeyLiteral picks the SysUser row (a rendered
+// literal, never the password); AlsoSQL, when given (an INSERT, such as the audit row), is
 // written by the same statement, so both are stored or neither. A failure is
 // reported as the batch runner reports one ("SQL Error" and the server's
 // text); the answer is then false.
-bool slif_StorePassword(const QString& where, const QString& newPassword, const QString& pswdDate,
+bool slif_StorePassword(const QString& keyColumn, const QString& keyLiteral, const QString& newPassword, const QString& pswdDate,
                         const QString& alsoSQL = QString());

@@ -146,7 +146,7 @@ bool TfrmCMN999A::SavePassword()
 {
     const QString newPassword = edPswd1->text().trimmed();
     const QString today = sg_GetDate(0);
-    if (!slif_StorePassword("RecID = " + sql_Quote(QString::number(sRecID)) + "::integer", newPassword, today))
+    if (!slif_StorePassword(QStringLiteral("RecID"), vt_Integer(sRecID), newPassword, today))
         return false;   // reported; the screen stays open
     slif_PasswordChanged(xUserCode, newPassword, today);
     return true;

@@ -204,7 +204,7 @@ bool TfrmCMN999B::SavePassword()
         return false;
     }
     // The password and its audit row in one statement: both or neither.
-    if (!slif_StorePassword("UserCode = " + sql_Quote(sUserCode), newPassword, today, audReturnSQL))
+    if (!slif_StorePassword(QStringLiteral("UserCode"), vt_Text(sUserCode), newPassword, today, audReturnSQL))
         return false;   // reported; nothing was written
     slif_PasswordChanged(sUserCode, newPassword, today);
     return true;
