@@ -21,7 +21,6 @@
 #include <QTableWidget>
 #include <QWidget>
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -710,53 +709,6 @@ double sg_TextToFloat(const QString& text)
     bool ok = false;
     const double v = QLocale::c().toDouble(text, &ok);
     return ok ? v : 0;
-}
-
-double sg_RoundTo(int decimals, double value)
-{
-    const int dec = std::min(std::abs(decimals), 20);
-    if (!std::isfinite(value) || value == 0)
-        return value;
-    // The value's shortest decimal form: ties are judged on the digits a
-    // user sees (2.675 is a tie), not on the nearest binary fraction.
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
-    const std::string text(buf, res.ptr);
-    const size_t e = text.find('e');
-    std::string digits;
-    for (size_t i = 0; i < e; ++i)
-        if (text[i] != '.')
-            digits += text[i];
-    const int exponent = std::stoi(text.substr(e + 1));
-    const int keep = exponent + dec + 1;   // digits down to the 10^-dec place
-    if (keep >= int(digits.size()))
-        return value;
-    if (keep < 0)
-        return 0.0;
-    std::string kept = digits.substr(0, size_t(keep));
-    const std::string rest = digits.substr(size_t(keep));
-    bool up;
-    if (rest[0] != '5')
-        up = rest[0] > '5';
-    else if (rest.find_first_not_of('0', 1) != std::string::npos)
-        up = true;
-    else
-        up = !kept.empty() && (kept.back() - '0') % 2 == 1;
-    if (kept.empty())
-        kept = "0";
-    if (up) {
-        int i = int(kept.size()) - 1;
-        while (i >= 0 && kept[size_t(i)] == '9')
-            kept[size_t(i--)] = '0';
-        if (i < 0)
-            kept.insert(kept.begin(), '1');
-        else
-            ++kept[size_t(i)];
-    }
-    const double magnitude = std::strtod((kept + "e-" + std::to_string(dec)).c_str(), nullptr);
-    if (magnitude == 0)
-        return 0.0;
-    return value < 0 ? -magnitude : magnitude;
 }
 
 bool sg_ValidCellNo(const QString& text)

@@ -1,6 +1,7 @@
 #pragma once
 // The global unit: program-wide values and the helpers every screen uses.
 #include "SysDataModel.h"
+#include "SysMoney.h"
 
 #include <QByteArray>
 #include <QList>
@@ -174,9 +175,7 @@ QString sg_CentreText(const QString& text, int width);
 QString sg_PadRight(const QString& text, QChar fill, int width);
 QString sg_PadLeft(const QString& text, QChar fill, int width);
 double sg_TextToFloat(const QString& text);   // 0 for a text that is no plain number
-// Value rounded to |Decimals| decimals (at most 20), ties to the even
-// neighbour, judged on the value's shortest decimal form.
-double sg_RoundTo(int decimals, double value);
+// sg_RoundTo and the other money helpers: SysMoney.h
 bool sg_ValidCellNo(const QString& text);
 // A delimited message text as a flat JSON object; keys and values escaped.
 QString sg_TextToJSON(const QString& text, const QString& flag, const QString& separator, const QString& keyChar);
