@@ -4,6 +4,7 @@
 #include "DataUTIL.h"
 #include "SysAdminScreens.h"
 #include "SysApplication.h"
+#include "SysDocScreens.h"
 #include "SysLoadCommon.h"
 #include "SysLoadData.h"
 #include "SysLogIn.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     slo_RegisterAdminScreens();
     sli_RegisterLogInScreens();
     otl_RegisterTriggerScreens();
+    doc_RegisterScreens();
 
     // The main window first, then the data modules; none connects yet.
     TfrmMAIN000 mainWindow;
