@@ -5,6 +5,8 @@
 #include "SysGrid.h"
 #include "forms/DEB108.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>

@@ -19,7 +19,7 @@ protected:
     {
         debtest::startSession(env);
         debtest::addDebtor(env, "ACC001", "Anvil Hardware", "O",
-                           "CRMAccNo = 'CRM-77', Telephone = '011 111', GroupType = 'GT', Grading = 'A', "
+                           "CRMAccNo = 'CRM-77', Telephone = '011 111', GroupType = 'G', Grading = 'A', "
                            "TermFromValue = 30, TermFromType = 'S', CreditLimit = 2500.5, PreAuthInd = 'Y'");
         debtest::addDebtor(env, "ACC002", "Bolt Builders", "O", "TermFromValue = 30, TermFromType = 'D'");
         env.company->exec("INSERT INTO CRDMaster (CO, Branch, Account, Name, Status, VATNumber, Trade, Transporter) "
@@ -42,7 +42,7 @@ TEST_F(DebtorLookups, EdgeCases)
              EXPECT_EQ(name, "Anvil Hardware");
              EXPECT_EQ(xRetStr[6], "ACC001");
              EXPECT_EQ(xRetStr[7], "CRM-77");
-             EXPECT_EQ(xRetStr[12], "GT");
+             EXPECT_EQ(xRetStr[12], "G");
              EXPECT_EQ(xRetInt[1], 30);
              EXPECT_DOUBLE_EQ(xRetDbl[1], 2500.5);
          }},

@@ -1,13 +1,14 @@
 // The creditor and debtor selection dialogs, driven offscreen: the 500-row
 // first list, the search panels and their keys, choosing and leaving.
 #include "DebtorTestSupport.h"
-#include "ListSearchPanel.h"
+#include "forms/ListSearchPanel.h"
 #include "SysGrid.h"
 #include "forms/QOR001.h"
 #include "forms/QOR002.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
