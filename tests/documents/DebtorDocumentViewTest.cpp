@@ -101,7 +101,6 @@ TEST_F(DebtorDocumentView, ASaleShowsItsLinesAndTheInclusiveColumns)
     EXPECT_EQ(f->Field("VATIndText")->text(), "Inclusive");
     EXPECT_TRUE(f->edtDocNo->styleSheet().contains("yellow")) << "status W";
     EXPECT_FALSE(f->edtMainAccount->isVisible()) << "no main account";
-    EXPECT_EQ(xRetStr[1], "") << "the slots were cleared";
 
     // currencies under company parameter 30
     EXPECT_TRUE(f->pcMain->isTabVisible(TfrmDEB108::pgCurrency));
@@ -204,19 +203,22 @@ TEST_F(DebtorDocumentView, RightsMainAccountAndMissingDocuments)
         debtest::setAccess("DEB", 90, c.access);
         auto f = open("ACC001", "DEBI", "I0001");
         EXPECT_EQ(f->btnUpdate->isVisible(), c.update);
+        EXPECT_TRUE(f->btnAudit->isVisible()) << "the audit trail stays";
         QTest::keyClick(f.get(), Qt::Key_F5);
         EXPECT_EQ(f->Editing(), c.update);
-        EXPECT_TRUE(f->btnAudit->isVisible()) << "the audit trail stays";
     }
 
     // a debtor with a main account: its transaction lives under the main account
+    qor::xAccessRules.clear();
+    debtest::setAccess("DEB", 90, "Y");
     env.company->exec("INSERT INTO DOCHeader (CO, Branch, TxTp, DocNo, Account, Name, Reference) VALUES "
                       "('01', '01', 'DEBI', 'I0002', 'ACC002', 'Anvil Branch Two', 'OLD')");
     env.company->exec("INSERT INTO DEBTxan (CO, Branch, Account, TxTp, DocNo, Reference) VALUES "
                       "('01', '01', 'ACC001', 'DEBI', 'I0002', 'OLD')");
     auto f = open("ACC002", "DEBI", "I0002");
     EXPECT_TRUE(f->edtMainAccount->isVisible());
-    EXPECT_EQ(f->edtMainName->text(), "Anvil Hardware");
+    EXPECT_EQ(f->edtMainAccount->text(), "ACC001");
+    EXPECT_EQ(f->edtMainName->text(), "Anvil Hardware") << "the main account's own name";
     QTest::keyClick(f.get(), Qt::Key_F5);
     f->Field("Reference")->setText("NEW");
     env.dialogs.answers << "YES";

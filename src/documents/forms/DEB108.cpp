@@ -449,7 +449,7 @@ void TfrmDEB108::FormShow()
     m_key.DocNo = edtDocNo->text();
     m_key.TxTp = sTxTp;
 
-    sld_LoadCombo("SYSSALESREPS", cbxSalesRep, QString(), QString(), QString(), QString());
+    sld_LoadCombo("SYSSALESREPS", cbxSalesRep, QStringLiteral("N"), QString(), QString(), QString());
     cbxSalesRep->setEnabled(false);
     btnSave->hide();
     btnSave->setEnabled(false);
@@ -498,9 +498,11 @@ void TfrmDEB108::FormShow()
 void TfrmDEB108::ExtractData()
 {
     TQuery q(QStringLiteral("qryHeader"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT T0.*, T1.MainAccount, T1.Name AS MainAccName FROM DOCHeader T0 "
+    // The main account's name is that of the main account's own row.
+    q.SQL << QStringLiteral("SELECT T0.*, T1.MainAccount, T2.Name AS MainAccName FROM DOCHeader T0 "
                             "INNER JOIN DEBMaster T1 ON T1.CO = T0.CO AND T1.Branch = T0.Branch "
-                            "AND T1.Account = T0.Account WHERE T0.CO = $1 AND T0.Branch = $2 AND T0.TxTp = $3 "
+                            "AND T1.Account = T0.Account LEFT OUTER JOIN DEBMaster T2 ON T2.CO = T1.CO "
+                            "AND T2.Branch = T1.Branch AND T2.Account = T1.MainAccount WHERE T0.CO = $1 AND T0.Branch = $2 AND T0.TxTp = $3 "
                             "AND T0.DocNo = $4 ORDER BY T0.RecID LIMIT 1");
     q.Params = {xCO, xSHDEB, sTxTp, edtDocNo->text()};
     try {
@@ -562,13 +564,17 @@ void TfrmDEB108::ExtractData()
     for (QWidget* w : {static_cast<QWidget*>(lblMainAccount), static_cast<QWidget*>(edtMainAccount),
                        static_cast<QWidget*>(edtMainName)})
         w->setVisible(hasMain);
-    if (!sSalesrep.isEmpty()) {
-        for (int i = 0; i < cbxSalesRep->count(); ++i)
-            if (sg_TextBefore(cbxSalesRep->itemText(i), "-", "Y") == sSalesrep) {
-                cbxSalesRep->setCurrentIndex(i);
-                break;
-            }
+    // The document's salesrep is selected; one no longer in the list is
+    // added, so that saving the other details does not change it.
+    int rep = -1;
+    for (int i = 0; i < cbxSalesRep->count() && rep < 0; ++i)
+        if (sg_TextBefore(cbxSalesRep->itemText(i), "-", "Y") == sSalesrep)
+            rep = i;
+    if (rep < 0) {
+        cbxSalesRep->insertItem(0, sSalesrep.isEmpty() ? QStringLiteral(" ") : sSalesrep);
+        rep = 0;
     }
+    cbxSalesRep->setCurrentIndex(rep);
 }
 
 void TfrmDEB108::Build_DetailGrid()
