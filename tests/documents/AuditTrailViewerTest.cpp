@@ -106,6 +106,7 @@ TEST_F(AuditTrailViewer, ColumnsDetailPanelAndUpDown)
     EXPECT_EQ(f.edtField->text(), "CostPrice");
 
     EXPECT_EQ(f.pgHeader->currentIndex(), 1) << "no account: the stock page";
+    debtest::screenshot(&f, "QOR021-stock");
 }
 
 TEST_F(AuditTrailViewer, DebtorHeaderAndTheOpeningRoutine)
@@ -118,6 +119,7 @@ TEST_F(AuditTrailViewer, DebtorHeaderAndTheOpeningRoutine)
     EXPECT_EQ(f.pgHeader->currentIndex(), 0);
     EXPECT_EQ(f.edtName->text(), "Anvil Hardware");
     EXPECT_EQ(fields(f), QStringList({"Reference"}));
+    debtest::screenshot(&f, "QOR021-debtor");
 
     sa_InitAudit();
     xErrCode = 0;

@@ -109,6 +109,13 @@ TEST_F(DebtorDocumentView, ASaleShowsItsLinesAndTheInclusiveColumns)
     EXPECT_EQ(f->edtCCYAmount[0]->text(), "10.00");
     EXPECT_EQ(f->edtCCYChange[0]->text(), "1.25");
     EXPECT_FALSE(f->edtCCYAmount[1]->isVisibleTo(f.get()));
+    debtest::screenshot(f.get(), "DEB108-lines");
+    f->pcMain->setCurrentIndex(TfrmDEB108::pgHeader);
+    debtest::screenshot(f.get(), "DEB108-header");
+    f->pcMain->setCurrentIndex(TfrmDEB108::pgTenders);
+    debtest::screenshot(f.get(), "DEB108-tenders");
+    f->pcMain->setCurrentIndex(TfrmDEB108::pgCurrency);
+    debtest::screenshot(f.get(), "DEB108-currency");
     EXPECT_EQ(env.dialogs.shown.size(), 0);
 }
 
@@ -130,6 +137,8 @@ TEST_F(DebtorDocumentView, APaymentShowsItsAllocationsOnTheHeaderPage)
     EXPECT_FALSE(shown(f->grdLines, "Profit")) << "no cost right";
     EXPECT_FALSE(shown(f->grdLines, "CostExcl"));
     EXPECT_FALSE(f->grpCosts->isVisibleTo(f.get()));
+    f->pcMain->setCurrentIndex(TfrmDEB108::pgAllocations);
+    debtest::screenshot(f.get(), "DEB108-allocations");
 
     // several documents open at once
     auto g = open("ACC001", "DEBI", "I0001");
@@ -150,6 +159,7 @@ TEST_F(DebtorDocumentView, UpdatingTheReferenceStoresOneAuditRow)
     EXPECT_TRUE(f->Field("Paid")->isReadOnly()) << "the paid amount stays as posted";
     EXPECT_TRUE(f->Field("Balance")->isReadOnly());
     EXPECT_TRUE(f->edtTranDate->isReadOnly()) << "the document date stays as posted";
+    debtest::screenshot(f.get(), "DEB108-editing");
 
     f->Field("Reference")->setText("B");
     f->Field("Paid")->setText("999.00");   // typed around the lock: never written

@@ -8,7 +8,9 @@
 #include "SysSession.h"
 #include "TestEnv.h"
 
+#include <QDir>
 #include <QString>
+#include <QWidget>
 
 namespace debtest {
 
@@ -57,6 +59,17 @@ inline void addDebtor(TestEnv& env, const QString& account, const QString& name,
                       sql_Quote(account) + ", " + sql_Quote(name) + ", " + sql_Quote(status) + ", '01')");
     if (!more.isEmpty())
         env.company->exec("UPDATE DEBMaster SET " + more + " WHERE Account = " + sql_Quote(account));
+}
+
+// Saves a picture of a screen when CORVANE_SCREENSHOTS names a folder, so
+// that a person can look at the finished layout.
+inline void screenshot(QWidget* w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w->grab().save(dir + "/" + name + ".png");
 }
 
 } // namespace debtest

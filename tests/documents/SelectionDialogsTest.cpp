@@ -72,6 +72,9 @@ TEST_F(SelectionDialogs, DebtorListSearchesAndShowAll)
     EXPECT_FALSE(f.pnlSearch->isVisible());
     EXPECT_EQ(accounts(f.grdDebtors), QStringList({"ABC01"})) << "stored names are mixed case";
     EXPECT_EQ(xStatusText[2], "Debtors Name  [ABC]  - Records = 1");
+    QTest::keyClick(&f, Qt::Key_F11);
+    QTest::keyClick(&f, Qt::Key_F4);
+    debtest::screenshot(&f, "QOR002");
 
     struct Case {
         Qt::Key key;

@@ -242,7 +242,7 @@ TfrmDEB108::TfrmDEB108(QWidget* parent)
     edtTranDate = addField("TranDate", 90);
     putO("Document Date", edtTranDate);
     edtDeliveryDate = addField("DeliveryDate", 90);
-    edtDeliveryDate->setInputMask(QStringLiteral("0000/00/00;_"));
+    edtDeliveryDate->setInputMask(QStringLiteral("0000/00/00; "));
     putO("Delivery Date", edtDeliveryDate);
     putO("Licence No.", addField("LicenseNo"));
     putO("Licence Expiry", addField("LicenseExpDate", 90));
@@ -551,7 +551,8 @@ void TfrmDEB108::ExtractData()
     edtTxTp->setText(desc.trimmed().isEmpty() ? sTxTp : sTxTp + " - " + desc);
     QString branchName;
     sld_GetBranchName(xCO, sSourceBranch, branchName);
-    Field("SourceBranchText")->setText(sSourceBranch + " - " + branchName);
+    Field("SourceBranchText")->setText(sSourceBranch.trimmed().isEmpty() ? QString()
+                                                                         : sSourceBranch + " - " + branchName);
     const QString ind = sVATIndicator.trimmed();
     Field("VATIndText")->setText(ind == QLatin1String("I")   ? QStringLiteral("Inclusive")
                                  : ind == QLatin1String("E") ? QStringLiteral("Exclusive")
