@@ -5,6 +5,7 @@
 #include "SysGrid.h"
 #include "forms/DEB108.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -178,6 +179,28 @@ TEST_F(DebtorDocumentView, UpdatingTheReferenceStoresOneAuditRow)
                                   "|| '|' || DTODate || '|' || ServerDate || '|' || PaymentDate FROM DOCHeader "
                                   "WHERE DocNo = 'I0001'"),
               "B|0|115|2024/05/10|5|2024/05/10|2024/05/10|2024/06/09");
+}
+
+TEST_F(DebtorDocumentView, AnsweringNoWritesNothingAndTheAuditTrailOpensOnTheDocument)
+{
+    xBranch = "02";   // a branch that keeps its debtors under branch 01
+    auto f = open("ACC001", "DEBI", "I0001");
+    QTest::keyClick(f.get(), Qt::Key_F5);
+    f->Field("Reference")->setText("B");
+    env.dialogs.answers << "NO";
+    QTest::keyClick(f.get(), Qt::Key_F10);
+    EXPECT_EQ(env.company->scalar("SELECT Reference FROM DOCHeader WHERE DocNo = 'I0001'"), "A");
+    EXPECT_EQ(env.company->count("SELECT count(*) FROM SYSAudit"), 0);
+    EXPECT_FALSE(f->btnSave->isVisible());
+    EXPECT_FALSE(f->cbxSalesRep->isEnabled());
+
+    QTest::keyClick(f.get(), Qt::Key_X, Qt::ControlModifier);
+    ASSERT_EQ(env.dialogs.count("QOR021"), 1);
+    const TDialogRequest& r = env.dialogs.last();
+    EXPECT_EQ(r.field("xModCode"), "DEB");
+    EXPECT_EQ(r.field("xFormCode"), "DEB108");
+    EXPECT_EQ(r.field("xAccount"), "ACC001");
+    EXPECT_EQ(r.field("xBranch"), "01") << "the shared debtor branch, where the update keeps its audit rows";
 }
 
 TEST_F(DebtorDocumentView, AFailedAuditInsertLeavesTheDocumentUnchanged)
