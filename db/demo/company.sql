@@ -64,3 +64,58 @@ VALUES ('01', 'ADM', 'POS', 46, '', 'Y');
 
 INSERT INTO POSCOFTillMst (CO, Branch, COFTillNo, Name, VisUser) VALUES ('01', '01', 'C01', 'Cash Office 1', 'DEMO');
 INSERT INTO SYSDBConfig (DBVersion) VALUES ('14.47.41');
+
+-- Debtors, with one sale on account and one payment allocated to it, so that
+-- the debtor look-ups and the document view have something to show.
+INSERT INTO SYSSalesReps (CO, Branch, RepCode, RepName) VALUES ('01', '01', 'R01', 'Sipho Dlamini'), ('01', '01', 'R02', 'Anna Botha');
+INSERT INTO SYSGrpAccess (CO, UserGroup, ModCode, AccessNo, AccessName, Options)
+VALUES ('01', 'ADM', 'DEB', 90, 'Update Static Details', 'Y');
+INSERT INTO DEBMaster (CO, Branch, Account, Name, TradeName, LegalName, Status, DefBranch, Telephone, CellPhone,
+                       Contact, CreditLimit, TermFromValue, TermFromType, CRMAccNo, VATIndicator, BusAddress1, BusAddress2)
+VALUES ('01', '01', 'ANV001', 'Anvil Hardware', 'Anvil Hardware', 'Anvil Hardware (Pty) Ltd', 'O', '01', '011 555 0101',
+        '082 555 0101', 'Thabo Nkosi', 25000, 30, 'S', 'CRM1001', 'I', '14 Forge Road', 'Industria'),
+       ('01', '01', 'BOL001', 'Bolt Builders', 'Bolt Builders', 'Bolt Builders CC', 'O', '01', '011 555 0202',
+        '083 555 0202', 'Marie du Plessis', 10000, 30, 'D', 'CRM1002', 'I', '3 Quarry Street', 'Demo City'),
+       ('01', '01', 'CAS001', 'Cash Sales', 'Cash Sales', 'Cash Sales', 'O', '01', '', '', '', 0, 0, 'D', '', 'I', '', ''),
+       ('01', '01', 'OLD001', 'Closed Account', 'Closed Account', 'Closed Account', 'X', '01', '', '', '', 0, 0, 'D', '',
+        'I', '', '');
+INSERT INTO CRDMaster (CO, Branch, Account, Name, Telephone, Contact, Status, Trade, VATNumber, GRVVATInd)
+VALUES ('01', '01', 'CEM001', 'Cement Supplies', '011 555 0300', 'Piet Venter', 'O', 'Y', '4100000300', 'I'),
+       ('01', '01', 'TIM001', 'Timber Traders', '011 555 0400', 'Lerato Mokoena', 'O', 'Y', '4100000400', 'I');
+
+INSERT INTO DOCHeader (CO, Branch, TxTp, TillNo, DocNo, Account, TranDate, TranTime, Name, Address1, Address2,
+                       Contact, Telephone, SalesRep, Reference, VATIndicator, TotalVAT, TotalExcl, TotalIncl,
+                       TotalTaxable, TotalCostExcl, TotalCostIncl, Profit, AP, PaymentDate, Details, Paid, Balance,
+                       Status, DTODate, DTOTime, DTOUser, DTOMacID, ServerDate, SourceBranch)
+VALUES ('01', '01', 'DEBI', '01', 'INV000101', 'ANV001', to_char(current_date - 5, 'YYYY/MM/DD'), '10:15:00',
+        'Anvil Hardware', '14 Forge Road', 'Industria', 'Thabo Nkosi', '011 555 0101', 'R01', 'PO 4471', 'I',
+        150, 1000, 1150, 1000, 700, 805, 300, to_char(current_date - 5, 'YYYYMM')::integer,
+        to_char(current_date + 25, 'YYYY/MM/DD'), 'Cement and sand', 500, 650, 'O',
+        to_char(current_date - 5, 'YYYY/MM/DD'), '10:15:00', 'DEMO', 'DEMO-PC', to_char(current_date - 5, 'YYYY/MM/DD'),
+        '01'),
+       ('01', '01', 'DEBP', '01', 'PAY000051', 'ANV001', to_char(current_date - 2, 'YYYY/MM/DD'), '14:40:00',
+        'Anvil Hardware', '14 Forge Road', 'Industria', 'Thabo Nkosi', '011 555 0101', 'R01', 'EFT 88213', 'N',
+        0, 500, 500, 0, 0, 0, 0, to_char(current_date - 2, 'YYYYMM')::integer, '', 'Part payment', 500, 0, 'O',
+        to_char(current_date - 2, 'YYYY/MM/DD'), '14:40:00', 'DEMO', 'DEMO-PC', to_char(current_date - 2, 'YYYY/MM/DD'),
+        '01');
+INSERT INTO DOCDetails (CO, Branch, TxTp, DocNo, Account, LineNo, StockType, StockCode, Description1, Quantity,
+                        PriceExcl, PriceIncl, LineTotalExcl, LineTotalIncl, LineVAT, CostExcl, TotalCostExcl, Profit,
+                        SalesRep)
+VALUES ('01', '01', 'DEBI', 'INV000101', 'ANV001', 1, 'H', '', 'Building materials', 0, 0, 0, 0, 0, 0, 0, 0, 0, 'R01'),
+       ('01', '01', 'DEBI', 'INV000101', 'ANV001', 2, 'S', 'CEM50', 'Cement 50kg', 10, 80, 92, 800, 920, 120, 55, 550,
+        250, 'R01'),
+       ('01', '01', 'DEBI', 'INV000101', 'ANV001', 3, 'S', 'SAND1', 'Building sand (cube)', 2, 100, 115, 200, 230, 30, 75,
+        150, 50, 'R01');
+INSERT INTO DOCDetails (CO, Branch, TxTp, DocNo, Account, LineNo, StockType, BaseType, BaseRef, Description1,
+                        BaseDocAmnt, BasePayAmnt, BasePayDisc, BaseDocBal, Text1)
+VALUES ('01', '01', 'DEBP', 'PAY000051', 'ANV001', 1, 'A', 'DEBI', 'INV000101', 'Invoice INV000101', 1150, 500, 0, 650,
+        to_char(current_date - 5, 'YYYY/MM/DD'));
+INSERT INTO DEBTxan (CO, Branch, Account, TxTp, DocNo, Reference, TranDate, AP, Amount, Balance, PaidAmount, DrCr)
+VALUES ('01', '01', 'ANV001', 'DEBI', 'INV000101', 'PO 4471', to_char(current_date - 5, 'YYYY/MM/DD'),
+        to_char(current_date - 5, 'YYYYMM')::integer, 1150, 650, 500, 'D'),
+       ('01', '01', 'ANV001', 'DEBP', 'PAY000051', 'EFT 88213', to_char(current_date - 2, 'YYYY/MM/DD'),
+        to_char(current_date - 2, 'YYYYMM')::integer, 500, 0, 500, 'C');
+INSERT INTO DEBTxanDetail (CO, Branch, Account, TxTp, DocNo, LineNo, SourceTxTp, SourceDocNo, Amount)
+VALUES ('01', '01', 'ANV001', 'DEBP', 'PAY000051', 1, 'DEBI', 'INV000101', 500);
+INSERT INTO DEBBalance (CO, Branch, Account, AP, DCurr)
+VALUES ('01', '01', 'ANV001', to_char(current_date, 'YYYYMM')::integer, 650);

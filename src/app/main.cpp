@@ -5,6 +5,7 @@
 #include "RepSys.h"
 #include "SysAdminScreens.h"
 #include "SysApplication.h"
+#include "SysDocScreens.h"
 #include "SysLoadCommon.h"
 #include "SysLoadData.h"
 #include "SysLogIn.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     slo_RegisterAdminScreens();
     sli_RegisterLogInScreens();
     otl_RegisterTriggerScreens();
+    doc_RegisterScreens();
     // The report language's own functions, before the main window.
     RepSys_Register();
 

@@ -2,7 +2,27 @@
 // The company database module, with the suite's cloud control database.
 #include "DataQuery.h"
 
+#include <functional>
 #include <vector>
+
+// One row read inside a unit of work: its column names and the texts the
+// server gave (empty for NULL), in the read's column order.
+struct TRowImage {
+    bool Found = false;   // false when the read gave no row
+    QStringList Names;
+    QStringList Texts;
+    QList<bool> Nulls;
+    QList<bool> Numeric;  // the column is of a number type
+    int IndexOf(const QString& name) const;   // without regard to case; -1 when none
+};
+
+// What a caller of qor_ExecSQL_ReadExec builds from the row it read: the
+// second batch's statements. Answering false abandons the whole unit of work.
+// Reads the first row of a SELECT on a connection, outside a transaction.
+// False with the server's text in error when the read fails.
+bool qor_ReadRowImage(TDBConnection& connection, const QString& sql, TRowImage& row, QString& error);
+
+using TReadThenBatch = std::function<bool(const TRowImage& row, QStringList& statements)>;
 
 class TqData {
 public:
@@ -107,6 +127,13 @@ public:
     bool qor_ExecSQL(int xMemoNo);
     bool qor_ExecSQL_NoTrans(int xMemoNo);
     bool rem_ExecSQL(int xMemoNo);
+    // One unit of work on the company database: the batch of buffer xMemoNo,
+    // then the read readSQL (its first row), then the statements that then
+    // builds from that row, committed together. When a statement or the read
+    // fails, nothing is stored: the batch is saved to the error file and
+    // reported like qor_ExecSQL's, and the answer is false. When then answers
+    // false nothing is stored either, and nothing is reported here.
+    bool qor_ExecSQL_ReadExec(int xMemoNo, const QString& readSQL, const TReadThenBatch& then);
 
 private:
     std::vector<TQuery*> companyQueries();

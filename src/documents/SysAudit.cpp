@@ -1,6 +1,8 @@
 #include "SysAudit.h"
 
 #include "SysFuncGlobal.h"
+#include "SysMessages.h"
+#include "SysSession.h"
 #include "vtRecord.h"
 
 namespace qor {
@@ -67,5 +69,30 @@ bool sa_GenerateAuditSQL()
         return false;
     }
     audReturnSQL = a.zReturnSQL;
+    return true;
+}
+
+bool sa_ShowAuditTrail()
+{
+    if (audModCode.trimmed().isEmpty())
+        audModCode = xModCode;
+    if (audBranch.trimmed().isEmpty())
+        audBranch = xBranch;
+    if (audFormCode.trimmed().isEmpty()) {
+        xErrCode = 99;
+        xErrMessage = QStringLiteral("Form Code is Blank");
+        return false;
+    }
+    TDialogRequest r;
+    r.Kind = QStringLiteral("QOR021");
+    r.Fields.insert(QStringLiteral("xBranch"), audBranch);
+    r.Fields.insert(QStringLiteral("xModCode"), audModCode);
+    r.Fields.insert(QStringLiteral("xFormCode"), audFormCode);
+    r.Fields.insert(QStringLiteral("xAccount"), audAccount);
+    r.Fields.insert(QStringLiteral("xFieldName"), audFieldName);
+    r.Fields.insert(QStringLiteral("xStockCode"), audStockCode);
+    r.Fields.insert(QStringLiteral("xLinkCode"), audLinkCode);
+    r.Fields.insert(QStringLiteral("xDescription1"), audDescription1);
+    dlg_Show(r);
     return true;
 }

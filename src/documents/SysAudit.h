@@ -47,3 +47,9 @@ void sa_InitAudit();
 // Code Blank", or the record's own code " - " message), audReturnSQL then
 // unchanged. Never touches the shared batch.
 bool sa_GenerateAuditSQL();
+
+// Opens the audit trail viewer (QOR021) on the audit parameters: a blank
+// audModCode becomes this program's module code, a blank audBranch the
+// session branch. True after the viewer was shown and closed; false with
+// xErrCode 99 and xErrMessage "Form Code is Blank" when audFormCode is blank.
+bool sa_ShowAuditTrail();
