@@ -46,6 +46,7 @@ QString xFixIP, xSkerra, xScaleAttached, xScalePort, xScaleBaudRate, xScaleDataB
 QString xDeviceActive, xDeviceIni, xDeviceUseCP, xDeviceCP, xDeviceUseIP, xDeviceIPAddr, xDeviceIPPort,
     xRevmaxActive, xRevmaxURL, xBDActive, xBDDeviceCode, xBDDeviceName;
 QString xDefaultUserPswd, UtlAdminUsers, xServiceKey, xSMSRestURL;
+QString xTillValuesMarker;
 QString xBirthdaySMSSeconds;
 QString xUserCode, xSPID, xLoginResult;
 QString xBranchCategory;
@@ -216,6 +217,7 @@ bool sg_LoadWorkstationSettings()
         {"System", "UtlAdminUsers", "", &UtlAdminUsers},
         {"System", "ServiceKey", "", &xServiceKey},
         {"System", "SMSRestURL", "", &xSMSRestURL},
+        {"System", "TillValuesMarker", "", &xTillValuesMarker},
         {"System", "BirthdaySMSSeconds", "5", &xBirthdaySMSSeconds},
     };
     for (const Key& k : keys)
