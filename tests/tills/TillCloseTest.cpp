@@ -6,6 +6,9 @@
 #include "TestEnv.h"
 #include "TillPrograms.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace qor;
@@ -33,20 +36,20 @@ protected:
     void seedTills()
     {
         tillprog::TillPrograms tp(*env.company);
-        tp.till({"T01", "JANE - E1", "TILL ONE", "B", 12, 500, "N", "N", "KEY1"});
+        tp.till({"T01", "JANE - E1", "TILL ONE", "B", 12, 500, "N", "N", "KEY1", ""});
         tp.sale("T01", kToday, "D1", {.cash = 1000.5, .creditCards = 250});
         tp.refund("T01", kToday, "D2", {.cash = 20.25});
         tp.tillPayout("T01", kToday, "11:00:00", "POSDBP", "CASHOUT", 100);
         tp.closeFloat("T01", 450);
         env.company->exec("UPDATE POSTillMaster SET Pickups = '600', UnderOver = '-2.5', VoidCount = '3', "
                           "CashCount = '280', ExpressCallTime = '3600', TenderCode1 = 'GC' WHERE TillNo = 'T01'");
-        tp.till({"T02", "ADMIN", "ADMIN TILL", "O", 13, 200, "Y", "N", "KEY2"});
+        tp.till({"T02", "ADMIN", "ADMIN TILL", "O", 13, 200, "Y", "N", "KEY2", ""});
         tp.closeFloat("T02", 300);
-        tp.till({"T03", "LOCKED", "LOCKED TILL", "X", 0, 100, "N", "Y", "KEY3"});
+        tp.till({"T03", "LOCKED", "LOCKED TILL", "X", 0, 100, "N", "Y", "KEY3", ""});
         tp.closeFloat("T03", 80);
-        tp.till({"T04", "BOB - E4", "  ", "B", 14, 50, "N", "N", ""});
+        tp.till({"T04", "BOB - E4", "  ", "B", 14, 50, "N", "N", "", ""});
         tp.closeFloat("T04", 75);
-        tp.till({"T05", "IDLE", "IDLE TILL", "C", 0, 60, "N", "N", ""});
+        tp.till({"T05", "IDLE", "IDLE TILL", "C", 0, 60, "N", "N", "", ""});
         tp.closeFloat("T05", 60);
     }
     QString master(const QString& till, const QString& column)
@@ -193,6 +196,30 @@ TEST(TillValuesMarker, OnlyTheConfiguredCardNumberMatches)
         EXPECT_EQ(tcl_ValuesMarkerMatches(c.card), c.matches);
     }
     xTillValuesMarker.clear();
+}
+
+TEST(TillValuesMarker, ComesFromTheSystemSectionOfTheSettingsFileAndIsEmptyWithoutIt)
+{
+    QTemporaryDir home, common;
+    const QByteArray oldHome = qgetenv("CORVANE_HOME"), oldCommon = qgetenv("CORVANE_COMMON_FILES");
+    qputenv("CORVANE_HOME", home.path().toUtf8());
+    qputenv("CORVANE_COMMON_FILES", common.path().toUtf8());
+    QDir().mkpath(common.path() + "/MSHelp16");
+    auto load = [&](const QString& text) {
+        QFile f(common.path() + "/MSHelp16/MSHelp16.cnf");
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+        f.close();
+        EXPECT_TRUE(sg_LoadWorkstationSettings());
+    };
+    load("[system]\ntillvaluesmarker=SUP-77\n[Till]\nCompany=01\n");
+    EXPECT_EQ(xTillValuesMarker, "SUP-77");
+    EXPECT_TRUE(tcl_ValuesMarkerMatches("SUP-77"));
+    load("[Till]\nCompany=01\n");
+    EXPECT_EQ(xTillValuesMarker, "");
+    EXPECT_FALSE(tcl_ValuesMarkerMatches(""));
+    qputenv("CORVANE_HOME", oldHome);
+    qputenv("CORVANE_COMMON_FILES", oldCommon);
 }
 
 } // namespace

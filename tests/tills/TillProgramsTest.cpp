@@ -12,7 +12,7 @@ TEST(TillPrograms, ADayWrittenAndReadBack)
     testdb::TestDatabase db("company");
     tillprog::TillPrograms tp(db);
     const QString day = "2024/05/17";
-    tp.till({"T01", "JANE - E1", "TILL ONE", "O", 21, 500});
+    tp.till({"T01", "JANE - E1", "TILL ONE", "O", 21, 500, "N", "N", "", "C01"});
     tp.sale("T01", day, "CS1", {.cash = 300, .cheques = 120, .tender = {0, 45.5, 0, 0}});
     tp.sale("T01", day, "CS2", {.cash = 99.99, .wallets = 10});
     tp.refund("T01", day, "CR1", {.cash = 49.99});
