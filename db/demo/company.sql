@@ -119,3 +119,22 @@ INSERT INTO DEBTxanDetail (CO, Branch, Account, TxTp, DocNo, LineNo, SourceTxTp,
 VALUES ('01', '01', 'ANV001', 'DEBP', 'PAY000051', 1, 'DEBI', 'INV000101', 500);
 INSERT INTO DEBBalance (CO, Branch, Account, AP, DCurr)
 VALUES ('01', '01', 'ANV001', to_char(current_date, 'YYYYMM')::integer, 650);
+
+-- Tills, cashiers and the cash office's till, so that the till and
+-- cash-office screens have something to show.
+UPDATE POSCOFTillMst SET Status = 'O' WHERE CO = '01' AND Branch = '01' AND COFTillNo = 'C01';
+INSERT INTO POSCashiers (CO, Branch, EmplNo, Name, Status, DefUserGroup, IDNumber) VALUES
+    ('01', '01', 'E001', 'Thandi Mokoena', 'A', 'ADM', ''),
+    ('01', '01', 'E002', 'Pieter van Wyk', 'A', 'ADM', ''),
+    ('01', '01', 'E003', 'Ayesha Patel', 'H', 'ADM', '');
+INSERT INTO POSTillMaster (CO, Branch, TillNo, CashupNo, CashierID, Name, DefaultName, Status, DocPrefix,
+                           OpenFloat, CloseFloat, DefaultFloat, Cash, CreditCards, AdminTill, SysLock, ReliefTill,
+                           ReturnTill, ReturnVouchers, TellerTill, ExpressTill, ParkSalesOnly, OffLineTill,
+                           COFTillNo, CashDevice, UnlockKey) VALUES
+    ('01', '01', 'T01', 1, 'E001', 'Thandi Mokoena - E001', 'TILL 1', 'O', 'A', 500, 0, 500, 1840.5, 920.25,
+     'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'C01', 'N', ''),
+    ('01', '01', 'T02', 0, '', 'TILL 2', 'TILL 2', 'C', 'B', 500, 0, 500, 0, 0,
+     'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'C01', 'N', ''),
+    ('01', '01', 'T03', 0, '', 'BACK OFFICE', 'BACK OFFICE', 'O', 'C', 0, 0, 0, 0, 0,
+     'Y', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'C01', '', '');
+UPDATE SYSNumbers SET Number = 1 WHERE CO = '01' AND Branch = '01' AND ModCode = 'POS' AND TxTp = 'POSCUP';

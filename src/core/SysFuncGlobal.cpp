@@ -47,6 +47,7 @@ QString xFixIP, xSkerra, xScaleAttached, xScalePort, xScaleBaudRate, xScaleDataB
 QString xDeviceActive, xDeviceIni, xDeviceUseCP, xDeviceCP, xDeviceUseIP, xDeviceIPAddr, xDeviceIPPort,
     xRevmaxActive, xRevmaxURL, xBDActive, xBDDeviceCode, xBDDeviceName;
 QString xDefaultUserPswd, UtlAdminUsers, xServiceKey, xSMSRestURL;
+QString xTillValuesMarker;
 QString xBirthdaySMSSeconds;
 QString xUserCode, xSPID, xLoginResult;
 QString xBranchCategory;
@@ -217,6 +218,7 @@ bool sg_LoadWorkstationSettings()
         {"System", "UtlAdminUsers", "", &UtlAdminUsers},
         {"System", "ServiceKey", "", &xServiceKey},
         {"System", "SMSRestURL", "", &xSMSRestURL},
+        {"System", "TillValuesMarker", "", &xTillValuesMarker},
         {"System", "BirthdaySMSSeconds", "5", &xBirthdaySMSSeconds},
         // The single-byte code page of slip printers and exports.
         {"System", "AnsiCodePage", "cp1252", &xAnsiCodePage},

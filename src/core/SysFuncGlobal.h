@@ -55,6 +55,10 @@ extern QString xSMSRestURL;
 // The longest a log-in waits for its birthday messages, in seconds
 // ([System] BirthdaySMSSeconds; 5 when not set).
 extern QString xBirthdaySMSSeconds;
+// The supervisor card number that opens the till editor's update-values
+// mode ([System] TillValuesMarker; empty by default, and an empty marker
+// matches no one).
+extern QString xTillValuesMarker;
 
 // ---- session basics (the log-in fills the rest)
 extern QString xUserCode;
