@@ -9,20 +9,6 @@
 
 using namespace qor;
 
-namespace {
-
-// "Column = literal" pairs of an UPDATE's SET list.
-class TSetList {
-public:
-    void Add(const QString& column, const QString& literal) { m_items << column + " = " + literal; }
-    QString Text() const { return m_items.join(QStringLiteral(", ")); }
-
-private:
-    QStringList m_items;
-};
-
-} // namespace
-
 QString ddv_AuditSQL(int hdrRecID)
 {
     return QStringLiteral("SELECT * FROM DOCHeader ") + " WHERE RecID = " + sql_Quote(QString::number(hdrRecID));
@@ -30,28 +16,31 @@ QString ddv_AuditSQL(int hdrRecID)
 
 QStringList ddv_StaticUpdateSQL(const TDebDocKey& key, const TDebDocStatic& v)
 {
-    TSetList h;
-    h.Add("Name", vt_Text(v.Name, 50));
-    h.Add("DeliveryDate", vt_Text(v.DeliveryDate, 10));
-    h.Add("Reference", vt_Text(v.Reference, 20));
-    h.Add("Details", vt_Text(v.Details, 250));
+    TUpdateSQL h(QStringLiteral("DOCHeader"));
+    h.Set("Name", vt_Text(v.Name, 50));
+    h.Set("DeliveryDate", vt_Text(v.DeliveryDate, 10));
+    h.Set("Reference", vt_Text(v.Reference, 20));
+    h.Set("Details", vt_Text(v.Details, 250));
     for (int i = 0; i < 4; ++i)
-        h.Add("Address" + QString::number(i + 1), vt_Text(v.Address[i], 40));
+        h.Set("Address" + QString::number(i + 1), vt_Text(v.Address[i], 40));
     for (int i = 0; i < 4; ++i)
-        h.Add("DeliveryAddress" + QString::number(i + 1), vt_Text(v.DeliveryAddress[i], 40));
-    h.Add("Contact", vt_Text(v.Contact, 20));
-    h.Add("Telephone", vt_Text(v.Telephone, 40));
-    h.Add("Fax", vt_Text(v.Fax, 20));
-    h.Add("Notes", vt_Text(v.Notes, 250));
-    h.Add("VATNumber", vt_Text(v.VATNumber, 20));
-    h.Add("SalesRep", vt_Text(v.SalesRep, 10));
+        h.Set("DeliveryAddress" + QString::number(i + 1), vt_Text(v.DeliveryAddress[i], 40));
+    h.Set("Contact", vt_Text(v.Contact, 20));
+    h.Set("Telephone", vt_Text(v.Telephone, 40));
+    h.Set("Fax", vt_Text(v.Fax, 20));
+    h.Set("Notes", vt_Text(v.Notes, 250));
+    h.Set("VATNumber", vt_Text(v.VATNumber, 20));
+    h.Set("SalesRep", vt_Text(v.SalesRep, 10));
     const QString account = key.MainAccount.trimmed().isEmpty() ? key.Account : key.MainAccount;
-    return {
-        "UPDATE DOCHeader SET " + h.Text() + " WHERE RecID = " + sql_Quote(QString::number(key.HdrRecID)),
-        "UPDATE DEBTxan SET Reference = " + vt_Text(v.Reference, 20) + " WHERE CO = " + sql_Quote(xCO) +
-            " AND Branch = " + sql_Quote(xSHDEB) + " AND Account = " + sql_Quote(account) +
-            " AND TxTp = " + sql_Quote(key.TxTp) + " AND DocNo = " + sql_Quote(key.DocNo),
-    };
+    h.Where(QStringLiteral("RecID"), vt_Integer(key.HdrRecID));
+    TUpdateSQL t(QStringLiteral("DEBTxan"));
+    t.Set(QStringLiteral("Reference"), vt_Text(v.Reference, 20));
+    t.Where(QStringLiteral("CO"), vt_Text(xCO));
+    t.Where(QStringLiteral("Branch"), vt_Text(xSHDEB));
+    t.Where(QStringLiteral("Account"), vt_Text(account));
+    t.Where(QStringLiteral("TxTp"), vt_Text(key.TxTp));
+    t.Where(QStringLiteral("DocNo"), vt_Text(key.DocNo));
+    return {h.Text(), t.Text()};
 }
 
 bool ddv_SaveStaticDetails(const TDebDocKey& key, const TDebDocStatic& values, QString& refusal)
