@@ -1,5 +1,14 @@
 #include "SysAdminScreens.h"
 
 #include "forms/CMN009.h"
+#include "forms/CMN902.h"
+#include "forms/QOR950.h"
+#include "forms/QOR126.h"
 
-void slo_RegisterAdminScreens() { TfrmCMN009::Register(); }
+void slo_RegisterAdminScreens()
+{
+    TfrmCMN009::Register();
+    TfrmQOR126::Register();
+    TfrmCMN902::Register();
+    TfrmQOR950::Register();
+}
