@@ -10,6 +10,7 @@
 #include "SysLogInForms.h"
 #include "SysOTLTrigStats.h"
 #include "SysScreen.h"
+#include "SysSwitch.h"
 #include "SysFuncGlobal.h"
 #include "forms/MAIN000.h"
 
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     mainWindow.Hooks.LogIn = sli_LogIn;
     mainWindow.Hooks.InteractiveLogIn = slif_LogIn;
     mainWindow.Hooks.VerifyDatabase = VerifyDatabase;
+    mainWindow.Hooks.SwitchDatabase = sli_SwitchDatabase;
     mainWindow.Hooks.GetEXETitle = [](const QString& exeName) {
         QString title;
         slc_GetEXETitle(exeName, title);

@@ -2,6 +2,9 @@
 
 #include "forms/CMN009.h"
 #include "forms/CMN902.h"
+#include "forms/CMN994.h"
+#include "forms/CMN997.h"
+#include "forms/CMN998.h"
 #include "forms/QOR950.h"
 #include "forms/QOR126.h"
 
@@ -11,4 +14,7 @@ void slo_RegisterAdminScreens()
     TfrmQOR126::Register();
     TfrmCMN902::Register();
     TfrmQOR950::Register();
+    TfrmCMN994::Register();
+    TfrmCMN997::Register();
+    TfrmCMN998::Register();
 }
