@@ -1,0 +1,99 @@
+// The release notes' refresh from a second database standing for the
+// suite's cloud: only this suite's published releases, upserts on their
+// keys (a release already here keeps its Suite and Download), pictures and
+// documents only above 100 bytes, and every refused update counted.
+#include "SysFuncGlobal.h"
+#include "SysReleaseNotes.h"
+#include "TestEnv.h"
+
+#include <gtest/gtest.h>
+
+using namespace qor;
+
+namespace {
+
+class ReleaseNotes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        xSuite = "CORVANE";
+        cloud = std::make_unique<testdb::TestDatabase>("cloud");
+        const auto& s = testdb::server();
+        settings.Connector = "PG";
+        settings.Host = s.host + "," + s.port;
+        settings.Database = cloud->name();
+        settings.User = s.user;
+        cloud->exec(
+            "INSERT INTO vcSysUpgradeHdr (Suite, ReleaseID, Version, ReleaseDate, UploadDate, UploadTime, Download, "
+            " PDFImage) VALUES "
+            " ('CORVANE', 41, '14.47.41', '2024/04/01', '2024/04/02', '10:00:00', 'Y', decode(repeat('ab', 400), 'hex')),"
+            " ('CORVANE', 42, '14.47.42', '2024/05/01', '2024/05/02', '11:00:00', 'Y', decode(repeat('ab', 100), 'hex')),"
+            " ('CORVANE', 43, '14.47.43', '2024/06/01', '', '', 'N', NULL),"
+            " ('OTHERSUITE', 42, '9.0.0', '2024/05/01', '', '', 'Y', NULL);"
+            "INSERT INTO vcSysUpgradeDet (Suite, ReleaseID, ModCode, TaskID, TaskType, Title, CustID, Notes, Images) VALUES "
+            " ('CORVANE', 42, 'POS', 'T-1', 'Fix', 'Till total', 7, 'notes 1', decode(repeat('cd', 5000), 'hex')),"
+            " ('CORVANE', 42, 'POS', 'T-2', 'Fix', 'Picture of 100 bytes', 0, 'notes 2', decode(repeat('cd', 100), 'hex')),"
+            " ('CORVANE', 42, 'COF', 'T-3', 'New', 'Cash office', 0, 'notes 3', NULL),"
+            " ('OTHERSUITE', 42, 'XXX', 'T-1', 'Fix', 'Not ours', 0, '', NULL)");
+        // a release already copied, kept under its own Suite and Download
+        env.common->exec(
+            "INSERT INTO vcSysUpgradeHdr (Suite, ReleaseID, Version, ReleaseDate, Download) VALUES "
+            " ('CORVANE', 41, '14.47.40', '2024/03/31', 'N');"
+            "INSERT INTO vcSysUpgradeDet (Suite, ReleaseID, ModCode, TaskID, TaskType, Title, CustID, Notes) VALUES "
+            " ('CORVANE', 42, 'POS', 'T-1', 'Local type', 'Old title', 0, 'old')");
+    }
+    TestEnv env;
+    std::unique_ptr<testdb::TestDatabase> cloud;
+    TCloudSettings settings;
+};
+
+TEST_F(ReleaseNotes, RefreshCopiesThisSuitesPublishedReleases)
+{
+    const TReleaseRefresh r = rn_RefreshFromCloud(settings);
+    ASSERT_TRUE(r.Connected) << r.Error.toStdString();
+    EXPECT_EQ(r.Releases, 2) << "release 43 is not published, the other suite's is not read";
+    EXPECT_EQ(r.Failed, 0);
+    // headers: 2 upserts and one PDF; details: 3 upserts and one picture
+    EXPECT_EQ(r.Statements, 7);
+    EXPECT_EQ(rn_RefreshMessage(r), "Release Notes Refreshedfrom the Cloud");
+
+    EXPECT_EQ(env.common->scalar("SELECT string_agg(Suite || ':' || ReleaseID || ':' || Version || ':' || "
+                                 "coalesce(Download, '') || ':' || coalesce(length(PDFImage), 0), ',' ORDER BY ReleaseID) "
+                                 "FROM vcSysUpgradeHdr"),
+              "CORVANE:41:14.47.41:N:400,CORVANE:42:14.47.42:Y:0")
+        << "41 keeps its Download and takes the new version; a 100-byte PDF is not copied";
+    EXPECT_EQ(env.common->scalar("SELECT string_agg(TaskID || ':' || TaskType || ':' || Title || ':' || CustID || ':' || "
+                                 "coalesce(length(Images), 0), ',' ORDER BY TaskID) FROM vcSysUpgradeDet"),
+              "T-1:Local type:Till total:7:5000,T-2:Fix:Picture of 100 bytes:0:0,T-3:New:Cash office:0:0")
+        << "an update keeps the local type; a picture of 100 bytes is not copied";
+
+    // a second refresh changes nothing and duplicates nothing
+    const TReleaseRefresh again = rn_RefreshFromCloud(settings);
+    EXPECT_EQ(again.Failed, 0);
+    EXPECT_EQ(env.common->count("SELECT count(*) FROM vcSysUpgradeDet"), 3);
+}
+
+TEST_F(ReleaseNotes, FailedUpdatesAreCountedAndReported)
+{
+    // a ticket title too long for the local column is refused
+    cloud->exec("UPDATE vcSysUpgradeDet SET Title = repeat('x', 200) WHERE TaskID = 'T-3';"
+                "ALTER TABLE vcSysUpgradeDet ALTER COLUMN Title TYPE varchar(300);"
+                "UPDATE vcSysUpgradeDet SET Title = repeat('x', 250) WHERE TaskID = 'T-3'");
+    env.dialogs.defaultAnswer = "OK";
+    const TReleaseRefresh r = rn_RefreshFromCloud(settings);
+    ASSERT_TRUE(r.Connected);
+    EXPECT_EQ(r.Failed, 1);
+    EXPECT_EQ(rn_RefreshMessage(r), "Release Notes Refreshed from the Cloud: 1 of 7 updates FAILED");
+    EXPECT_EQ(env.common->count("SELECT count(*) FROM vcSysUpgradeDet"), 2) << "the others are copied";
+}
+
+TEST_F(ReleaseNotes, AnUnreachableCloudIsReported)
+{
+    settings.Database = "no_such_cloud";
+    const TReleaseRefresh r = rn_RefreshFromCloud(settings);
+    EXPECT_FALSE(r.Connected);
+    EXPECT_FALSE(r.Error.isEmpty());
+    EXPECT_EQ(env.common->count("SELECT count(*) FROM vcSysUpgradeHdr"), 1);
+}
+
+} // namespace
