@@ -1,6 +1,7 @@
 #include "SysAdminScreens.h"
 
 #include "forms/CMN009.h"
+#include "forms/CMN100.h"
 #include "forms/CMN902.h"
 #include "forms/CMN994.h"
 #include "forms/CMN997.h"
@@ -17,4 +18,5 @@ void slo_RegisterAdminScreens()
     TfrmCMN994::Register();
     TfrmCMN997::Register();
     TfrmCMN998::Register();
+    TfrmCMN100::Register();
 }

@@ -86,7 +86,7 @@ TEST(MenuWalk, EveryFrameEntryOpensItsScreen)
         const char* screen;
     } modal[] = {
         {"btnSwopDatabase", "frmCMN994"}, {"btnSwopModules", "frmCMN998"}, {"btnSystemInfo", "frmCMN902"},
-        {"btnMainForms", "frmCMN009"},    {"acSwopDatabase", "frmCMN994"}, {"acSwopModules", "frmCMN998"},
+        {"btnMainForms", "frmCMN009"},    {"btnRelease", "frmCMN100"},    {"acSwopDatabase", "frmCMN994"}, {"acSwopModules", "frmCMN998"},
         {"acSwopCompany", "frmCMN997"},
     };
     for (const auto& m : modal) {
@@ -121,10 +121,9 @@ TEST(MenuWalk, EveryFrameEntryOpensItsScreen)
     // - every item of the Transactions, Master Files, Till & Cashup and
     //   Utilities menus: the point-of-sale, cash-office, voucher and analysis
     //   screens, registered by their own subsystems;
-    // - btnRelease: the release notes, not in this program yet;
     // - print, grid, Excel, group, sort and restore: commands to the active
     //   screen; tile and cascade arrange the open screens; Exit closes.
-    const QStringList exempt{"btnRelease",        "btnMainPrint",       "btnMainGridCustom", "btnMainGridExcel",
+    const QStringList exempt{"btnMainPrint",       "btnMainGridCustom", "btnMainGridExcel",
                              "btnMainGridGroupBox", "btnMainGridColSort", "btnMainGridRestore", "btnMainTile",
                              "btnMainCascade",    "btnMainClose",       "btnTeamViewer",     "btnInsights"};
     for (QToolButton* b : main.findChildren<QToolButton*>()) {

@@ -3,7 +3,15 @@
 // keys (a release already here keeps its Suite and Download), pictures and
 // documents only above 100 bytes, and every refused update counted.
 #include "SysFuncGlobal.h"
+#include "SysAdmin.h"
 #include "SysReleaseNotes.h"
+#include "SysGrid.h"
+#include "forms/CMN100.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QToolButton>
+#include <QTest>
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +102,64 @@ TEST_F(ReleaseNotes, AnUnreachableCloudIsReported)
     EXPECT_FALSE(r.Connected);
     EXPECT_FALSE(r.Error.isEmpty());
     EXPECT_EQ(env.common->count("SELECT count(*) FROM vcSysUpgradeHdr"), 1);
+}
+
+TEST_F(ReleaseNotes, TheScreenOffersTheRefreshOnlyWithACloudAndItsRight)
+{
+    xCustomerID = 0;
+    {
+        TfrmCMN100 f;
+        f.show();
+        EXPECT_FALSE(f.grpFunctions->isVisible()) << "no cloud control row";
+        EXPECT_FALSE(f.btnRefresh->isEnabled());
+        EXPECT_FALSE(f.grpFilters->isVisible()) << "customer number unknown";
+        EXPECT_FALSE(f.lblCustomer->isVisible());
+        f.RefreshFromCloud();
+        EXPECT_EQ(env.dialogs.shown.size(), 0);
+    }
+    env.common->exec("INSERT INTO vcControl (Suite, Code, DBConnector, Details, DBUser, DBPswd) VALUES ('CORVANE', "
+                     "'CLOUDSVR', 'PG', " + sql_Quote(settings.Host) + ", " + sql_Quote(settings.User) + ", '')");
+    xCustomerID = 7;
+    const struct {
+        const char* right;
+        QStringList answers;
+        QStringList kinds;
+        int tickets;   // local tickets afterwards
+    } cases[] = {{"N", {}, {"SECURITY"}, 1}, {"Y", {"NO"}, {"YESNO"}, 1}, {"Y", {"YES"}, {"YESNO"}, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.right + c.answers.join(QChar(44))).toStdString());
+        xAccessRules = {{"POS", kReleaseRefreshRight, c.right, ""}};
+        TfrmCMN100 f;
+        f.sCloud.Database = cloud->name();   // the test's cloud database
+        f.show();
+        EXPECT_TRUE(f.grpFunctions->isVisible());
+        EXPECT_TRUE(f.grpFilters->isVisible());
+        EXPECT_EQ(f.lblCustomer->text(), "Customer ID : 7");
+        f.sCloud.Database = cloud->name();
+        env.dialogs.shown.clear();
+        env.dialogs.answers = c.answers;
+        f.btnRefresh->click();
+        QStringList kinds;
+        for (const auto& r : env.dialogs.shown)
+            kinds << r.Kind;
+        EXPECT_EQ(kinds, c.kinds);
+        EXPECT_EQ(env.common->count("SELECT count(*) FROM vcSysUpgradeDet"), c.tickets);
+        EXPECT_EQ(f.grdNotes->RecordCount(), c.tickets == 3 ? 3 : 0) << "a ticket without its release is not listed";
+        if (c.tickets == 3) {
+            QStringList images;
+            for (int r = 0; r < 3; ++r)
+                images << f.grdNotes->SourceText(r, "TaskID") + f.grdNotes->SourceText(r, "ImageLoaded");
+            EXPECT_EQ(images, (QStringList{"T-3N", "T-1Y", "T-2N"})) << "by module; a picture of 100 bytes is not flagged";
+            f.btnMyNotes->click();
+            EXPECT_EQ(f.grdNotes->RecordCount(), 1) << "the tickets of customer 7";
+            f.btnRestore->click();
+            EXPECT_EQ(f.grdNotes->RecordCount(), 3);
+            if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+                f.grab().save(QDir(dir).filePath("CMN100.png"));
+        }
+    }
+    xCustomerID = 0;
+    xAccessRules.clear();
 }
 
 } // namespace
