@@ -2,6 +2,7 @@
 
 #include "forms/CMN009.h"
 #include "forms/CMN100.h"
+#include "forms/CMN100A.h"
 #include "forms/CMN902.h"
 #include "forms/CMN994.h"
 #include "forms/CMN997.h"
@@ -19,4 +20,5 @@ void slo_RegisterAdminScreens()
     TfrmCMN997::Register();
     TfrmCMN998::Register();
     TfrmCMN100::Register();
+    TfrmCMN100A::Register();
 }

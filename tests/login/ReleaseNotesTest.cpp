@@ -7,6 +7,14 @@
 #include "SysReleaseNotes.h"
 #include "SysGrid.h"
 #include "forms/CMN100.h"
+#include "forms/CMN100A.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <QDir>
 #include <QLabel>
@@ -160,6 +168,41 @@ TEST_F(ReleaseNotes, TheScreenOffersTheRefreshOnlyWithACloudAndItsRight)
     }
     xCustomerID = 0;
     xAccessRules.clear();
+}
+
+TEST_F(ReleaseNotes, ATicketShowsItsPictureOnlyWhenItHasOne)
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    ASSERT_GT(png.size(), 100);
+    env.common->exec("INSERT INTO vcModules (Suite, ModCode, ModName) VALUES ('CORVANE', 'POS', 'Point of Sale');"
+                     "INSERT INTO vcSysUpgradeDet (Suite, ReleaseID, ModCode, TaskID, TaskType, Title, Notes, Images) "
+                     "VALUES ('CORVANE', 42, 'POS', 'T-9', 'Fix', 'With picture', 'see the picture', decode('" +
+                     QString::fromLatin1(png.toHex()) + "', 'hex'))");
+    const struct {
+        const char* task;
+        bool picture;
+    } cases[] = {{"T-9", true}, {"T-1", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.task);
+        TfrmCMN100A f;
+        f.xRecID = env.common->count(QString("SELECT RecID FROM vcSysUpgradeDet WHERE TaskID = '") + c.task + "'");
+        f.show();
+        EXPECT_EQ(f.edTicket->text(), c.task);
+        EXPECT_EQ(f.btnEnlarge->isVisible(), c.picture);
+        if (c.picture) {
+            EXPECT_EQ(f.memNotes->toPlainText(), "see the picture");
+            EXPECT_EQ(f.cmbModule->currentText(), "POS - Point of Sale");
+            TfrmCMN100B big;
+            big.xRecID = f.xRecID;
+            big.show();
+            EXPECT_EQ(big.imgNote->pixmap().size(), QSize(40, 30));
+        }
+    }
 }
 
 } // namespace
