@@ -37,3 +37,13 @@ VALUES ('CORVANE', 'UTL', 1, 'Utilities'), ('CORVANE', 'UTL', 150, 'Change or de
 INSERT INTO vcSysAccess (Suite, ModCode, AccessNo, AccessName)
 SELECT 'CORVANE', 'POS', 46, 'Trigger monitor: resend or settle triggers'
  WHERE NOT EXISTS (SELECT 1 FROM vcSysAccess WHERE Suite = 'CORVANE' AND ModCode = 'POS' AND AccessNo = 46);
+
+-- The administration screens' rights (day-end run deletion, release-note
+-- refresh, till upgrade, parameter reload). The schema defines them too.
+INSERT INTO vcSysAccess (Suite, ModCode, AccessNo, AccessName)
+SELECT 'CORVANE', 'POS', n, name
+  FROM (VALUES (47, 'Day-end log: delete a run'),
+               (48, 'Release notes: refresh from the cloud'),
+               (49, 'System information: upgrade the till database'),
+               (50, 'System information: reload parameters and rights')) AS a(n, name)
+ WHERE NOT EXISTS (SELECT 1 FROM vcSysAccess v WHERE v.Suite = 'CORVANE' AND v.ModCode = 'POS' AND v.AccessNo = a.n);

@@ -61,6 +61,9 @@ SELECT '01', 'ADM', m, n, '', 'Y'
   FROM unnest(ARRAY['POS', 'COF']) AS m, generate_series(1, 45) AS n;
 INSERT INTO SYSGrpAccess (CO, UserGroup, ModCode, AccessNo, AccessName, Options)
 VALUES ('01', 'ADM', 'POS', 46, '', 'Y');
+-- and the administration screens' side effects
+INSERT INTO SYSGrpAccess (CO, UserGroup, ModCode, AccessNo, AccessName, Options)
+SELECT '01', 'ADM', 'POS', n, '', 'Y' FROM generate_series(47, 50) AS n;
 
 INSERT INTO POSCOFTillMst (CO, Branch, COFTillNo, Name, VisUser) VALUES ('01', '01', 'C01', 'Cash Office 1', 'DEMO');
 INSERT INTO SYSDBConfig (DBVersion) VALUES ('14.47.41');

@@ -12,6 +12,7 @@
 #include "SysLogInForms.h"
 #include "SysOTLTrigStats.h"
 #include "SysScreen.h"
+#include "SysSwitch.h"
 #include "SysFuncGlobal.h"
 #include "forms/MAIN000.h"
 
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
     mainWindow.Hooks.LogIn = sli_LogIn;
     mainWindow.Hooks.InteractiveLogIn = slif_LogIn;
     mainWindow.Hooks.VerifyDatabase = VerifyDatabase;
+    mainWindow.Hooks.SwitchDatabase = sli_SwitchDatabase;
     mainWindow.Hooks.GetEXETitle = [](const QString& exeName) {
         QString title;
         slc_GetEXETitle(exeName, title);

@@ -124,6 +124,14 @@ bool sfqor_ShowDoubleOverride(const QString& modCode, int accessNo)
     return true;
 }
 
+void sfqor_ShowParamMaintenance(const QString& formCode)
+{
+    TDialogRequest r;
+    r.Kind = QStringLiteral("QOR710");
+    r.Fields.insert("xFormCode", formCode);
+    dlg_Show(r);
+}
+
 // ------------------------------------------------------------------ end of day
 
 bool End_Of_Day_Check()

@@ -38,6 +38,9 @@ QString sfqor_GetAccessValue(const QString& modCode, int accessNo);
 bool sfqor_CheckUserAccess(const QString& modCode, int accessNo, const QString& showMsg);
 bool sfqor_ShowSupervisorOverride(const QString& modCode, int accessNo);
 bool sfqor_ShowDoubleOverride(const QString& modCode, int accessNo);
+// Shows the technical reference of a screen (its notes, access codes,
+// parameters and shortcut keys), modally, through the dialog seam.
+void sfqor_ShowParamMaintenance(const QString& formCode);
 
 // ---- end of day and idle lock
 

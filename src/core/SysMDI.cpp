@@ -1,10 +1,13 @@
 #include "SysMDI.h"
 
+#include "SysFuncCorvane.h"
 #include "SysFuncGlobal.h"
+#include "SysGuard.h"
 #include "SysScreen.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QThread>
 
 namespace qor {
@@ -38,6 +41,21 @@ void place(TQorScreen* s, int top, int leftOffset)
 } // namespace
 
 void smdi_SetArea(QMdiArea* area) { g_area = area; }
+
+QString smdi_ReferenceActionText() { return QStringLiteral("System Parameters and Access Codes"); }
+
+void smdi_AddReferenceAction(QMdiSubWindow* frame, const QString& code)
+{
+    QMenu* menu = frame ? frame->systemMenu() : nullptr;
+    if (!menu)
+        return;
+    menu->addSeparator();
+    QAction* a = menu->addAction(smdi_ReferenceActionText());
+    a->setObjectName("acParamMaintenance");
+    QObject::connect(a, &QAction::triggered, frame, [code] {
+        sg_Guard(code, QStringLiteral("WMSysCommand"), [&] { sfqor_ShowParamMaintenance(code); });
+    });
+}
 QMdiArea* smdi_Area() { return g_area; }
 
 QList<TQorScreen*> smdi_Screens()
@@ -93,6 +111,7 @@ bool smdi_OpenForm(const QString& code, bool alwaysNew, const QString& placement
     s->Hint = QString::number(xFormCount);
     QMdiSubWindow* f = g_area->addSubWindow(s);
     f->setAttribute(Qt::WA_DeleteOnClose);
+    smdi_AddReferenceAction(f, code);
     f->adjustSize();
     if (placement == "L" || placement.isEmpty())
         place(s, placement == "L" ? 10 : 5, 0);

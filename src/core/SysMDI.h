@@ -4,6 +4,7 @@
 #include <QString>
 
 class QMdiArea;
+class QMdiSubWindow;
 class QWidget;
 class TQorScreen;
 
@@ -15,6 +16,11 @@ extern QString xOpenFormTitle;    // title of the screen about to be recorded
 // The frame the child screens open in (set by the main window).
 void smdi_SetArea(QMdiArea* area);
 QMdiArea* smdi_Area();
+
+// Every child window's system menu offers the screen's technical reference
+// (the parameters and access codes that steer it); the launcher adds it.
+void smdi_AddReferenceAction(QMdiSubWindow* frame, const QString& code);
+QString smdi_ReferenceActionText();
 
 // Opens a screen by code: brings an open one of that kind forward (unless
 // alwaysNew) and answers true, or creates, numbers, places and records a

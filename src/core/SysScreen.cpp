@@ -52,6 +52,7 @@ TQorScreen* scr_Create(const QString& code)
 #include "forms/CMN012.h"
 #include "forms/CMN900.h"
 #include "forms/CMN901.h"
+#include "forms/QOR710.h"
 
 void sys_RegisterCoreScreens()
 {
@@ -59,4 +60,5 @@ void sys_RegisterCoreScreens()
     TfrmCMN012::Register();
     TfrmCMN900::Register();
     TfrmCMN901::Register();
+    TfrmQOR710::Register();
 }

@@ -189,6 +189,20 @@ void AnnounceAppWindow(const QString& title)
     WritePrivateFile(file, title.toUtf8());
 }
 
+bool RaiseAppWindow(qint64 handle)
+{
+    const QString dir = appWindowDir();
+    if (handle <= 0 || !ownFolder(dir) || !QFileInfo::exists(dir + QString::number(handle)))
+        return false;
+    return WritePrivateFile(dir + QString::number(handle) + ".raise", QByteArray("raise"));
+}
+
+bool TakeRaiseRequest()
+{
+    const QString file = appWindowDir() + QString::number(::getpid()) + ".raise";
+    return QFile::exists(file) && QFile::remove(file);
+}
+
 QList<AppWindow> AppWindows()
 {
     QList<AppWindow> out;

@@ -65,6 +65,11 @@ struct AppWindow {
 };
 void AnnounceAppWindow(const QString& title);   // "" withdraws the announcement
 QList<AppWindow> AppWindows();
+// Asks the running program of that window to bring its main window to the
+// front and restore it; the program takes the request with
+// TakeRaiseRequest(). False when no such program announced itself.
+bool RaiseAppWindow(qint64 handle);
+bool TakeRaiseRequest();
 
 // The workstation clock. Tests may install their own.
 class Clock {

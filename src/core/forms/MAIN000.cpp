@@ -184,6 +184,18 @@ TfrmMAIN000::TfrmMAIN000(QWidget* parent) : QMainWindow(parent)
     m_idleTimer = new QTimer(this);
     m_idleTimer->setInterval(1000);
     connect(m_idleTimer, &QTimer::timeout, this, [this] { CheckIdle(); });
+
+    // Another module of the suite may ask this window to come to the front.
+    auto* raiseTimer = new QTimer(this);
+    raiseTimer->setInterval(1000);
+    connect(raiseTimer, &QTimer::timeout, this, [this] {
+        if (plat::TakeRaiseRequest()) {
+            showNormal();
+            raise();
+            activateWindow();
+        }
+    });
+    raiseTimer->start();
     qApp->installEventFilter(this);
 
     resize(1280, 800);
@@ -269,6 +281,9 @@ void TfrmMAIN000::buildMenus()
         if (xBranchCategory != "H" && xBranchCategory != "T")
             return;
         showScreen("CMN997");
+        // A switch that succeeded brings its own rights; a refused one left
+        // the old ones, so applying them again changes nothing.
+        ApplyMenuAccess();
         CompanyStatusBar->SetPanelText(1, xCO);
         CompanyStatusBar->SetPanelText(2, xCOName);
         CompanyStatusBar->SetPanelText(4, xBranch);
@@ -486,6 +501,14 @@ bool TfrmMAIN000::RunStartUp()
     }
 
     QString user, pswd, db, co, branch;
+    // The suite's own module switch passes the log-in in the environment
+    // as well; it is taken once and not handed on.
+    if (args[1].trimmed().isEmpty() && qEnvironmentVariableIsSet("CORVANE_LOGIN")) {
+        const QStringList login = qEnvironmentVariable("CORVANE_LOGIN").split('\n');
+        qunsetenv("CORVANE_LOGIN");
+        for (int i = 0; i < 5 && i < login.size(); ++i)
+            args[i + 1] = login[i];
+    }
     if (!args[1].trimmed().isEmpty()) {
         if (args[1].startsWith('%')) {
             xSvrCat = args[1].mid(1, 10).trimmed();
@@ -660,7 +683,17 @@ void TfrmMAIN000::SwopDatabase()
     if (a.Result != "OK" || name.trimmed().isEmpty())
         return;
     sg_SetCursor("BUSY");
-    if (!Hooks.VerifyDatabase || !Hooks.VerifyDatabase(name)) {
+    if (Hooks.SwitchDatabase) {
+        const int outcome = Hooks.SwitchDatabase(name);
+        if (outcome == 1) {
+            sg_StatusMessage("Error", QStringLiteral("Invalid Database Selected"), MessageStatusBar, 2);
+        } else if (outcome == 0) {
+            smdi_CloseAllForms();
+            RefreshStatusBars();
+        } else if (!xErrMessage.trimmed().isEmpty()) {
+            dlg_MessageBox("System Log-In ERROR\r\r" + xErrMessage, "ERROR");
+        }
+    } else if (!Hooks.VerifyDatabase || !Hooks.VerifyDatabase(name)) {
         sg_StatusMessage("Error", QStringLiteral("Invalid Database Selected"), MessageStatusBar, 2);
     } else if (Hooks.LogIn && Hooks.LogIn(xUserCode, xUserPswd, xDBRecID, QString(), QString())) {
         smdi_CloseAllForms();

@@ -30,6 +30,10 @@ struct TMainHooks {
     std::function<int(const QString& imageCode)> LoadSmallImage;   // 1 when found (in xMemStream)
     std::function<void()> RefreshTriggerCounts;
     std::function<int()> TriggerTotal;
+    // Logs the session's user in to another database entry, keeping the
+    // old session unless every step succeeded: 0 switched, 1 no such entry,
+    // 2 the log-in was refused (reason in xErrMessage).
+    std::function<int(const QString& displayName)> SwitchDatabase;
 };
 
 // One entry of the launcher table.

@@ -1,0 +1,142 @@
+#include "SysReleaseNotes.h"
+
+#include "DataQuery.h"
+#include "DataUCMN.h"
+#include "DataUQOR.h"
+#include "SysFuncGlobal.h"
+
+using namespace qor;
+
+namespace {
+
+// A picture or document counts when it is longer than 100 bytes.
+constexpr int kMinBlob = 100;
+
+bool runOne(const QString& statement, TReleaseRefresh& r)
+{
+    sg_AddSQL(statement, QStringLiteral("NEW"));
+    ++r.Statements;
+    const bool ok = cData->cmn_ExecSQL();
+    if (!ok)
+        ++r.Failed;
+    return ok;
+}
+
+bool runBlob(const QString& statement, const QByteArray& blob, TReleaseRefresh& r)
+{
+    TQuery q(QStringLiteral("vcUpdTemplate"), &cData->CorvaneCommon);
+    q.SQL << statement;
+    q.Params << "\\x" + QString::fromLatin1(blob.toHex());
+    ++r.Statements;
+    try {
+        q.ExecSQL();
+        return true;
+    } catch (const EQorError&) {
+        ++r.Failed;
+        return false;
+    }
+}
+
+QString q(const QString& v) { return sql_Quote(v); }
+
+} // namespace
+
+TCloudSettings rn_CloudSettings()
+{
+    TCloudSettings s;
+    TQuery& query = cData->vcLoadQuery1;
+    query.Close();
+    query.Params.clear();
+    query.SQL = QStringList{QStringLiteral("SELECT * FROM vcControl "), " WHERE Code = " + sql_Quote("CLOUDSVR")};
+    query.Open();
+    if (!query.IsEmpty()) {
+        s.Connector = query.FieldByName("DBConnector").AsString();
+        s.Host = query.FieldByName("Details").AsString();
+        s.User = query.FieldByName("DBUser").AsString();
+        s.Password = query.FieldByName("DBPswd").AsString();
+    }
+    query.Close();
+    return s;
+}
+
+TReleaseRefresh rn_RefreshFromCloud(const TCloudSettings& s)
+{
+    TReleaseRefresh r;
+    try {
+        r.Connected = qData->ConnectDB_Remote(s.Connector, s.Host, s.Database, s.User, s.Password, "N");
+    } catch (const EQorError& e) {
+        r.Error = e.Message;
+    }
+    if (!r.Connected) {
+        if (r.Error.isEmpty())
+            r.Error = xErrMessage;
+        return r;
+    }
+    TQuery hdr(QStringLiteral("remQuery1"), &qData->RemoteDB);
+    // Only this suite's published releases: another suite's notes are not
+    // this program's.
+    hdr.SQL << QStringLiteral("SELECT * FROM vcSysUpgradeHdr ") << " WHERE Download = " + q("Y")
+            << " AND Suite = " + q(xSuite) << QStringLiteral(" ORDER BY ReleaseID DESC ");
+    try {
+        hdr.Open();
+    } catch (const EQorError& e) {
+        r.Error = e.Message;
+        qData->CloseDB_Remote();
+        return r;
+    }
+    for (hdr.First(); !hdr.Eof(); hdr.Next()) {
+        ++r.Releases;
+        const auto f = [&hdr](const char* name) { return hdr.FieldByName(QString::fromLatin1(name)).AsString(); };
+        const QString release = QString::number(hdr.FieldByName("ReleaseID").AsInteger());
+        // A release already here keeps its Suite and Download.
+        runOne("INSERT INTO vcSysUpgradeHdr (Suite, ReleaseID, Version, ReleaseDate, UploadDate, UploadTime, Download) "
+               "VALUES (" + q(f("Suite")) + ", " + q(release) + ", " + q(f("Version")) + ", " + q(f("ReleaseDate")) +
+                   ", " + q(f("UploadDate")) + ", " + q(f("UploadTime")) + ", " + q(f("Download")) +
+                   ") ON CONFLICT (Suite, ReleaseID) DO UPDATE SET Version = EXCLUDED.Version, "
+                   "ReleaseDate = EXCLUDED.ReleaseDate, UploadDate = EXCLUDED.UploadDate, "
+                   "UploadTime = EXCLUDED.UploadTime",
+               r);
+        const QByteArray pdf = hdr.FieldByName("PDFImage").AsBytes();
+        if (pdf.size() > kMinBlob)
+            runBlob("UPDATE vcSysUpgradeHdr SET PDFImage = $1::bytea WHERE Suite = " + q(xSuite) +
+                        " AND ReleaseID = " + q(release) + "::integer",
+                    pdf, r);
+
+        TQuery det(QStringLiteral("remQuery2"), &qData->RemoteDB);
+        det.SQL << QStringLiteral("SELECT * FROM vcSysUpgradeDet ") << " WHERE Suite = " + q(xSuite)
+                << " AND ReleaseID = " + q(release) + "::integer" << QStringLiteral(" ORDER BY RecID");
+        try {
+            det.Open();
+        } catch (const EQorError& e) {
+            sg_ShowError("999999", "SQL Error on Table: vcSysUpgrades :-\r" + e.Message, "CMN100",
+                         "Download_Release_Details");
+            continue;
+        }
+        for (det.First(); !det.Eof(); det.Next()) {
+            const auto d = [&det](const char* name) { return det.FieldByName(QString::fromLatin1(name)).AsString(); };
+            const QString custID = QString::number(det.FieldByName("CustID").AsInteger());
+            // An update leaves the ticket's type as it was.
+            runOne("INSERT INTO vcSysUpgradeDet (Suite, ReleaseID, ModCode, TaskID, TaskType, Title, CustID, Notes) "
+                   "VALUES (" + q(d("Suite")) + ", " + q(release) + ", " + q(d("ModCode")) + ", " + q(d("TaskID")) +
+                       ", " + q(d("TaskType")) + ", " + q(d("Title")) + ", " + q(custID) + ", " + q(d("Notes")) +
+                       ") ON CONFLICT (Suite, ReleaseID, TaskID) DO UPDATE SET ModCode = EXCLUDED.ModCode, "
+                       "Title = EXCLUDED.Title, CustID = EXCLUDED.CustID, Notes = EXCLUDED.Notes",
+                   r);
+            const QByteArray image = det.FieldByName("Images").AsBytes();
+            if (image.size() > kMinBlob)
+                runBlob("UPDATE vcSysUpgradeDet SET Images = $1::bytea WHERE Suite = " + q(xSuite) +
+                            " AND ReleaseID = " + q(release) + "::integer AND TaskID = " + q(d("TaskID")),
+                        image, r);
+        }
+    }
+    hdr.Close();
+    qData->CloseDB_Remote();
+    return r;
+}
+
+QString rn_RefreshMessage(const TReleaseRefresh& r)
+{
+    if (r.Failed == 0)
+        return QStringLiteral("Release Notes Refreshedfrom the Cloud");
+    return QStringLiteral("Release Notes Refreshed from the Cloud: %1 of %2 updates FAILED").arg(r.Failed).arg(r.Statements);
+}
