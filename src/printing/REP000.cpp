@@ -2,7 +2,11 @@
 
 #include "DataUCMN.h"
 #include "DataUQOR.h"
+#include "REP000A.h"
 #include "REP999.h"
+#include "SysFuncCorvane.h"
+#include "SysMessages.h"
+#include "platform/Launcher.h"
 #include "RepSys.h"
 #include "SysFuncGlobal.h"
 #include "SysGrid.h"
@@ -13,12 +17,14 @@
 #include "SysReportPreview.h"
 #include "SysSession.h"
 
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -29,13 +35,14 @@
 using namespace qor;
 
 std::function<void(TfrmREP000&)> rep_ViewerHook;
+std::function<void(TfrmREP000A&)> rep_MailScreenHook;
 std::function<bool(const QString&, const QString&)> rep_CloudDownload = [](const QString& r, const QString& m) {
     return TfrmREP999::Run(r, m);
 };
 std::function<bool(const TRepDocument&, const QString&, QString*)> rep_PrintDevice =
     [](const TRepDocument& doc, const QString& printer, QString* error) { return rep_Print(doc, printer, error); };
 std::function<void(const QString&)> rep_OpenFile = [](const QString& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    plat::OpenDocument(path);
 };
 
 namespace {
@@ -77,7 +84,12 @@ TfrmREP000::TfrmREP000(QWidget* parent) : QDialog(parent)
     button(QStringLiteral("Next Page [Down Arrow]"), [this] { m_preview->nextPage(); updateBoxes(); });
     button(QStringLiteral("Last Page [End]"), [this] { m_preview->lastPage(); updateBoxes(); });
     button(QStringLiteral("Print to PDF"), [this] { PrintToPDF(); });
+    button(QStringLiteral("Email as PDF"), [this] { MailReport(); });
+    button(QStringLiteral("WhatsApp"), [this] { WhatsApp(); });
+    button(QStringLiteral("Open PDF folder location"), [this] { OpenPdfFolder(); });
     button(QStringLiteral("View Report Data in Grid Form"), [this] { showGrid(); });
+    m_desktopMail = new QCheckBox(QStringLiteral("Use Desktop Mail"), this);
+    bar->addWidget(m_desktopMail);
     button(QStringLiteral("Close Report Viewer [Esc]"), [this] { finish(); });
     bar->addWidget(new QLabel(QStringLiteral("Page"), this));
     m_pageBox = new QLineEdit(this);
@@ -316,6 +328,11 @@ QString TfrmREP000::PdfFileName(const QString& road) const
             return xRepTitle + "_" + xDocNo + "-" + date + ".PDF";
         return xAccount.trimmed() + "_" + xRepTitle + "_" + xDocNo + "-" + date + ".PDF";
     }
+    if (road == QLatin1String("DESKTOP")) {
+        if (xRepName == QLatin1String("PUR010"))
+            return "Purchase-Order-" + xDocNo + ".PDF";
+        return xRepName + ".PDF";
+    }
     if (road == QLatin1String("MAIL")) {
         if (xRepName == QLatin1String("PUR010"))
             return "Purchase-Order-" + xDocNo + ".PDF";
@@ -348,6 +365,77 @@ void TfrmREP000::PrintToPDF()
     sPDFLocation = path;
     if (rep_OpenFile)
         rep_OpenFile(path);
+}
+
+void TfrmREP000::MailReport()
+{
+    if (m_desktopMail->isChecked()) {
+        if (xRepName == QLatin1String("PUR010"))
+            xRepTitle = "Purchase-Order-" + xDocNo;
+        const QString path = pdfFolder() + QLatin1Char('/') + PdfFileName(QStringLiteral("DESKTOP"));
+        if (!writePdf(path))
+            return;
+        QString subject;
+        if (!xRepTitle.trimmed().isEmpty())
+            subject = xRepTitle;
+        else if (!xAccount.trimmed().isEmpty())
+            subject = "Account: " + xAccount + " - " + xRepTitle;
+        // An argument list: no text here passes through a shell.
+        QStringList args;
+        if (!subject.isEmpty())
+            args << QStringLiteral("--subject") << subject;
+        if (!xMailMsgText.trimmed().isEmpty())
+            args << QStringLiteral("--body") << xMailMsgText;
+        args << QStringLiteral("--attach") << path;
+        for (const QString& to : xReportMailTo.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts))
+            if (!to.trimmed().isEmpty())
+                args << to.trimmed();
+        if (!plat::StartProgram(QStringLiteral("xdg-email"), args))
+            dlg_MessageBox(QStringLiteral("The desktop mail program could not be started.\rThe report was saved as ") +
+                               path,
+                           QStringLiteral("WARNING"));
+        return;
+    }
+    const QString path = pdfFolder() + QLatin1Char('/') + PdfFileName(QStringLiteral("MAIL"));
+    if (!writePdf(path))
+        return;
+    TfrmREP000A mail(this);
+    mail.edAttachment->setText(path);
+    if (rep_MailScreenHook) rep_MailScreenHook(mail); else mail.exec();
+}
+
+void TfrmREP000::WhatsApp()
+{
+    const QString url = sfqor_GetParamValue(QStringLiteral("SYS"), 186);
+    const QString token = sfqor_GetParamValue(QStringLiteral("SYS"), 189);
+    if (!url.trimmed().isEmpty()) {
+        const QString path = pdfFolder() + QLatin1Char('/') + PdfFileName(QStringLiteral("BUTTON"));
+        if (!writePdf(path))
+            return;
+        sPDFLocation = path;
+        if (!dlg_CanShow(QStringLiteral("QOR930")))
+            return;
+        TDialogRequest r;
+        r.Kind = QStringLiteral("QOR930");
+        r.Fields.insert(QStringLiteral("xAccount"), xAccount);
+        r.Fields.insert(QStringLiteral("xCellNo"), QString());
+        r.Fields.insert(QStringLiteral("xAttachment"), path);
+        r.Fields.insert(QStringLiteral("memTitle"), xShortTitle);
+        dlg_Show(r);
+    } else if (token.trimmed().isEmpty() && dlg_CanShow(QStringLiteral("QOR930A"))) {
+        TDialogRequest r;
+        r.Kind = QStringLiteral("QOR930A");
+        dlg_Show(r);
+    }
+}
+
+void TfrmREP000::OpenPdfFolder()
+{
+    // The desktop's file manager on the folder that holds the last PDF, or
+    // on the PDF folder; an absolute path, never taken for an option.
+    QString folder = sPDFLocation.trimmed().isEmpty() ? pdfFolder() : QFileInfo(sPDFLocation).absolutePath();
+    QDir().mkpath(folder);
+    plat::StartProgram(QStringLiteral("xdg-open"), {QFileInfo(folder).absoluteFilePath()});
 }
 
 void TfrmREP000::runReport()
@@ -451,6 +539,9 @@ void TfrmREP000::keyPressEvent(QKeyEvent* event)
             finish();
             return;
         }
+        break;
+    case Qt::Key_E:
+        if (ctrl) { MailReport(); return; }
         break;
     case Qt::Key_G:
         if (ctrl) { showGrid(); return; }

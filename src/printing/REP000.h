@@ -50,7 +50,15 @@ public:
     bool gridMode() const;
     // The PDF button: writes the PDF by its name rule and opens it.
     void PrintToPDF();
-    // The file name of a PDF road ("P", "BUTTON", "MAIL").
+    // Ctrl+E: "Use Desktop Mail" ticked hands the PDF to the desktop's
+    // mail program (xdg-email), else the mail screen REP000A.
+    void MailReport();
+    // The WhatsApp road (system parameters 186 URL, 189 token).
+    void WhatsApp();
+    // "Open PDF folder": the last PDF shown in its folder, else the folder.
+    void OpenPdfFolder();
+    class QCheckBox* useDesktopMail() const { return m_desktopMail; }
+    // The file name of a PDF road ("P", "BUTTON", "MAIL", "DESKTOP").
     QString PdfFileName(const QString& road) const;
 
 protected:
@@ -78,6 +86,7 @@ private:
     QLineEdit* m_zoomBox = nullptr;
     class QTabWidget* m_grids = nullptr;
     bool m_closed = false;
+    class QCheckBox* m_desktopMail = nullptr;
 };
 
 // Test seams. While set, the viewer hands itself to this hook instead of
@@ -90,3 +99,6 @@ extern std::function<void(const QString& path)> rep_OpenFile;
 // The cloud download of a definition that is in neither database (report
 // name, module code); true when the common database now holds it.
 extern std::function<bool(const QString& repName, const QString& modCode)> rep_CloudDownload;
+// Shows the mail screen modally; tests answer it instead.
+class TfrmREP000A;
+extern std::function<void(TfrmREP000A&)> rep_MailScreenHook;

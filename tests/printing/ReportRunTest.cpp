@@ -3,7 +3,9 @@
 // leaves behind (PDF files read back with pdftotext, a replaced print device,
 // the preview's keys and boxes).
 #include "REP000.h"
+#include "REP000A.h"
 #include "REP999.h"
+#include "platform/Launcher.h"
 #include "RepSys.h"
 #include "SysFuncGlobal.h"
 #include "SysReport.h"
@@ -17,6 +19,7 @@
 #include <QTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QProcess>
 #include <QScrollBar>
@@ -498,6 +501,91 @@ TEST_F(ReportCloud, FailuresAreReportedAndTheViewerCloses)
     env.common->exec("DELETE FROM vcControl WHERE Code = 'CLOUDSVR'");
     sr_RunReport("STK", "OTHER");
     EXPECT_EQ(env.dialogs.shown[env.dialogs.shown.size() - 2].field("xErrorNo"), "999-01");
+}
+
+} // namespace
+
+namespace {
+
+class RecordingLauncher : public plat::Launcher {
+public:
+    QList<QStringList> calls;
+    bool Start(const QString& program, const QStringList& arguments) override
+    {
+        calls << (QStringList{program} + arguments);
+        return true;
+    }
+};
+
+TEST_F(ReportRun, MailWhatsAppAndFolderRoads)
+{
+    addCompanyRow("PUR010", "SELECT Code, Name FROM RepItems", listTemplate("Order"));
+    RecordingLauncher launcher;
+    plat::SetLauncher(&launcher);
+    const auto savedParams = xParameters;
+    srOutPutType = "N";
+    srDocNo = "PO7";
+    srAccount = "ACC1";
+    srShortTitle = "Order PO7";
+    xReportMailTo = "buyer@x.test; boss@x.test";
+    QString mailAttachment, mailTo;
+    rep_MailScreenHook = [&](TfrmREP000A& m) {
+        mailAttachment = m.edAttachment->text();
+        mailTo = m.edToAddress->text();
+    };
+    auto setSys = [](const QString& url, const QString& token) {
+        xParameters.clear();
+        for (const auto& v : QList<QPair<int, QString>>{{186, url}, {189, token}}) {
+            TParameter p;
+            p.ParamCode = "SYS";
+            p.ParamNo = v.first;
+            p.ParamValue = v.second;
+            xParameters << p;
+        }
+    };
+    rep_ViewerHook = [&](TfrmREP000& v) {
+        // Desktop mail: the PDF and an argument list for xdg-email.
+        v.useDesktopMail()->setChecked(true);
+        v.MailReport();
+        ASSERT_EQ(launcher.calls.size(), 1);
+        const QString desktopPdf = xEXEPath + "PDF/Purchase-Order-PO7.PDF";
+        EXPECT_EQ(launcher.calls[0], (QStringList{"xdg-email", "--subject", "Purchase-Order-PO7", "--attach",
+                                                  desktopPdf, "buyer@x.test", "boss@x.test"}));
+        EXPECT_TRUE(QFile::exists(desktopPdf));
+        // The mail screen: the PDF in its attachment box, the recipients prefilled.
+        v.useDesktopMail()->setChecked(false);
+        v.MailReport();
+        EXPECT_EQ(mailAttachment, xEXEPath + "PDF/Purchase-Order-PO7.PDF");
+        EXPECT_EQ(mailTo, "buyer@x.test; boss@x.test");
+        // Mail roads leave no result; the folder opens on the PDF folder.
+        v.OpenPdfFolder();
+        EXPECT_EQ(launcher.calls.last(), (QStringList{"xdg-open", QFileInfo(xEXEPath + "PDF").absoluteFilePath()}));
+
+        // WhatsApp: URL set shows the message screen with the PDF.
+        setSys("https://wa.test/api", "");
+        env.dialogs.shown.clear();
+        v.WhatsApp();
+        ASSERT_EQ(env.dialogs.count("QOR930"), 1);
+        const TDialogRequest& r = env.dialogs.last();
+        EXPECT_EQ(r.field("xAccount"), "ACC1");
+        EXPECT_EQ(r.field("xCellNo"), "");
+        EXPECT_EQ(r.field("memTitle"), "Order PO7");
+        EXPECT_TRUE(r.field("xAttachment").startsWith(xEXEPath + "PDF/PUR010-"));
+        EXPECT_TRUE(QFile::exists(r.field("xAttachment")));
+        // URL and token blank: the notice; URL blank, token set: nothing.
+        setSys("", "");
+        v.WhatsApp();
+        EXPECT_EQ(env.dialogs.count("QOR930A"), 1);
+        setSys("", "tok");
+        const int shown = int(env.dialogs.shown.size());
+        v.WhatsApp();
+        EXPECT_EQ(env.dialogs.shown.size(), shown);
+    };
+    sr_RunReport("PUR", "PUR010");
+    EXPECT_TRUE(srPDFLocation.contains("PUR010-"));   // the WhatsApp PDF is the result
+    plat::SetLauncher(nullptr);
+    xParameters = savedParams;
+    rep_MailScreenHook = nullptr;
 }
 
 } // namespace
