@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
@@ -132,6 +133,7 @@ TfrmREP000::TfrmREP000(QWidget* parent) : QDialog(parent)
     tool(QStringLiteral("Show/Hide Column Sorting"),
          [=] { activeGrid()->SetColumnFiltering(!activeGrid()->ColumnFiltering()); });
     tool(QStringLiteral("Export Grid to Excel"), [=] { sgrd_ExportToExcel(activeGrid(), xRepName); });
+    tool(QStringLiteral("Display Grid Filter"), [this] { GridFilter(); });
     tools->addStretch();
     gl->addLayout(tools);
     gl->addWidget(m_grids);
@@ -427,6 +429,43 @@ void TfrmREP000::WhatsApp()
         r.Kind = QStringLiteral("QOR930A");
         dlg_Show(r);
     }
+}
+
+TSysGrid* TfrmREP000::grid(int n) const { return static_cast<TSysGrid*>(m_grids->widget(n - 1)); }
+
+void TfrmREP000::GridFilter()
+{
+    const int n = m_grids->currentIndex() + 1;
+    if (sfqor_ShowGridFilter(xRepName, xRepTitle, QStringLiteral("0"), grid(n)))
+        ApplyGridFilter(n);
+}
+
+void TfrmREP000::ApplyGridFilter(int n)
+{
+    TRepDataset* data = m_data[n - 1].get();
+    if (!data)
+        return;
+    QSet<int> pass;
+    for (const auto& row : grid(n)->Model()->ExpandedRows())
+        if (row.Source >= 0)
+            pass.insert(row.Source);
+    data->setFilter([pass](const TRepDataset&, int row) { return pass.contains(row); });
+    if (!m_template)
+        return;
+    TRepRunInput in;
+    for (int i = 0; i < 5; ++i)
+        if (m_data[i])
+            in.datasets.insert(QStringLiteral("SQL%1").arg(i + 1, 2, 10, QLatin1Char('0')), m_data[i].get());
+    try {
+        m_doc = rep_Layout(*m_template, in);
+    } catch (const EQorError& e) {
+        sg_ShowError(QStringLiteral("REP000-06"), QStringLiteral("Error loading report ") + xRepName +
+                         QStringLiteral("\r") + e.Message, kUnit, QStringLiteral("GridFilter"));
+        return;
+    }
+    m_preview->setDocument(m_doc);
+    m_preview->firstPage();
+    updateBoxes();
 }
 
 void TfrmREP000::OpenPdfFolder()

@@ -57,6 +57,12 @@ public:
     void WhatsApp();
     // "Open PDF folder": the last PDF shown in its folder, else the folder.
     void OpenPdfFolder();
+    // "Display Grid Filter" on the active dataset page; ApplyGridFilter
+    // then takes the filter in force on grid n (1..5) into dataset n and
+    // regenerates the preview from the first page.
+    void GridFilter();
+    void ApplyGridFilter(int n);
+    class TSysGrid* grid(int n) const;   // 1..5
     class QCheckBox* useDesktopMail() const { return m_desktopMail; }
     // The file name of a PDF road ("P", "BUTTON", "MAIL", "DESKTOP").
     QString PdfFileName(const QString& road) const;

@@ -10,6 +10,8 @@
 #include "SysFuncGlobal.h"
 #include "SysReport.h"
 #include "SysReportEngine.h"
+#include "SysGrid.h"
+#include "SysGridFilter.h"
 #include "SysReportPreview.h"
 #include "SysSession.h"
 #include "TestEnv.h"
@@ -586,6 +588,41 @@ TEST_F(ReportRun, MailWhatsAppAndFolderRoads)
     plat::SetLauncher(nullptr);
     xParameters = savedParams;
     rep_MailScreenHook = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportRun, GridFilterRegeneratesThePreviewFromPageOne)
+{
+    addCompanyRow("LONG", "SELECT 'C' || g AS Code, 'Name ' || g AS Name FROM generate_series(1, 200) g",
+                  listTemplate("Long List"), "g");
+    srOutPutType = "N";
+    rep_ViewerHook = [&](TfrmREP000& v) {
+        ASSERT_GE(v.preview()->pageCount(), 3);
+        v.preview()->lastPage();
+        // Preview with grids: the toggle fills all five grids.
+        QKeyEvent g(QEvent::KeyPress, Qt::Key_G, Qt::ControlModifier);
+        QCoreApplication::sendEvent(&v, &g);
+        ASSERT_TRUE(v.gridMode());
+        EXPECT_EQ(v.grid(1)->RecordCount(), 200);
+        TGridCondition c;
+        c.Field = "code";
+        c.Operator = gflt::Equal;
+        c.Value = "C7";
+        v.grid(1)->SetColumnFilter(v.grid(1)->ColumnIndex("code"), c);
+        ASSERT_EQ(v.grid(1)->RecordCount(), 1);
+        v.ApplyGridFilter(1);
+        EXPECT_EQ(v.preview()->pageCount(), 1);
+        EXPECT_EQ(v.pageBox()->text(), "1");
+        QStringList texts;
+        for (const TRepOp& op : v.preview()->document().pages[0].ops)
+            texts << op.text;
+        EXPECT_TRUE(texts.contains("Name 7"));
+        EXPECT_FALSE(texts.contains("Name 8"));
+    };
+    sr_RunReport("SYS", "LONG");
 }
 
 } // namespace
