@@ -5,6 +5,7 @@
 #include "SysFuncGlobal.h"
 #include "SysLoadCommon.h"
 #include "SysMessages.h"
+#include "SysSQLBuild.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -113,19 +114,19 @@ bool TfrmREP999::Download_Cloud_Report()
         return false;
     }
     const QStringList cols = copiedColumns();
-    QStringList values, sets;
+    TInsertSQL ins(QStringLiteral("vcSysReports"));
+    QStringList sets;
     for (const QString& c : cols) {
-        values << sql_Quote(q.FieldByName(c).AsString());
+        ins.Add(c, sql_Quote(q.FieldByName(c).AsString()));
         if (c != QLatin1String("Suite") && c != QLatin1String("RepName"))
             sets << c + QStringLiteral(" = EXCLUDED.") + c;
     }
+    ins.Add(QStringLiteral("ReportTemplate"), QStringLiteral("$1"));
     const QByteArray blob = q.FieldByName(QStringLiteral("ReportTemplate")).AsBytes();
     q.Close();
     // One key (Suite, RepName); the row and its template in one statement,
     // so a failure leaves the common database as it was.
-    const QString sql = QStringLiteral("INSERT INTO vcSysReports (") + cols.join(QStringLiteral(", ")) +
-                        QStringLiteral(", ReportTemplate) VALUES (") + values.join(QStringLiteral(", ")) +
-                        QStringLiteral(", $1) ON CONFLICT (Suite, RepName) DO UPDATE SET ") +
+    const QString sql = ins.Text() + QStringLiteral(" ON CONFLICT (Suite, RepName) DO UPDATE SET ") +
                         sets.join(QStringLiteral(", ")) + QStringLiteral(", ReportTemplate = EXCLUDED.ReportTemplate");
     try {
         pqxx::work tx(cData->CorvaneCommon.Raw());
