@@ -278,7 +278,10 @@ void TQuery::Open()
     Close();
     if (!Connection)
         throw EDatabaseError(QStringLiteral("%1: no connection").arg(m_name));
-    m_result = std::make_unique<pqxx::result>(Connection->Read(SQL.join('\n'), Params));
+    if (ReadOnlyOpen && Params.isEmpty())
+        m_result = std::make_unique<pqxx::result>(Connection->ReadOnly(SQL.join('\n')));
+    else
+        m_result = std::make_unique<pqxx::result>(Connection->Read(SQL.join('\n'), Params));
     m_active = true;
     m_row = 0;
 }

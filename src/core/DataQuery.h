@@ -151,6 +151,9 @@ public:
     QStringList SQL;
     // Values bound to $1, $2, ... when the statement is sent.
     QStringList Params;
+    // Open runs the statement in a read-only transaction (no parameters):
+    // a statement that would write is refused by the server.
+    bool ReadOnlyOpen = false;
 
     void Open();          // runs SQL and keeps its rows; raises on error
     void Close();

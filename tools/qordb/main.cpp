@@ -1,8 +1,13 @@
 // qordb: brings a common, company or cloud control database up to the
 // schema in db/.
 //   qordb <common|company|cloud> "<libpq connection text>" [schema folder]
+// For the common database it then loads the report files of the reports
+// folder beside the schema folder into vcSysReports (suite "CORVANE").
 #include "DbMigrate.h"
 #include "DataQuery.h"
+#include "ReportLoad.h"
+
+#include <QDir>
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -25,6 +30,11 @@ int main(int argc, char** argv)
             std::printf("applied %s/%s\n", qPrintable(kind), qPrintable(f));
         if (applied.isEmpty())
             std::printf("%s: up to date\n", qPrintable(kind));
+        if (kind == QLatin1String("common")) {
+            const QString reports = QDir(dir).absoluteFilePath(QStringLiteral("../reports"));
+            for (const QString& r : qordb_LoadReports(conn, QDir::cleanPath(reports), QStringLiteral("CORVANE")))
+                std::printf("report %s\n", qPrintable(r));
+        }
     } catch (const EQorError& e) {
         std::fprintf(stderr, "qordb: %s\n", qPrintable(e.Message));
         return 1;
