@@ -80,9 +80,7 @@ bool TGlgSalesPosting::ValidateFields()
     c.Blank(zBranch, "2", "Branch Code is Blank");
     c.Blank(zTranDate, "4", "Transaction Date is Blank");
     c.Blank(zTxTp, "5", "Transaction Type is Blank");
-    for (const auto& col : Columns())
-        if (col.kind == TRecordColumn<G>::Amount)
-            c.Amount(this->*col.amount, "9", QString::fromLatin1(col.name) + QStringLiteral(" is not a number"));
+    vt_CheckAmounts(Columns(), *this, c, QStringLiteral("9"));
     if (vt_Blank(zSourceBranch))
         zSourceBranch = zBranch;
     // The workstation clock, not the business date: a caller that leaves

@@ -91,13 +91,14 @@ void vt_ResetColumns(std::span<const TRecordColumn<R>> columns, R& r)
 
 // Every amount column of a record must hold a finite number: a NaN or an
 // infinity would otherwise reach the table as 'NaN' or 'Infinity'. Refused
-// with code 90 and the column's name.
+// with Code (90 unless the class has its own) and the column's name.
 template <class R>
-void vt_CheckAmounts(std::span<const TRecordColumn<R>> columns, const R& r, TRecordChecks& checks)
+void vt_CheckAmounts(std::span<const TRecordColumn<R>> columns, const R& r, TRecordChecks& checks,
+                     const QString& code = QStringLiteral("90"))
 {
     for (const auto& c : columns)
         if (c.kind == TRecordColumn<R>::Amount)
-            checks.Amount(r.*(c.amount), QStringLiteral("90"),
+            checks.Amount(r.*(c.amount), code,
                           QString::fromLatin1(c.name) + QStringLiteral(" is not a number"));
 }
 
