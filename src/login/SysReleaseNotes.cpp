@@ -4,6 +4,7 @@
 #include "DataUCMN.h"
 #include "DataUQOR.h"
 #include "SysFuncGlobal.h"
+#include "SysSQLBuild.h"
 
 using namespace qor;
 
@@ -89,18 +90,23 @@ TReleaseRefresh rn_RefreshFromCloud(const TCloudSettings& s)
         const auto f = [&hdr](const char* name) { return hdr.FieldByName(QString::fromLatin1(name)).AsString(); };
         const QString release = QString::number(hdr.FieldByName("ReleaseID").AsInteger());
         // A release already here keeps its Suite and Download.
-        runOne("INSERT INTO vcSysUpgradeHdr (Suite, ReleaseID, Version, ReleaseDate, UploadDate, UploadTime, Download) "
-               "VALUES (" + q(f("Suite")) + ", " + q(release) + ", " + q(f("Version")) + ", " + q(f("ReleaseDate")) +
-                   ", " + q(f("UploadDate")) + ", " + q(f("UploadTime")) + ", " + q(f("Download")) +
-                   ") ON CONFLICT (Suite, ReleaseID) DO UPDATE SET Version = EXCLUDED.Version, "
-                   "ReleaseDate = EXCLUDED.ReleaseDate, UploadDate = EXCLUDED.UploadDate, "
-                   "UploadTime = EXCLUDED.UploadTime",
+        TInsertSQL h(QStringLiteral("vcSysUpgradeHdr"));
+        h.Add(QStringLiteral("Suite"), q(f("Suite")));
+        h.Add(QStringLiteral("ReleaseID"), q(release));
+        for (const char* c : {"Version", "ReleaseDate", "UploadDate", "UploadTime", "Download"})
+            h.Add(QString::fromLatin1(c), q(f(c)));
+        runOne(h.Text() + QStringLiteral(" ON CONFLICT (Suite, ReleaseID) DO UPDATE SET Version = EXCLUDED.Version, "
+                                         "ReleaseDate = EXCLUDED.ReleaseDate, UploadDate = EXCLUDED.UploadDate, "
+                                         "UploadTime = EXCLUDED.UploadTime"),
                r);
         const QByteArray pdf = hdr.FieldByName("PDFImage").AsBytes();
-        if (pdf.size() > kMinBlob)
-            runBlob("UPDATE vcSysUpgradeHdr SET PDFImage = $1::bytea WHERE Suite = " + q(xSuite) +
-                        " AND ReleaseID = " + q(release) + "::integer",
-                    pdf, r);
+        if (pdf.size() > kMinBlob) {
+            TUpdateSQL u(QStringLiteral("vcSysUpgradeHdr"));
+            u.Set(QStringLiteral("PDFImage"), QStringLiteral("$1::bytea"));
+            u.Where(QStringLiteral("Suite"), q(xSuite));
+            u.Where(QStringLiteral("ReleaseID"), q(release) + QStringLiteral("::integer"));
+            runBlob(u.Text(), pdf, r);
+        }
 
         TQuery det(QStringLiteral("remQuery2"), &qData->RemoteDB);
         det.SQL << QStringLiteral("SELECT * FROM vcSysUpgradeDet ") << " WHERE Suite = " + q(xSuite)
@@ -116,17 +122,26 @@ TReleaseRefresh rn_RefreshFromCloud(const TCloudSettings& s)
             const auto d = [&det](const char* name) { return det.FieldByName(QString::fromLatin1(name)).AsString(); };
             const QString custID = QString::number(det.FieldByName("CustID").AsInteger());
             // An update leaves the ticket's type as it was.
-            runOne("INSERT INTO vcSysUpgradeDet (Suite, ReleaseID, ModCode, TaskID, TaskType, Title, CustID, Notes) "
-                   "VALUES (" + q(d("Suite")) + ", " + q(release) + ", " + q(d("ModCode")) + ", " + q(d("TaskID")) +
-                       ", " + q(d("TaskType")) + ", " + q(d("Title")) + ", " + q(custID) + ", " + q(d("Notes")) +
-                       ") ON CONFLICT (Suite, ReleaseID, TaskID) DO UPDATE SET ModCode = EXCLUDED.ModCode, "
-                       "Title = EXCLUDED.Title, CustID = EXCLUDED.CustID, Notes = EXCLUDED.Notes",
+            TInsertSQL dt(QStringLiteral("vcSysUpgradeDet"));
+            dt.Add(QStringLiteral("Suite"), q(d("Suite")));
+            dt.Add(QStringLiteral("ReleaseID"), q(release));
+            for (const char* c : {"ModCode", "TaskID", "TaskType", "Title"})
+                dt.Add(QString::fromLatin1(c), q(d(c)));
+            dt.Add(QStringLiteral("CustID"), q(custID));
+            dt.Add(QStringLiteral("Notes"), q(d("Notes")));
+            runOne(dt.Text() + QStringLiteral(" ON CONFLICT (Suite, ReleaseID, TaskID) DO UPDATE SET ModCode = "
+                                              "EXCLUDED.ModCode, Title = EXCLUDED.Title, CustID = EXCLUDED.CustID, "
+                                              "Notes = EXCLUDED.Notes"),
                    r);
             const QByteArray image = det.FieldByName("Images").AsBytes();
-            if (image.size() > kMinBlob)
-                runBlob("UPDATE vcSysUpgradeDet SET Images = $1::bytea WHERE Suite = " + q(xSuite) +
-                            " AND ReleaseID = " + q(release) + "::integer AND TaskID = " + q(d("TaskID")),
-                        image, r);
+            if (image.size() > kMinBlob) {
+                TUpdateSQL u(QStringLiteral("vcSysUpgradeDet"));
+                u.Set(QStringLiteral("Images"), QStringLiteral("$1::bytea"));
+                u.Where(QStringLiteral("Suite"), q(xSuite));
+                u.Where(QStringLiteral("ReleaseID"), q(release) + QStringLiteral("::integer"));
+                u.Where(QStringLiteral("TaskID"), q(d("TaskID")));
+                runBlob(u.Text(), image, r);
+            }
         }
     }
     hdr.Close();
