@@ -35,10 +35,10 @@ QString printfFormat(const QString& mask)
         }
         if (j >= n || (mask[j] != QLatin1Char('n') && mask[j] != QLatin1Char('N')))
             return mask;
-        QString spec = mask.mid(i + 1, j - i - 1);
+        QString width = mask.mid(i + 1, j - i - 1);
         if (!precision)
-            spec += QStringLiteral(".2");
-        return mask.left(i) + QStringLiteral("%'") + spec + QLatin1Char('f') + mask.mid(j + 1);
+            width += QStringLiteral(".2");
+        return mask.left(i) + QStringLiteral("%'") + width + QLatin1Char('f') + mask.mid(j + 1);
     }
     return mask;
 }

@@ -68,14 +68,14 @@ bool plainGlyphs(const TFontEntry& f, const QString& text, QGlyphRun& run, doubl
 }
 
 // Fonts and their metrics, made once per face and size.
-const TFontEntry& fontFor(const TRepFontSpec& spec)
+const TFontEntry& fontFor(const TRepFontSpec& font)
 {
     static QHash<QString, std::shared_ptr<TFontEntry>> cache;
-    const QString key = spec.family + QChar(0x1f) + QString::number(spec.size) + (spec.bold ? 'B' : '-') +
-                        (spec.italic ? 'I' : '-');
+    const QString key = font.family + QChar(0x1f) + QString::number(font.size) + (font.bold ? 'B' : '-') +
+                        (font.italic ? 'I' : '-');
     auto it = cache.constFind(key);
     if (it == cache.constEnd()) {
-        const QFont f = rep_Font(spec);
+        const QFont f = rep_Font(font);
         it = cache.insert(key, std::make_shared<TFontEntry>(TFontEntry{f, QFontMetricsF(f), QRawFont::fromFont(f)}));
     }
     return **it;

@@ -556,12 +556,12 @@ TRepDocument rep_Layout(const TRepTemplate& t, const TRepRunInput& input)
     return layout.run();
 }
 
-QFont rep_Font(const TRepFontSpec& spec)
+QFont rep_Font(const TRepFontSpec& font)
 {
-    QFont f(spec.family);
-    f.setPixelSize(std::max(1, int(std::lround(spec.size * kRepUnitsPerInch / 72.0))));
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
+    QFont f(font.family);
+    f.setPixelSize(std::max(1, int(std::lround(font.size * kRepUnitsPerInch / 72.0))));
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(true);
     return f;

@@ -55,7 +55,7 @@ TRepDocument rep_Layout(const TRepTemplate& t, const TRepRunInput& input);
 
 // A font of the page units: its pixel size is the point size in units.
 class QFont;
-QFont rep_Font(const TRepFontSpec& spec);
+QFont rep_Font(const TRepFontSpec& font);
 
 // The built-in functions of the report language (Upper, Trim, Copy,
 // Length, Round, Format, Criteria); registered once, before any template

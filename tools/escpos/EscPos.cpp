@@ -91,24 +91,24 @@ QList<Item> Parse(const QByteArray& s)
             continue;
         }
         const char code = s[i + 1];
-        const Spec* spec = b == 0x1B ? find(std::begin(k_esc), std::end(k_esc), code)
+        const Spec* cmd = b == 0x1B ? find(std::begin(k_esc), std::end(k_esc), code)
                                      : find(std::begin(k_gs), std::end(k_gs), code);
-        if (!spec) {
+        if (!cmd) {
             stray(i, 2);
             i += 2;
             continue;
         }
         Item c;
         c.kind = Item::Command;
-        c.name = QString::fromLatin1(spec->name);
+        c.name = QString::fromLatin1(cmd->name);
         qsizetype end = i + 2;
         bool complete = true;
-        if (spec->args >= 0) {
-            end += spec->args;
+        if (cmd->args >= 0) {
+            end += cmd->args;
             complete = end <= n;
             if (complete)
-                c.args = s.mid(i + 2, spec->args);
-        } else if (spec->code == 'D' && b == 0x1B) {
+                c.args = s.mid(i + 2, cmd->args);
+        } else if (cmd->code == 'D' && b == 0x1B) {
             // Tab positions up to the ending NUL (at most 32).
             qsizetype j = i + 2;
             while (j < n && s[j] != '\0' && j - (i + 2) < 32)
@@ -116,7 +116,7 @@ QList<Item> Parse(const QByteArray& s)
             complete = j < n;
             c.data = s.mid(i + 2, j - (i + 2));
             end = j + 1;
-        } else if (spec->code == 'k') {
+        } else if (cmd->code == 'k') {
             complete = i + 2 < n;
             if (complete) {
                 const unsigned char m = static_cast<unsigned char>(s[i + 2]);
@@ -137,7 +137,7 @@ QList<Item> Parse(const QByteArray& s)
                     complete = complete && end <= n;
                 }
             }
-        } else if (spec->code == 'v') {
+        } else if (cmd->code == 'v') {
             complete = i + 7 < n && s[i + 2] == '0';
             if (complete) {
                 c.args = s.mid(i + 3, 5);
@@ -148,7 +148,7 @@ QList<Item> Parse(const QByteArray& s)
                 complete = end <= n;
                 c.data = s.mid(i + 8, qsizetype(rowBytes) * rows);
             }
-        } else if (spec->code == 'V') {
+        } else if (cmd->code == 'V') {
             complete = i + 2 < n;
             if (complete) {
                 const unsigned char m = static_cast<unsigned char>(s[i + 2]);
