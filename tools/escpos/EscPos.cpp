@@ -13,25 +13,25 @@ namespace escpos {
 
 namespace {
 
-struct Spec {
+struct CommandShape {
     char code;
     int args;           // -1: special
     const char* name;
 };
 
-const Spec k_esc[] = {
+const CommandShape k_esc[] = {
     {'@', 0, "ESC @"}, {'!', 1, "ESC !"}, {'E', 1, "ESC E"}, {'-', 1, "ESC -"}, {'0', 0, "ESC 0"},
     {'2', 0, "ESC 2"}, {'a', 1, "ESC a"}, {'D', -1, "ESC D"}, {'P', 1, "ESC P"}, {'m', 0, "ESC m"},
     {'i', 0, "ESC i"}, {'p', 3, "ESC p"}, {'d', 1, "ESC d"},
 };
-const Spec k_gs[] = {
+const CommandShape k_gs[] = {
     {'B', 1, "GS B"}, {'h', 1, "GS h"}, {'w', 1, "GS w"}, {'H', 1, "GS H"}, {'f', 1, "GS f"},
     {'/', 1, "GS /"}, {'k', -1, "GS k"}, {'v', -1, "GS v 0"}, {'V', -1, "GS V"},
 };
 
-const Spec* find(const Spec* begin, const Spec* end, char c)
+const CommandShape* find(const CommandShape* begin, const CommandShape* end, char c)
 {
-    for (const Spec* s = begin; s != end; ++s)
+    for (const CommandShape* s = begin; s != end; ++s)
         if (s->code == c)
             return s;
     return nullptr;
@@ -91,7 +91,7 @@ QList<Item> Parse(const QByteArray& s)
             continue;
         }
         const char code = s[i + 1];
-        const Spec* cmd = b == 0x1B ? find(std::begin(k_esc), std::end(k_esc), code)
+        const CommandShape* cmd = b == 0x1B ? find(std::begin(k_esc), std::end(k_esc), code)
                                      : find(std::begin(k_gs), std::end(k_gs), code);
         if (!cmd) {
             stray(i, 2);
