@@ -2,17 +2,21 @@
 #include "DataUCMN.h"
 #include "DataUQOR.h"
 #include "DataUTIL.h"
-#include "RepSys.h"
-#include "SysAdminScreens.h"
 #include "SysApplication.h"
+#include "SysAnaScreens.h"
+#include "SysCofScreens.h"
 #include "SysDocScreens.h"
 #include "SysLoadCommon.h"
 #include "SysLoadData.h"
 #include "SysLogIn.h"
 #include "SysLogInForms.h"
+#include "SysLoginScreens.h"
+#include "SysPrtScreens.h"
 #include "SysOTLTrigStats.h"
 #include "SysScreen.h"
 #include "SysSwitch.h"
+#include "SysTillScreens.h"
+#include "SysVchScreens.h"
 #include "SysFuncGlobal.h"
 #include "forms/MAIN000.h"
 
@@ -25,13 +29,15 @@ int main(int argc, char** argv)
     TQorApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CORVANE : Point of Sale"));
 
+    // One registration per subsystem folder, before the main window.
     sys_RegisterCoreScreens();
-    slo_RegisterAdminScreens();
-    sli_RegisterLogInScreens();
-    otl_RegisterTriggerScreens();
+    lgn_RegisterScreens();
     doc_RegisterScreens();
-    // The report language's own functions, before the main window.
-    RepSys_Register();
+    prt_RegisterScreens();
+    til_RegisterScreens();
+    cof_RegisterScreens();
+    vch_RegisterScreens();
+    ana_RegisterScreens();
 
     // The main window first, then the data modules; none connects yet.
     TfrmMAIN000 mainWindow;

@@ -1,0 +1,5 @@
+#include "SysAnaScreens.h"
+
+void ana_RegisterScreens()
+{
+}

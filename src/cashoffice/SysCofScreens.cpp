@@ -1,0 +1,5 @@
+#include "SysCofScreens.h"
+
+void cof_RegisterScreens()
+{
+}

@@ -1,0 +1,5 @@
+#include "SysTillScreens.h"
+
+void til_RegisterScreens()
+{
+}

@@ -1,0 +1,5 @@
+#include "SysVchScreens.h"
+
+void vch_RegisterScreens()
+{
+}
