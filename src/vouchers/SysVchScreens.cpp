@@ -1,5 +1,10 @@
 #include "SysVchScreens.h"
 
+#include "forms/POS120.h"
+#include "forms/POS940.h"
+
 void vch_RegisterScreens()
 {
+    TfrmPOS120::Register();
+    TfrmPOS940::Register();
 }
