@@ -3,9 +3,13 @@
 // TLS.
 #include "FakeFtpsServer.h"
 #include "SmsTestSupport.h"
+#include "SysGrid.h"
 #include "SysAirtime.h"
 #include "TestEnv.h"
 #include "TestSession.h"
+#include "SysMessages.h"
+#include "SysScreen.h"
+#include "SysVchScreens.h"
 #include "forms/POS940.h"
 
 #include <QDir>
@@ -268,6 +272,49 @@ TEST_F(ReconDownload, AFailedCheckShowsTheClientsErrorAndLeavesTheScreen)
         EXPECT_EQ(f.grdDownload->rowCount(), 0);
         EXPECT_EQ(f.pgcMain->currentWidget(), f.tabSystem);
         EXPECT_TRUE(f.btnClose->isEnabled());
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ReconBatches, TheListShowsTheBranchsBatchesNewestFirstAndOpensTheCheck)
+{
+    TestEnv env;
+    TestSession session;
+    env.common->pinBusinessDate("2024/05/10");
+    env.company->exec("INSERT INTO POSAirtimeReconHdr (CO, Branch, Status, BatchNo, BatchDate, BatchValue, BatchLines, "
+                      "FileName) VALUES "
+                      " ('01', '01', 'C', 7, '2024/05/01', 1250.5, 12, 'recon_7.csv'),"
+                      " ('01', '01', 'O', 12, '2024/05/09', 99, 1, 'recon_12.csv'),"
+                      " ('01', '02', 'O', 30, '2024/05/09', 5, 1, 'other branch'),"
+                      " ('02', '01', 'O', 40, '2024/05/09', 5, 1, 'other company')");
+    TfrmPOS940 list;
+    list.show();
+    QStringList shown;
+    for (int r = 0; r < list.grdBatches->RecordCount(); ++r)
+        shown << list.grdBatches->SourceText(r, "BatchNo") + "|" + list.grdBatches->SourceText(r, "FileName");
+    EXPECT_EQ(shown, (QStringList{"12|recon_12.csv", "7|recon_7.csv"}));
+
+    // "New Voucher" opens the check and reads the batches again after it.
+    env.company->exec("INSERT INTO POSAirtimeReconHdr (CO, Branch, BatchNo) VALUES ('01', '01', 13)");
+    list.NewVoucher();
+    ASSERT_EQ(env.dialogs.count("POS940A"), 1);
+    EXPECT_EQ(list.grdBatches->RecordCount(), 3);
+    EXPECT_EQ(list.grdBatches->SourceText(0, "BatchNo"), "13");
+}
+
+TEST(AirtimeScreens, AreRegisteredWithTheLauncherAndTheDialogSeam)
+{
+    vch_RegisterScreens();
+    for (const char* code : {"POS120", "POS940"}) {
+        SCOPED_TRACE(code);
+        EXPECT_TRUE(scr_Registered(code));
+    }
+    for (const char* kind : {"POS120A", "POS940A"}) {
+        SCOPED_TRACE(kind);
+        EXPECT_TRUE(dlg_CanShow(kind));
     }
 }
 
