@@ -125,7 +125,7 @@ TfrmCOF010::TfrmCOF010(QWidget* parent) : TQorScreen(kScreen, parent), m_model(n
     bar->addWidget(pnlLegend);
     auto* barBox = new QWidget(this);
     barBox->setLayout(bar);
-    barBox->setFixedWidth(190);
+    barBox->setFixedWidth(215);
     barBox->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding: 3px; }"));
 
     // ---- above the grid
