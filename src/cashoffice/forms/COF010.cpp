@@ -176,7 +176,7 @@ TfrmCOF010::TfrmCOF010(QWidget* parent) : TQorScreen(kScreen, parent), m_model(n
     auto* v = new QVBoxLayout(this);
     v->addLayout(body, 1);
     v->addWidget(StatusBar);
-    resize(1150, 560);
+    resize(1220, 560);
 
     const auto guard = [this](const char* routine, auto fn) {
         return [this, routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
