@@ -3,11 +3,16 @@
 // auto-refresh.
 #include "CashOfficeTestSupport.h"
 #include "SysCofBoard.h"
+#include "SysCofScreens.h"
+#include "SysMDI.h"
+#include "SysScreen.h"
 #include "SysGrid.h"
 #include "forms/COF010.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -310,6 +315,28 @@ TEST_F(CofBoard, ActivityItemsHandTheTillOn)
     EXPECT_EQ(env.dialogs.shown[0].field("xTillNo"), "T01");
     EXPECT_EQ(env.dialogs.shown[1].Kind, "COF012");
     EXPECT_EQ(env.dialogs.shown[1].field("edName"), "CASHIER T01");
+}
+
+// The menu's "Till Pickups" opens the board through the launcher, as a
+// child window that lists the branch's tills.
+TEST_F(CofBoard, TheLauncherOpensTheBoardAsAChildWindow)
+{
+    seedTills();
+    QMdiArea area;
+    smdi_SetArea(&area);
+    area.show();
+    smdi_SetClosePause(0);
+    cof_RegisterScreens();
+    smdi_OpenForm("COF010", false, "L");
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    auto* board = qobject_cast<TfrmCOF010*>(area.subWindowList().first()->widget());
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->windowTitle(), "Cash Office : Till Pickups");
+    EXPECT_EQ(board->Rows().size(), 10);
+    EXPECT_EQ(board->ActiveMask, "NNNNNNNNNN");
+    smdi_CloseAllForms();
+    smdi_SetArea(nullptr);
+    smdi_SetClosePause(500);
 }
 
 } // namespace

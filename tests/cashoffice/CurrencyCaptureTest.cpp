@@ -226,7 +226,7 @@ TEST_F(CurrencyCapture, AcceptGivesOneLinePerCurrencyWithAnAmount)
 }
 
 // Runs the real capture dialog for each request of the seam: the user's
-// typing, then Accept or Exit.
+// typing, then Accept (F10) or Exit (Esc).
 class TCaptureUser : public TDialogHost {
 public:
     std::function<void(TCurrencyCaptureForm&)> typing;
@@ -248,7 +248,8 @@ public:
         f->show();
         if (typing)
             typing(*f);
-        (accept ? f->dxAccept : f->dxExit)->click();
+        // Accept with F10, Exit with Esc, pressed where the user types.
+        QTest::keyClick(f->grpAmounts->edLOCAmount, accept ? Qt::Key_F10 : Qt::Key_Escape);
         return f->Answer();
     }
 };
