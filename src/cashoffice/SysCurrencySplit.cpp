@@ -318,6 +318,8 @@ QStringList ccy_SaveStatements(const TCurrencyCapture& capture, const TSplitTran
                    " AND TranDate = " + vt_Text(t.tranDate) + " AND TranTime = " + vt_Text(t.tranTime);
     }
     for (const TSplitLine& l : capture.Lines()) {
+        if (l.code.trimmed().isEmpty())
+            continue;   // a line without a currency is no line
         TInsertSQL s(table);
         s.Add("CO", vt_Text(xCO));
         s.Add("Branch", vt_Text(xBranch));

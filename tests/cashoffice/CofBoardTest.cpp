@@ -9,7 +9,9 @@
 #include "SysGrid.h"
 #include "forms/COF010.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -315,6 +317,32 @@ TEST_F(CofBoard, ActivityItemsHandTheTillOn)
     EXPECT_EQ(env.dialogs.shown[0].field("xTillNo"), "T01");
     EXPECT_EQ(env.dialogs.shown[1].Kind, "COF012");
     EXPECT_EQ(env.dialogs.shown[1].field("edName"), "CASHIER T01");
+}
+
+// A tick while the user works in another child window leaves the user
+// there: the rebuild does not pull the board in front.
+TEST_F(CofBoard, ATickDoesNotTakeTheFocusFromAnotherChildWindow)
+{
+    seedTills();
+    QMdiArea area;
+    area.resize(1400, 800);
+    auto* board = new TfrmCOF010;
+    area.addSubWindow(board);
+    auto* other = new QLineEdit;
+    QMdiSubWindow* otherWindow = area.addSubWindow(other);
+    area.show();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    board->show();
+    other->show();
+    area.setActiveSubWindow(otherWindow);
+    other->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), other);
+    board->chkRefresh->click();
+    board->TimerRefreshTimer();
+    EXPECT_EQ(board->Builds(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), other);
+    EXPECT_EQ(area.activeSubWindow(), otherWindow);
 }
 
 // The menu's "Till Pickups" opens the board through the launcher, as a

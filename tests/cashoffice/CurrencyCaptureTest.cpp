@@ -336,7 +336,8 @@ TEST_F(CurrencyCapture, ASaveReplacesStoredLinesOnlyAfterAnAcceptedCapture)
         QString freshAfter;    // the new transaction's lines after the save
     };
     const QList<TSplitLine> eur3 = {{"EUR", "2024/06/10", 20, 3}};
-    const QList<TSplitLine> two = {{"ZAR", kToday, 1, 10}, {"USD", "2024/06/10", 18.25, 20}};
+    // a line without a currency code is not written
+    const QList<TSplitLine> two = {{"ZAR", kToday, 1, 10}, {" ", kToday, 1, 99}, {"USD", "2024/06/10", 18.25, 20}};
     const Case cases[] = {
         {"split off: nothing, accepted or not", "N", true, eur3, TSplitSave::ReplaceExisting, stored, 0,
          "ZAR:100 USD:5", ""},

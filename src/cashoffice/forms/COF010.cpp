@@ -10,6 +10,7 @@
 #include "SysSession.h"
 #include "SysStatusBar.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
@@ -265,7 +266,11 @@ void TfrmCOF010::BuildGrid()
         m_model->appendRow(items);
     }
     ++m_builds;
-    grdTills->View()->setFocus();
+    // The grid takes the focus unless the user is working in another window:
+    // a timer's rebuild must not pull the board in front.
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus == this || isAncestorOf(focus))
+        grdTills->View()->setFocus();
     sg_SetCursor("RESET");
 }
 
