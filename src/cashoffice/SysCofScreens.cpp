@@ -1,5 +1,18 @@
 #include "SysCofScreens.h"
 
+#include "forms/COF010.h"
+#include "forms/COF120B.h"
+#include "forms/COF910.h"
+#include "forms/COF920.h"
+#include "forms/POS910.h"
+#include "forms/POS920.h"
+
 void cof_RegisterScreens()
 {
+    TfrmCOF010::Register();
+    TfrmPOS910::Register();
+    TfrmCOF910::Register();
+    TfrmPOS920::Register();
+    TfrmCOF920::Register();
+    TfrmCOF120B::Register();
 }
