@@ -316,6 +316,8 @@ void TfrmPOS010A::showEvent(QShowEvent* e)
         edCashupDate->hide();
         if (sFunction == 1) {
             cbStatus->setCurrentIndex(sg_ComboIndexOf("C", cbStatus, 1));
+            edCashupNo->setText(QStringLiteral("0"));
+            edVoidCount->setText(QStringLiteral("0"));
             SetValuePanels(true);
             edTillNo->setFocus();
             return;
