@@ -556,3 +556,25 @@ TEST_F(TillList, HistoryAndAuditTrailNewestFirstAndAHistoryRowReadOnly)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TillDemo, TheDemoBranchShowsItsTillsAndTheirPast)
+{
+    TestEnv env;
+    env.loadDemo();
+    TestSession session;
+    til_RegisterScreens();
+    TfrmPOS010 f;
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    f.show();
+    QStringList rows;
+    for (int r = 0; r < f.grdTills->RecordCount(); ++r)
+        rows << f.grdTills->SourceText(r, "TillNo") + ":" + f.grdTills->SourceText(r, "Status");
+    EXPECT_EQ(rows, (QStringList{"T01:Open", "T02:Closed", "T03:Open"}));
+    EXPECT_EQ(env.company->count("SELECT count(*) FROM POSTillHistory WHERE TillNo = 'T01'"), 2);
+    EXPECT_EQ(env.company->count("SELECT count(*) FROM POSTillAudit WHERE TillNo = 'T01'"), 3);
+    keepShot(&f, "POS010-demo");
+}
+
+} // namespace

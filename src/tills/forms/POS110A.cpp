@@ -61,7 +61,7 @@ TfrmPOS110A::TfrmPOS110A(QWidget* parent) : QDialog(parent)
     memInfo->setObjectName("memInfo");
     memInfo->setReadOnly(true);
     memInfo->setFocusPolicy(Qt::NoFocus);
-    memInfo->setFixedHeight(70);
+    memInfo->setFixedHeight(96);
     memInfo->setPlainText(QStringLiteral(
         "The cashup number generated here will be used for all till activity of the day: sales, pickups, payouts "
         "and the cash-up itself.\nSelect the cashier assigned to this till and press [F10] to open it."));
