@@ -141,3 +141,22 @@ INSERT INTO POSTillMaster (CO, Branch, TillNo, CashupNo, CashierID, Name, Defaul
     ('01', '01', 'T03', 0, '', 'BACK OFFICE', 'BACK OFFICE', 'O', 'C', 0, 0, 0, 0, 0,
      'Y', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'C01', '', '');
 UPDATE SYSNumbers SET Number = 1 WHERE CO = '01' AND Branch = '01' AND ModCode = 'POS' AND TxTp = 'POSCUP';
+
+-- Till master: earlier cash-ups of the tills and their audit trail, so that
+-- the till history, the audit trail and the open-till screen show a past.
+INSERT INTO POSTillHistory (CO, Branch, TillNo, CashUpDate, CashupNo, Name, OpenFloat, CloseFloat, Cash,
+                            CreditCards, CashCount, CreditCardsCount, Pickups, Payouts, OverUnder, VoidCount,
+                            ReturnTill, ReliefTill, AdminTill, COFTillNo, DTODate, DTOTime, DTOUser, DTOMacID) VALUES
+    ('01', '01', 'T01', '2024/05/14', 0, 'Pieter van Wyk - E002', 500, 500, 2210.4, 1310, 2208.4, 1310, 1500, 0,
+     -2, 1, 'N', 'N', 'N', 'C01', '2024/05/14', '18:05:12', 'DEMO', 'BACKOFFICE-1'),
+    ('01', '01', 'T01', '2024/05/15', 0, 'Thandi Mokoena - E001', 500, 500, 1980, 845.5, 1980, 845.5, 1200, 35,
+     0, 0, 'N', 'N', 'N', 'C01', '2024/05/15', '18:11:40', 'DEMO', 'BACKOFFICE-1'),
+    ('01', '01', 'T02', '2024/05/15', 0, 'Pieter van Wyk - E002', 500, 500, 1405.75, 620, 1410.75, 620, 900, 0,
+     5, 2, 'N', 'N', 'N', 'C01', '2024/05/15', '18:20:03', 'DEMO', 'BACKOFFICE-1');
+INSERT INTO POSTillAudit (CO, Branch, TillNo, FunctionCode, Details, UnlockKey, DTODate, DTOTime, DTOUser, DTOMacID)
+VALUES
+    ('01', '01', 'T01', 'C', 'EOD Close Tills', '', '2024/05/15', '18:11:40', 'DEMO', 'BACKOFFICE-1'),
+    ('01', '01', 'T02', 'C', 'EOD Close Tills', '', '2024/05/15', '18:20:03', 'DEMO', 'BACKOFFICE-1'),
+    ('01', '01', 'T01', 'O', 'Opening Till & CashUpNo : 1', '', '2024/05/16', '07:45:10', 'DEMO', 'BACKOFFICE-1'),
+    ('01', '01', 'T01', 'N', 'Cashier : E001 - Thandi Mokoena - E001', '', '2024/05/16', '07:45:10', 'DEMO',
+     'BACKOFFICE-1');

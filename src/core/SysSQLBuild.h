@@ -66,6 +66,9 @@ public:
     {
         m_conditions << column + QStringLiteral(" = ") + literal;
     }
+    // A further condition of any form, built from literals by the caller
+    // ("CashupNo = '0'", "COALESCE(Status, '') <> 'O'").
+    void WhereCondition(const QString& condition) { m_conditions << condition; }
     void AllRows() { m_allRows = true; }
     QString Text() const;
 

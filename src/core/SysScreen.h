@@ -27,7 +27,7 @@ public:
 
     // Called by the main window when the screen becomes or stops being the
     // active child.
-    void Activated();
+    virtual void Activated();
     void Deactivated();
 
 protected:

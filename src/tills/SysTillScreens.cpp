@@ -1,5 +1,22 @@
 #include "SysTillScreens.h"
 
+#include "forms/POS010.h"
+#include "forms/POS010A.h"
+#include "forms/POS010B.h"
+#include "forms/POS010C.h"
+#include "forms/POS070.h"
+#include "forms/POS070A.h"
+#include "forms/POS110.h"
+#include "forms/POS110A.h"
+
 void til_RegisterScreens()
 {
+    TfrmPOS010::Register();
+    TfrmPOS010A::Register();
+    TfrmPOS010B::Register();
+    TfrmPOS010C::Register();
+    TfrmPOS070::Register();
+    TfrmPOS070A::Register();
+    TfrmPOS110::Register();
+    TfrmPOS110A::Register();
 }
