@@ -21,6 +21,11 @@
 #include <QMap>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 class TDocPrintClock : public plat::Clock {
 public:
     QDateTime now() const override { return QDateTime(QDate(2026, 3, 14), QTime(10, 16, 5)); }
