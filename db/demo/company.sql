@@ -141,3 +141,15 @@ INSERT INTO POSTillMaster (CO, Branch, TillNo, CashupNo, CashierID, Name, Defaul
     ('01', '01', 'T03', 0, '', 'BACK OFFICE', 'BACK OFFICE', 'O', 'C', 0, 0, 0, 0, 0,
      'Y', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'C01', '', '');
 UPDATE SYSNumbers SET Number = 1 WHERE CO = '01' AND Branch = '01' AND ModCode = 'POS' AND TxTp = 'POSCUP';
+
+-- Document printing: cash sales and returns print on the till slip SLIP1,
+-- account sales and returns on the report form INVA4 (its template is kept
+-- with the other report templates).
+INSERT INTO SYSForms (FormCode, FormName, FormType, ReportName, DefaultPrinter, DirectPrint) VALUES
+    ('SLIP1', 'Till slip', 'S', '', '', 'N'),
+    ('INVA4', 'Account sale invoice (A4)', 'R', 'INVA4', '', 'N');
+INSERT INTO SYSDefForms (CO, Branch, TxTp, FormCode, FormName, PrtCopies) VALUES
+    ('01', '', 'POSCSH', 'SLIP1', 'Till slip', 1),
+    ('01', '', 'POSCSR', 'SLIP1', 'Till slip', 1),
+    ('01', '', 'POSASL', 'INVA4', 'Account sale invoice (A4)', 1),
+    ('01', '', 'POSART', 'INVA4', 'Account sale invoice (A4)', 1);
