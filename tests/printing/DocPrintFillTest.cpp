@@ -79,7 +79,7 @@ public:
     }
 
     // Reads the sale as the dispatcher does and runs a filler.
-    bool fill(bool fillerB, const QString& prtTxTp = "POSASL")
+    bool fill(bool fillerB, const QString& prtTxTp = "POSASL", const QString& ownTxTp = {})
     {
         setDocument("POSASL", "5000001", "D1001");
         sdpcHdrTable = sg_TempTableName("PRTINVHDR");
@@ -94,6 +94,8 @@ public:
         sdpcOrderBy = sdpc_DetailOrder("8", true);
         if (!sdpc_Read_Document() || !sdpc_CreatePrintTables())
             return false;
+        if (!ownTxTp.isEmpty())
+            sdpcTxTp = ownTxTp;   // as for an order document read under its own type
         return fillerB ? sdpc_FillDocPrintTables() : sdpc_FillOrderPrintTables();
     }
 
@@ -181,6 +183,8 @@ TEST_F(DocPrintFill, PrintTypesThatChangeTheLines)
         const char* reportName;
         const char* til96;
         QStringList stockCodes;
+        const char* til97 = "";
+        const char* ownTxTp = "";
     };
     const Case cases[] = {
         {"a debtor payment has no lines", "DEBPMT", "PAY", "", {}},
@@ -189,13 +193,18 @@ TEST_F(DocPrintFill, PrintTypesThatChangeTheLines)
         {"a picking slip leaves out lines without stock", "DEBPIK", "PIK", "Y", {"1001", "TXT"}},
         {"a picking slip without the parameter keeps them", "DEBPIK", "PIK", "N",
          {"K1", "K1", "K1", "K1", "1001", "D200", "TXT"}},
+        {"a sales order's picking slip leaves out lines with nothing to deliver", "DEBPIK", "PIK", "N", {"TXT"},
+         "Y", "DEBSOR"},
+        {"an invoice's picking slip does not", "DEBPIK", "PIK", "N", {"K1", "K1", "K1", "K1", "1001", "D200", "TXT"},
+         "Y", "POSASL"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         xParameters.clear();
         param("BRANCH", 1, "W1");
         param("TIL", 96, c.til96);
-        ASSERT_TRUE(fill(true, c.prtTxTp));
+        param("TIL", 97, c.til97);
+        ASSERT_TRUE(fill(true, c.prtTxTp, c.ownTxTp));
         srPrtReportName = c.reportName;
         EXPECT_EQ(rows(sdpcHdrTable, "DocNo"), QStringList{"5000001"});
         EXPECT_EQ(rows(sdpcDetTable, "StockCode"), c.stockCodes);
@@ -282,6 +291,41 @@ TEST_F(DocPrintFill, DebtorDetailsAndStockReaders)
     sdpc_Verify_SerialItem("NONE", "", flag);
     EXPECT_EQ(flag, "");
     EXPECT_EQ(errors(), 0);
+}
+
+TEST_F(DocPrintFill, VoucherAndOrderReaders)
+{
+    row("POSVouchers", {{"VoucherBranch", "B01"}, {"VoucherNo", "V100"}, {"VoucherType", "G"},
+                        {"DateCreated", "2026/03/01"}, {"Amount", 250.5}, {"Name", "Gift for Thandi"}});
+    setDocument("POSVCS", "V100", "");
+    sdpcVoucherTable = sg_TempTableName("PRTVOUCHERS");
+    srPrtBranch = "B01";
+    srPrtDocNo = "V100";
+    param("BRANCH", 148, "NOSUCHPIC");
+    ASSERT_TRUE(sdpc_CreateVoucherTable());
+    ASSERT_TRUE(sdpc_Read_Voucher());
+    EXPECT_EQ(sdpcVoucherType, "G");
+    EXPECT_EQ(xSlipImageCode, "NOSUCHPIC");
+    EXPECT_EQ(rows(sdpcVoucherTable, "VoucherNo Amount Name ImageSmall"),
+              QStringList{"V100|250.5|Gift for Thandi|NULL"}) << "a picture that does not exist is NULL";
+    srPrtDocNo = "V999";
+    EXPECT_FALSE(sdpc_Read_Voucher());
+
+    // Order documents are read under the shared debtor branch.
+    row("ORDHeader", {{"Branch", "B01"}, {"TxTp", "DEBQOT"}, {"DocNo", "Q7"}, {"Account", "D1001"}});
+    row("ORDDetails", {{"Branch", "B01"}, {"TxTp", "DEBQOT"}, {"DocNo", "Q7"}, {"LineNo", 1}, {"StockCode", "1001"},
+                       {"LinkCode", ""}, {"Account", "D1001"}});
+    setDocument("DEBQOT", "Q7", "");
+    EXPECT_TRUE(sp_Read_OrderDocument());
+    EXPECT_EQ(sdpcAccount, "D1001");
+    ASSERT_EQ(qData->vQuery2.RecordCount(), 1);
+    EXPECT_EQ(qData->vQuery2.FieldByName("Category1").AsString(), "BAKERY");
+    env.dialogs.shown.clear();
+    setDocument("DEBQOT", "Q8", "");
+    srPrtDocNo = "Q8";
+    EXPECT_FALSE(sp_Read_OrderDocument());
+    EXPECT_EQ(env.dialogs.last().field("xErrorNo"), "900002");
+    EXPECT_TRUE(lastError().contains("Document NOT FOUND : [DEBQOT] : Q8"));
 }
 
 } // namespace
