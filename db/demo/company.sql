@@ -160,3 +160,15 @@ VALUES
     ('01', '01', 'T01', 'O', 'Opening Till & CashUpNo : 1', '', '2024/05/16', '07:45:10', 'DEMO', 'BACKOFFICE-1'),
     ('01', '01', 'T01', 'N', 'Cashier : E001 - Thandi Mokoena - E001', '', '2024/05/16', '07:45:10', 'DEMO',
      'BACKOFFICE-1');
+
+-- Document printing: cash sales and returns print on the till slip SLIP1,
+-- account sales and returns on the report form INVA4 (its template is kept
+-- with the other report templates).
+INSERT INTO SYSForms (FormCode, FormName, FormType, ReportName, DefaultPrinter, DirectPrint) VALUES
+    ('SLIP1', 'Till slip', 'S', '', '', 'N'),
+    ('INVA4', 'Account sale invoice (A4)', 'R', 'INVA4', '', 'N');
+INSERT INTO SYSDefForms (CO, Branch, TxTp, FormCode, FormName, PrtCopies) VALUES
+    ('01', '', 'POSCSH', 'SLIP1', 'Till slip', 1),
+    ('01', '', 'POSCSR', 'SLIP1', 'Till slip', 1),
+    ('01', '', 'POSASL', 'INVA4', 'Account sale invoice (A4)', 1),
+    ('01', '', 'POSART', 'INVA4', 'Account sale invoice (A4)', 1);

@@ -1,9 +1,11 @@
 #include "SysPrtScreens.h"
 
 #include "RepSys.h"
+#include "forms/QOR033.h"
 
 void prt_RegisterScreens()
 {
     // The report language's own functions, before the main window.
     RepSys_Register();
+    TfrmQOR033::Register();
 }
