@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QProcess>
@@ -385,6 +386,8 @@ TEST_F(SalesCommScreens, TheReportOfARunShowsOnlyThatRunsReps)
     EXPECT_EQ(srWhere02, srWhere01);
     EXPECT_EQ(srOrderBy02, " RepName ");
     ASSERT_EQ(opened.size(), 1);
+    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+        QFile::copy(opened[0], QDir(dir).filePath("POS050.pdf"));
     QProcess p;
     p.start("pdftotext", {"-layout", opened[0], "-"});
     ASSERT_TRUE(p.waitForFinished(30000));
