@@ -93,7 +93,10 @@ inline Fixture standardFixture()
         {"01", "POSART", "R4", "ITEM3", "", 800, 600, 200, "A01"},
         {"01", "POSCSR", "R5", "ITEM1", "", 150, 100, 50, "A01"},
     };
-    f.returns = {{"S2", "R1", "POSCSR"}, {"S1", "R2", "POSCSR"}, {"S2", "R4", "POSART"}, {"S4", "R5", "POSCSR"}};
+    // R2 returns items of two slips: A's S1 and C's S3; of two reps of a
+    // run, the later one by code takes it.
+    f.returns = {{"S2", "R1", "POSCSR"}, {"S1", "R2", "POSCSR"}, {"S3", "R2", "POSCSR"},
+                 {"S2", "R4", "POSART"}, {"S4", "R5", "POSCSR"}};
     return f;
 }
 
