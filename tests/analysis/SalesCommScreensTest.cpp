@@ -27,6 +27,7 @@
 #include <QMdiArea>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace qor;
@@ -153,6 +154,12 @@ TEST_F(SalesCommScreens, RunScreenChecksAsksThenGeneratesAndCloses)
     f.edFromDate->setText("2024/05/01");
     f.edToDate->setText("2024/05/31");
     f.edBaseGP->setText("20");
+    // Enter in a date edit moves on and generates nothing
+    QTest::keyClick(f.edFromDate, Qt::Key_Return);
+    EXPECT_EQ(f.focusWidget(), f.edToDate);
+    QTest::keyClick(f.edToDate, Qt::Key_Return);
+    EXPECT_EQ(f.focusWidget(), f.edBaseLimit);
+    EXPECT_TRUE(f.isVisible());
 
     // the first failing check: the status panel and the focus
     f.Generate();
@@ -399,7 +406,7 @@ TEST_F(SalesCommScreens, TheReportOfARunShowsOnlyThatRunsReps)
     EXPECT_FALSE(text.contains("Cara"));
     EXPECT_FALSE(text.contains("Anna Two"));
     EXPECT_TRUE(text.contains("-145.00"));               // Anna's shortfall keeps its minus
-    EXPECT_TRUE(text.contains("-55.00")) << text.toStdString();   // the total: -145 + 190 - 100
+    EXPECT_TRUE(text.contains("-60.00")) << text.toStdString();   // the total: -145 + 185 - 100
     EXPECT_LT(text.indexOf("Anna"), text.indexOf("Ben"));
     EXPECT_LT(text.indexOf("Ben"), text.indexOf("Zoe"));
 

@@ -234,9 +234,10 @@ protected:
     {
         QStringList out;
         TQuery qr("qryTestReps", &qData->Corvane);
-        qr.SQL << "SELECT 'H ' || TxTp || ' ' || DocNo || ' ' || Branch || '=' || SalesRep AS x FROM DOCHeader"
-                  " WHERE TxTp IN ('POSCSR', 'POSART')"
-                  " UNION ALL SELECT 'L ' || TxTp || ' ' || DocNo || ' ' || Branch || '=' || SalesRep FROM DOCDetails"
+        qr.SQL << "SELECT 'H ' || TxTp || ' ' || DocNo || ' ' || Branch || '=' || COALESCE(SalesRep, '') AS x"
+                  " FROM DOCHeader WHERE TxTp IN ('POSCSR', 'POSART')"
+                  " UNION ALL SELECT 'L ' || TxTp || ' ' || DocNo || ' ' || Branch || '=' || COALESCE(SalesRep, '')"
+                  " FROM DOCDetails"
                   " WHERE TxTp IN ('POSCSR', 'POSART') ORDER BY 1";
         qr.Open();
         for (qr.First(); !qr.Eof(); qr.Next())
@@ -318,7 +319,8 @@ TEST_F(SalesCommRun, WorkedFiguresOfAMayRun)
     // sale, rung up under Ben) and R5 (of an April sale, so it stays hers);
     // S7's items are unknown to the branch. Ben: S2 less R1 (his sale,
     // rung up under Anna). Zoe: nothing, so the below-target rate on minus
-    // the base limit.
+    // the base limit. Ben also bears R6, a return of his sale rung up
+    // without a rep.
     const TSalesCommOutcome out = scm_Process(mayRun());
     ASSERT_TRUE(out.Saved);
     const QList<TSalesCommRep> saved = savedReps(out.ComNo);
@@ -329,7 +331,7 @@ TEST_F(SalesCommRun, WorkedFiguresOfAMayRun)
         double sales, cost, profit, commission;
     } cases[] = {
         {"A01", 3, 2, 3, 2100, 1250, 850, -145},
-        {"B01", 2, 1, 0, 8800, 6600, 2200, 190},
+        {"B01", 2, 2, 0, 8700, 6520, 2180, 185},
         {"Z01", 0, 0, 0, 0, 0, 0, -100},
     };
     for (int i = 0; i < 3; ++i) {
@@ -362,8 +364,10 @@ TEST_F(SalesCommRun, ReturnsFollowTheirSaleIntoLaterRuns)
         "H POSCSR R1 02=A01",   // same number in another branch
         "H POSCSR R2 01=A01",
         "H POSCSR R5 01=A01",
+        "H POSCSR R6 01=B01",   // a return without a rep is moved too
         "L POSART R1 01=C01", "L POSART R4 01=B01", "L POSCSR R1 01=B01",
         "L POSCSR R1 02=A01", "L POSCSR R2 01=A01", "L POSCSR R5 01=A01",
+        "L POSCSR R6 01=B01",
     };
     EXPECT_EQ(moved, expected);
 

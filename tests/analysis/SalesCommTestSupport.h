@@ -71,6 +71,7 @@ inline Fixture standardFixture()
         {"01", "01", "POSCSR", "R2", "2024/05/12", "B01"},   // returns A's S1, rung up under B
         {"01", "01", "POSART", "R4", "2024/06/02", "A01"},   // June return of B's S2
         {"01", "01", "POSCSR", "R5", "2024/05/15", "A01"},   // returns S4, a sale before the period
+        {"01", "01", "POSCSR", "R6", "2024/05/20", ""},      // returns B's S2, rung up without a rep
     };
     f.lines = {
         {"01", "POSCSH", "S1", "ITEM1", "", 1000, 600, 400, "A01"},
@@ -92,16 +93,19 @@ inline Fixture standardFixture()
         {"01", "POSCSR", "R2", "ITEM2", "", 250, 150, 100, "B01"},
         {"01", "POSART", "R4", "ITEM3", "", 800, 600, 200, "A01"},
         {"01", "POSCSR", "R5", "ITEM1", "", 150, 100, 50, "A01"},
+        {"01", "POSCSR", "R6", "ITEM3", "", 100, 80, 20, ""},
     };
     // R2 returns items of two slips: A's S1 and C's S3; of two reps of a
     // run, the later one by code takes it.
     f.returns = {{"S2", "R1", "POSCSR"}, {"S1", "R2", "POSCSR"}, {"S3", "R2", "POSCSR"},
-                 {"S2", "R4", "POSART"}, {"S4", "R5", "POSCSR"}};
+                 {"S2", "R4", "POSART"}, {"S4", "R5", "POSCSR"}, {"S2", "R6", "POSCSR"}};
     return f;
 }
 
 inline QString q(const QString& v) { return sql_Quote(v); }
 inline QString n(double v) { return QString::number(v, 'g', 15); }
+// A blank rep is stored as NULL.
+inline QString rep(const QString& v) { return v.isEmpty() ? QStringLiteral("NULL") : q(v); }
 
 // Replaces the company's reps, head groups, items, documents and links with
 // the fixture's, and starts branch 01's run numbers afresh.
@@ -127,14 +131,14 @@ inline void seed(const testdb::TestDatabase& db, const Fixture& f)
     for (const Header& h : f.headers)
         sql << "INSERT INTO DOCHeader (CO, Branch, SourceBranch, TxTp, DocNo, TranDate, SalesRep) VALUES ('01', " +
                    q(h.branch) + ", " + q(h.source) + ", " + q(h.txTp) + ", " + q(h.docNo) + ", " + q(h.date) +
-                   ", " + q(h.rep) + ")";
+                   ", " + rep(h.rep) + ")";
     int lineNo = 0;
     for (const Line& l : f.lines)
         sql << "INSERT INTO DOCDetails (CO, Branch, SourceBranch, TxTp, DocNo, LineNo, StockCode, LinkCode,"
                " Description1, LineTotalExcl, TotalCostExcl, Profit, SalesRep) VALUES ('01', " +
                    q(l.branch) + ", " + q(l.branch) + ", " + q(l.txTp) + ", " + q(l.docNo) + ", " +
                    QString::number(++lineNo) + ", " + q(l.stock) + ", " + q(l.link) + ", " + q(l.stock) + ", " +
-                   n(l.total) + ", " + n(l.cost) + ", " + n(l.profit) + ", " + q(l.rep) + ")";
+                   n(l.total) + ", " + n(l.cost) + ", " + n(l.profit) + ", " + rep(l.rep) + ")";
     for (const Return& r : f.returns)
         sql << "INSERT INTO PosReturnsHDR (CO, Branch, DocNo, RetnDocNo, RetnTxTp) VALUES ('01', '01', " +
                    q(r.saleNo) + ", " + q(r.retNo) + ", " + q(r.retTxTp) + ")";

@@ -43,16 +43,15 @@ QLineEdit* dateEdit(QWidget* parent, const QString& name)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    e->setInputMask(QStringLiteral("9999/99/99;_"));
+    e->setMaxLength(10);
+    e->setPlaceholderText(QStringLiteral("yyyy/mm/dd"));
     e->setFixedWidth(110);
     return e;
 }
 
-// A date edit's text, blank when nothing was typed.
 QString dateText(const QLineEdit* e)
 {
-    const QString t = e->text().trimmed();
-    return t == QLatin1String("//") ? QString() : t;
+    return e->text().trimmed();
 }
 
 } // namespace
