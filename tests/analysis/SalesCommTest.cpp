@@ -430,6 +430,42 @@ TEST_F(SalesCommRun, StopsWithoutSavingWhenThereIsNoRepOrNoRunNumber)
     }
 }
 
+TEST_F(SalesCommRun, AFailedStepIsReportedAndTheRunGoesOn)
+{
+    const struct {
+        const char* name;
+        const char* breakIt;
+        const char* mendIt;
+        int errors;
+        double benSales;   // Ben's May sales as saved
+    } cases[] = {
+        // the returns stay where they are: R1 and R6 do not reach Ben, and R2
+        // (Anna's sale, rung up under Ben) stays his
+        {"returns step fails", "ALTER TABLE PosReturnsHDR RENAME TO PosReturnsGone",
+         "ALTER TABLE PosReturnsGone RENAME TO PosReturnsHDR", 1, 8950},
+        // neither step can read the lines: every rep keeps zeros
+        {"lines cannot be read", "ALTER TABLE DOCDetails RENAME TO DOCDetailsGone",
+         "ALTER TABLE DOCDetailsGone RENAME TO DOCDetails", 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        seed(*env.company, fixture);
+        env.company->exec(c.breakIt);
+        env.dialogs.shown.clear();
+        const TSalesCommOutcome out = scm_Process(mayRun());
+        env.company->exec(c.mendIt);
+        EXPECT_EQ(env.dialogs.shown.size(), c.errors);
+        ASSERT_TRUE(out.Saved);
+        const QList<TSalesCommRep> saved = savedReps(out.ComNo);
+        ASSERT_EQ(saved.size(), 3);
+        EXPECT_EQ(saved[1].RepCode, "B01");
+        EXPECT_DOUBLE_EQ(saved[1].SalesExcl, c.benSales);
+        EXPECT_EQ(env.company->scalar("SELECT SalesRep FROM DOCHeader WHERE TxTp = 'POSCSR' AND DocNo = 'R1'"
+                                      " AND Branch = '01'"),
+                  "A01");
+    }
+}
+
 TEST_F(SalesCommRun, RunNumbersAreKeptPerBranch)
 {
     // Branch 02 has its own sequence and its own run 1; a run of branch 01
