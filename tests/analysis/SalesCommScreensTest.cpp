@@ -223,6 +223,38 @@ TEST_F(SalesCommScreens, TheListShowsTheBranchsRunsNewestFirst)
     EXPECT_EQ(column(f.grdRuns, "ComNo"), (QStringList{"3", "2", "1"}));
 }
 
+TEST_F(SalesCommScreens, TheListAnswersItsKeys)
+{
+    run("2024/05/01", "2024/05/31");
+    TfrmPOS050 f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(f.grdRuns->SetCurrentSourceRow(0));
+    const struct {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* kind;   // the dialog the key leads to
+    } cases[] = {
+        {"Ins adds", Qt::Key_Insert, Qt::NoModifier, "POS050A"},
+        {"Del deletes", Qt::Key_Delete, Qt::NoModifier, "YESNO"},
+        {"Ctrl+P prints", Qt::Key_P, Qt::ControlModifier, "PRINT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.dialogs.shown.clear();
+        env.dialogs.answers = {"NO"};
+        QTest::keyClick(f.grdRuns->View(), Qt::Key(c.key), c.modifiers);
+        ASSERT_EQ(env.dialogs.shown.size(), 1);
+        EXPECT_EQ(env.dialogs.shown[0].Kind, c.kind);
+    }
+    // Enter hands the run number over for a view
+    QTest::keyClick(f.grdRuns->View(), Qt::Key_Return);
+    EXPECT_EQ(xRetInt[1], 1);
+    EXPECT_EQ(f.grdRuns->RecordCount(), 1);
+}
+
 TEST_F(SalesCommScreens, TwoRunViewsShowTheirOwnRuns)
 {
     ana_RegisterScreens();
