@@ -7,7 +7,6 @@
 #include "SysPrtSlipForms.h"
 #include "SysSession.h"
 #include "TestEnv.h"
-#include "login/SysLogIn.h"
 #include "platform/Platform.h"
 #include "platform/RawPrinter.h"
 #include "slips/SysPrtSlip01.h"
