@@ -5,6 +5,7 @@
 #include "SysFormParts.h"
 #include "SysFuncGlobal.h"
 #include "SysGrid.h"
+#include "SysGridFind.h"
 #include "SysGridSideBar.h"
 #include "SysGuard.h"
 #include "SysMessages.h"
@@ -68,6 +69,9 @@ TfrmQOR001::TfrmQOR001(QWidget* parent)
     grdCreditors->SetColumnFiltering(false);
     grdCreditors->SetSourceModel(&m_rows);
 
+    pnlFind = new TGridFindPanel(grdCreditors, this);
+    pnlFind->edtFind->installEventFilter(this);
+
     StatusBar = new TStatusBar(this);
     StatusBar->AddPanel(kScreen, 70);
     StatusBar->AddPanel(windowTitle(), 200);
@@ -75,6 +79,7 @@ TfrmQOR001::TfrmQOR001(QWidget* parent)
 
     auto* right = new QVBoxLayout;
     right->addWidget(pnlSearch);
+    right->addWidget(pnlFind);
     right->addWidget(grdCreditors, 1);
     auto* body = new QHBoxLayout;
     body->addWidget(bar);
@@ -189,6 +194,10 @@ void TfrmQOR001::ExitClick()
         grdCreditors->View()->setFocus();
         return;
     }
+    if (pnlFind->isVisible()) {
+        pnlFind->Close();
+        return;
+    }
     xAccount.clear();
     xName.clear();
     xReturn = QStringLiteral("CANCEL");
@@ -235,7 +244,8 @@ void TfrmQOR001::keyPressEvent(QKeyEvent* e)
 
 bool TfrmQOR001::eventFilter(QObject* o, QEvent* e)
 {
-    if ((o == pnlSearch->edtSearch || o == grdCreditors->View()) && e->type() == QEvent::KeyPress) {
+    if ((o == pnlSearch->edtSearch || o == pnlFind->edtFind || o == grdCreditors->View()) &&
+        e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             sg_Guard(kScreen, "dxSelectClick", [this] { Choose(); });
@@ -245,6 +255,9 @@ bool TfrmQOR001::eventFilter(QObject* o, QEvent* e)
             sg_Guard(kScreen, "dxExitClick", [this] { ExitClick(); });
             return true;
         }
+        // any other key typed in the grid opens the grid's find panel
+        if (o == grdCreditors->View() && pnlFind->OpenOnTyping(k))
+            return true;
     }
     return QDialog::eventFilter(o, e);
 }

@@ -78,6 +78,8 @@ TfrmQOR002::TfrmQOR002(QWidget* parent)
     grdDebtors->View()->installEventFilter(this);
     grdDebtors->SetGroupByBoxVisible(false);
     grdDebtors->SetColumnFiltering(false);
+    // Typing in a column moves to the first row whose cell there begins
+    // with what was typed (the view's own keyboard search).
     grdDebtors->SetSourceModel(&m_rows);
 
     StatusBar = new TStatusBar(this);
