@@ -79,7 +79,7 @@ void TGridFindPanel::apply()
         f.Match = QStringLiteral("OR");
         for (int c = 0; c < m_grid->ColumnCount(); ++c)
             if (m_grid->ColumnVisible(c))
-                f.Conditions << TGridCondition{m_grid->Column(c).Field, gflt::Contains, text};
+                f.Conditions << TGridCondition{m_grid->Column(c).FieldName, gflt::Contains, text};
     }
     m_grid->SetFilter(f);
     if (m_grid->RecordCount() > 0 && m_grid->CurrentSourceRow() < 0)

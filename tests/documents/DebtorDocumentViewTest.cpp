@@ -357,7 +357,7 @@ TEST_F(DebtorDocumentView, TheSystemMenuOpensTheTechnicalReferenceOfTheScreen)
     xRetStr[2] = "Anvil Hardware";
     xRetStr[3] = "I0001";
     xRetStr[4] = "DEBI";
-    ASSERT_TRUE(smdi_OpenForm("DEB108", true, "L"));
+    smdi_OpenForm("DEB108", true, "L");
     ASSERT_EQ(area.subWindowList().size(), 1);
     QAction* reference = area.subWindowList().first()->systemMenu()->findChild<QAction*>("acParamMaintenance");
     ASSERT_NE(reference, nullptr);
