@@ -23,6 +23,7 @@ function(corvane_subsystem name)
 endfunction()
 
 # One test executable per subsystem, every test case registered with CTest.
+# It links its own subsystem's library and the DEPENDS it names.
 function(corvane_tests name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -30,7 +31,7 @@ function(corvane_tests name)
     return()
   endif()
   add_executable(test_${name} ${_src} ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp)
-  target_link_libraries(test_${name} PRIVATE corvane_testsupport GTest::gtest GTest::gmock ${ARG_DEPENDS})
+  target_link_libraries(test_${name} PRIVATE corvane_${name} corvane_testsupport GTest::gtest GTest::gmock ${ARG_DEPENDS})
   gtest_discover_tests(test_${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

@@ -18,5 +18,8 @@ QString xBRName, xBRShortName, xBRBusAddress1, xBRBusAddress2, xBRBusAddress3, x
     xBRAccNo, xBRAccName;
 int xAP = 0;
 QString xSHSTK, xSHCRD, xSHDEB, xSHGLG;
+QString xCOParm30, xCCYCode, xCCYName, xCCYSymbol, xForeignCCY1, xForeignCCY2, xForeignCCY3, xForeignCCY4,
+    xForeignCCY5, xGLGParm28;
+int xCOParm40 = 0, xGLGParm29 = 4, xGLGParm30 = 0;
 
 } // namespace qor

@@ -32,4 +32,10 @@ extern QString xBRName, xBRShortName, xBRBusAddress1, xBRBusAddress2, xBRBusAddr
 extern int xAP;
 extern QString xSHSTK, xSHCRD, xSHDEB, xSHGLG;
 
+// company settings kept for the session (read at log-in): currency, foreign
+// currencies, general-ledger settings
+extern QString xCOParm30, xCCYCode, xCCYName, xCCYSymbol, xForeignCCY1, xForeignCCY2, xForeignCCY3, xForeignCCY4,
+    xForeignCCY5, xGLGParm28;
+extern int xCOParm40, xGLGParm29, xGLGParm30;
+
 } // namespace qor

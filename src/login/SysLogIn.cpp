@@ -22,9 +22,6 @@
 namespace qor {
 QString sliUserCode, sliPassword, sliCO, sliBranch, sliUserDefCO, sliUserDefBranch;
 int sliDBRecID = 0;
-QString xCOParm30, xCCYCode, xCCYName, xCCYSymbol, xForeignCCY1, xForeignCCY2, xForeignCCY3, xForeignCCY4,
-    xForeignCCY5, xGLGParm28;
-int xCOParm40 = 0, xGLGParm29 = 4, xGLGParm30 = 0;
 } // namespace qor
 
 using namespace qor;

@@ -2,17 +2,16 @@
 // The log-in sequence that every log-in road ends in, and the loading of the
 // session: company, branch, accounting period, shared branches, parameters,
 // access rights, currencies and the suite's programs.
+#include "SysSession.h"
+
 #include <QString>
 
 namespace qor {
 // The run's inputs and the user's own company and branch.
 extern QString sliUserCode, sliPassword, sliCO, sliBranch, sliUserDefCO, sliUserDefBranch;
 extern int sliDBRecID;
-
-// Company settings kept for the session.
-extern QString xCOParm30, xCCYCode, xCCYName, xCCYSymbol, xForeignCCY1, xForeignCCY2, xForeignCCY3, xForeignCCY4,
-    xForeignCCY5, xGLGParm28;
-extern int xCOParm40, xGLGParm29, xGLGParm30;
+// The company settings the log-in keeps for the session (xCOParm30,
+// xCCYSymbol, ...) are declared with the session identity (SysSession.h).
 } // namespace qor
 
 // Logs a user in to the database entry dbRecID (vcSettings.RecID), with the

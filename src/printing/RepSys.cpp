@@ -75,17 +75,14 @@ TRepValue debtorBalance(const QList<TRepValue>& a)
             ~TCloser() { q.Close(); }
         } closer{q};
         q.Close();
-        q.SQL = QStringList{QStringLiteral(" SELECT * FROM DEBBALANCE"), " WHERE CO      = " + sql_Quote(xCO),
-                            " AND BRANCH  = " + sql_Quote(xSHDEB), " AND ACCOUNT = " + sql_Quote(a[0].toText()),
-                            " AND AP      = " + sql_Quote(QString::number(qint64(a[1].toNumber())))};
-        q.Params.clear();
+        // The company database's own balance function, so that reports,
+        // slips and print tables show one figure.
+        q.SQL = QStringList{QStringLiteral("SELECT openingbalance FROM deb_get_currentbalance($1, $2, $3, $4)")};
+        q.Params = QStringList{xCO, xSHDEB, a[0].toText(), QString::number(qint64(a[1].toNumber()))};
         q.Open();
         if (q.Eof())
             return TRepValue::number(0);
-        double total = 0;
-        for (const char* c : {"DCURR", "D030", "D060", "D090", "D120", "D150", "D180", "DOVER"})
-            total += q.FieldByName(QString::fromLatin1(c)).AsFloat();
-        return TRepValue::number(total);
+        return TRepValue::number(q.FieldByName(QStringLiteral("openingbalance")).AsFloat());
     } catch (const std::exception&) {
         return TRepValue::number(0);
     }

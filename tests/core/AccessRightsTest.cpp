@@ -1,6 +1,7 @@
 // Access rights, report access levels, the access check and the supervisor
 // over-ride rules and screens.
 #include "SysFuncCorvane.h"
+#include "TestSession.h"
 #include "SysFuncGlobal.h"
 #include "SysLoadAccess.h"
 #include "SysOverride.h"
@@ -23,9 +24,7 @@ class AccessRights : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        xCO = "01";
-        xBranch = "01";
-        xUserCode = "ANN";
+        testSetSession({.co = "01", .branch = "01", .user = "ANN"});
         xUserGroup = "CLK";
         UtlAdminUsers.clear();
         ovr_ClearFailures();

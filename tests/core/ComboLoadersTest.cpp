@@ -1,6 +1,7 @@
 // The company combo loader with its object table, the VAT-rate combo and the
 // duplicate check.
 #include "SysFuncGlobal.h"
+#include "TestSession.h"
 #include "SysLoadData.h"
 #include "SysSession.h"
 #include "TestEnv.h"
@@ -26,11 +27,9 @@ class ComboLoaders : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        xCO = "01";
-        xBranch = "01";
+        testSetSession({.co = "01", .branch = "01", .shSTK = "03"});
         xLookupCO.clear();
         xLookupBranch.clear();
-        xSHSTK = "03";
     }
     void TearDown() override
     {

@@ -1,5 +1,6 @@
 // Document numbers from the numbering function and the accounting-period look-ups.
 #include "SysFuncGlobal.h"
+#include "TestSession.h"
 #include "SysLoadData.h"
 #include "TestEnv.h"
 
@@ -94,7 +95,7 @@ class Periods : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        xCO = "01";
+        testSetSession({.co = "01"});
         env.company->exec("INSERT INTO SYSAP (CO, AP, FromDate, ToDate, APActive, APOpen, GLYear) VALUES "
                           "('01', 10, '2024/01/01', '2024/01/31', 'Y', 'Y', 2024),"
                           "('01', 11, '2024/02/01', '2024/02/29', 'N', 'N', 2024),"

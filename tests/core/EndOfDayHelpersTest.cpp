@@ -1,5 +1,6 @@
 // The end-of-day check, idle-lock timers and the shared business helpers.
 #include "SysFuncCorvane.h"
+#include "TestSession.h"
 #include "SysFuncGlobal.h"
 #include "SysSession.h"
 #include "TestEnv.h"
@@ -31,11 +32,8 @@ protected:
     void SetUp() override
     {
         env.common->pinBusinessDate("2024/03/01");
-        xCO = "01";
-        xBranch = "01";
-        xUserCode = "ANN";
+        testSetSession({.co = "01", .branch = "01", .user = "ANN", .computer = "WS-07"});
         xModCode = "POS";
-        xComputerName = "WS-07";
         env.company->exec("INSERT INTO SYSAP (CO, AP, FromDate, ToDate, APActive, APOpen) VALUES "
                           "('01', 2, '2024/02/01', '2024/02/29', 'Y', 'Y')");
     }
@@ -123,8 +121,7 @@ protected:
     void SetUp() override
     {
         env.common->pinBusinessDate("2024/03/01");
-        xCO = "01";
-        xBranch = "01";
+        testSetSession({.co = "01", .branch = "01"});
         xCOName = "Demo Trading";
         xBRBusAddress1 = "12 Market St";
         xBRTel = "011 555";

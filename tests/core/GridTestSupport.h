@@ -3,6 +3,7 @@
 // database, a grid over a small till list, a launcher that records what it
 // is asked to open, and a dialog host that drives the real column chooser.
 #include "DataUQOR.h"
+#include "TestSession.h"
 #include "SysFuncGlobal.h"
 #include "SysGrid.h"
 #include "SysSession.h"
@@ -37,9 +38,7 @@ class GridFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qor::xCO = "01";
-        qor::xBranch = "01";
-        qor::xUserCode = "ANN";
+        testSetSession({.co = "01", .branch = "01", .user = "ANN"});
         qor::xAllowViewCost = "Y";
         qor::xAllowViewProfit = "Y";
         qor::xAccessRules.clear();

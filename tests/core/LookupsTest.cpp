@@ -1,5 +1,6 @@
 // Name and description look-ups, pictures, currencies and the check digit.
 #include "SysFuncGlobal.h"
+#include "TestSession.h"
 #include "SysLoadData.h"
 #include "SysSession.h"
 #include "TestEnv.h"
@@ -15,9 +16,7 @@ class Lookups : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        xCO = "01";
-        xBranch = "01";
-        xSHSTK = "02";
+        testSetSession({.co = "01", .branch = "01", .shSTK = "02"});
         env.common->pinBusinessDate("2024/06/15");
     }
     void fillSlots()

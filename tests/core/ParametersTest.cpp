@@ -1,5 +1,6 @@
 // Parameter loading, the arrays, the readers and the VAT rates.
 #include "SysFuncCorvane.h"
+#include "TestSession.h"
 #include "SysFuncGlobal.h"
 #include "SysLoadParams.h"
 #include "SysSession.h"
@@ -16,7 +17,7 @@ protected:
     void SetUp() override
     {
         xUserGroup = "MGR";
-        xUserCode = "ANN";
+        testSetSession({.user = "ANN"});
         env.common->exec(
             "INSERT INTO vcSysParmControl (Suite, ParmType, ModCode, ParmNo, ParmName, DefaultValue) VALUES "
             "('CORVANE', 'C', 'SYS', 40, 'Company forty', 'c40'),"

@@ -1,5 +1,6 @@
 // The program version check against the common database and its screen.
 #include "SysFuncGlobal.h"
+#include "TestSession.h"
 #include "TestEnv.h"
 #include "forms/CMN010.h"
 
@@ -19,7 +20,7 @@ protected:
         xEXEName = "qorPOS.exe";
         xEXEVersion = "14.50.41";
         xEXEDescription = "Point of Sale";
-        xComputerName = "WS-07";
+        testSetSession({.computer = "WS-07"});
     }
     QString stored(const char* column)
     {

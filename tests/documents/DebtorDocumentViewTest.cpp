@@ -3,9 +3,15 @@
 // update stored together with its amendment audit.
 #include "DebtorTestSupport.h"
 #include "SysGrid.h"
+#include "SysMDI.h"
+#include "platform/Launcher.h"
 #include "forms/DEB108.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -260,6 +266,107 @@ TEST_F(DebtorDocumentView, RightsMainAccountAndMissingDocuments)
 
     auto missing = open("ACC001", "DEBI", "NOSUCH");
     EXPECT_EQ(xStatusText[1], "Document NOT Found");
+}
+
+// Opens files and programs in memory only.
+struct NoLaunch : plat::Launcher {
+    NoLaunch() { plat::SetLauncher(this); }
+    ~NoLaunch() override { plat::SetLauncher(nullptr); }
+    bool Start(const QString&, const QStringList&) override { return true; }
+    bool StartWithEnvironment(const QString&, const QStringList&, const QMap<QString, QString>&) override
+    {
+        return true;
+    }
+};
+
+QStringList workbooks(const TestEnv& env, const QString& prefix)
+{
+    return QDir(QDir(env.programDir()).filePath("Temp")).entryList({prefix + "-*.xlsx"}, QDir::Files);
+}
+
+// The main window's command characters: print and customise work on the
+// allocations from the header page, Excel on the grid whose page is shown,
+// restore re-reads the lines, navigation, grouping and column filtering
+// act on the lines.
+TEST_F(DebtorDocumentView, CommandCharactersActOnTheirGrids)
+{
+    NoLaunch launcher;
+    auto f = open("ACC001", "DEBI", "I0001");
+    ASSERT_EQ(f->grdLines->RecordCount(), 2);
+    const auto currentLine = [&] { return f->grdLines->View()->currentIndex().row(); };
+
+    f->pcMain->setCurrentIndex(TfrmDEB108::pgLines);
+    f->CommandKey(sgrd::cmdPRINT);
+    EXPECT_EQ(f->pcMain->currentIndex(), TfrmDEB108::pgHeader);
+    ASSERT_EQ(env.dialogs.count("GRIDPREVIEW"), 1);
+    EXPECT_EQ(env.dialogs.last().field("xTitle"), "DEB108 - Document Details");
+
+    f->pcMain->setCurrentIndex(TfrmDEB108::pgLines);
+    f->CommandKey(sgrd::cmdGRIDCUSTOM);
+    EXPECT_EQ(f->pcMain->currentIndex(), TfrmDEB108::pgHeader);
+    EXPECT_EQ(env.dialogs.count("CMN005"), 1);
+
+    f->CommandKey(sgrd::cmdGRIDEXCEL);   // a sale: its lines
+    EXPECT_EQ(workbooks(env, "DEB108-DetailLines").size(), 1);
+    EXPECT_TRUE(workbooks(env, "DEB108-Allocations").isEmpty());
+
+    const struct {
+        const char* name;
+        int character;
+        int row;
+    } moves[] = {
+        {"first", sgrd::cmdFIRST, 0},
+        {"next", sgrd::cmdNEXT, 1},
+        {"previous", sgrd::cmdPREVIOUS, 0},
+        {"last, with the group-by box", sgrd::cmdGRIDGROUP, 1},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.name);
+        f->CommandKey(m.character);
+        EXPECT_EQ(currentLine(), m.row);
+    }
+    EXPECT_TRUE(f->grdLines->GroupByBoxVisible());
+    const bool filtering = f->grdLines->ColumnFiltering();
+    f->CommandKey(sgrd::cmdGRIDCOLSORT);
+    EXPECT_NE(f->grdLines->ColumnFiltering(), filtering);
+
+    env.company->exec("INSERT INTO DOCDetails (CO, Branch, TxTp, DocNo, LineNo, StockType, StockCode, Description1, "
+                      "Quantity, PriceIncl, PriceExcl, LineTotalIncl, LineTotalExcl, Profit) VALUES "
+                      "('01', '01', 'DEBI', 'I0001', 3, 'S', 'SAND', 'Sand', 1, 23, 20, 23, 20, 3)");
+    f->CommandKey(sgrd::cmdGRIDRESTORE);
+    EXPECT_EQ(f->grdLines->RecordCount(), 3);
+    // the dialogs the commands asked for are all there were
+    EXPECT_EQ(env.dialogs.count("ERROR"), 0);
+
+    auto p = open("ACC001", "DEBP", "P0001");   // a payment: its allocations
+    p->CommandKey(sgrd::cmdGRIDEXCEL);
+    EXPECT_EQ(workbooks(env, "DEB108-Allocations").size(), 1);
+    EXPECT_EQ(workbooks(env, "DEB108-DetailLines").size(), 1);
+}
+
+// The launcher's system-menu reference opens on the document view for its
+// own screen code.
+TEST_F(DebtorDocumentView, TheSystemMenuOpensTheTechnicalReferenceOfTheScreen)
+{
+    QMdiArea area;
+    smdi_SetArea(&area);
+    area.show();
+    smdi_SetClosePause(0);
+    TfrmDEB108::Register();
+    xRetStr[1] = "ACC001";
+    xRetStr[2] = "Anvil Hardware";
+    xRetStr[3] = "I0001";
+    xRetStr[4] = "DEBI";
+    smdi_OpenForm("DEB108", true, "L");
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    QAction* reference = area.subWindowList().first()->systemMenu()->findChild<QAction*>("acParamMaintenance");
+    ASSERT_NE(reference, nullptr);
+    reference->trigger();
+    ASSERT_EQ(env.dialogs.count("QOR710"), 1);
+    EXPECT_EQ(env.dialogs.last().field("xFormCode"), "DEB108");
+    smdi_CloseAllForms();
+    smdi_SetArea(nullptr);
+    smdi_SetClosePause(500);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // itself, a pinned business date, and small builders for debtors, creditors
 // and documents.
 #include "DataQuery.h"
+#include "TestSession.h"
 #include "SysFuncGlobal.h"
 #include "SysSession.h"
 #include "TestEnv.h"
@@ -17,13 +18,13 @@ namespace debtest {
 inline void startSession(TestEnv& env)
 {
     env.common->pinBusinessDate("2024/05/17");
-    qor::xCO = "01";
-    qor::xBranch = "01";
-    qor::xSHDEB = "01";
-    qor::xSHCRD = "01";
-    qor::xSHSTK = "01";
-    qor::xUserCode = "DEMO";
-    qor::xComputerName = "DEB-PC";
+    testSetSession({.co = "01",
+                    .branch = "01",
+                    .user = "DEMO",
+                    .computer = "DEB-PC",
+                    .shSTK = "01",
+                    .shCRD = "01",
+                    .shDEB = "01"});
     qor::xModCode = "POS";
     qor::xAllowViewCost = "Y";
     qor::xParameters.clear();

@@ -2,6 +2,7 @@
 // Helpers for the record-class tests: the session every test starts from,
 // and a reader that takes an INSERT apart into its columns and literals.
 #include "SysFuncGlobal.h"
+#include "TestSession.h"
 #include "TestEnv.h"
 
 #include <QMap>
@@ -15,9 +16,7 @@ constexpr const char* kBusinessDate = "2024/05/17";
 inline void startSession(TestEnv& env)
 {
     env.common->pinBusinessDate(kBusinessDate);
-    qor::xCO = "01";
-    qor::xUserCode = "DEMO";
-    qor::xComputerName = "REC-PC";
+    testSetSession({.co = "01", .user = "DEMO", .computer = "REC-PC"});
 }
 
 // The literals of an INSERT by column name, as written ("'O''Neil'").

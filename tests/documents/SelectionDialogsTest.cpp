@@ -3,6 +3,7 @@
 #include "DebtorTestSupport.h"
 #include "forms/ListSearchPanel.h"
 #include "SysGrid.h"
+#include "SysGridFind.h"
 #include "forms/QOR001.h"
 #include "forms/QOR002.h"
 
@@ -167,6 +168,79 @@ TEST_F(SelectionDialogs, CreditorStartFilterThenRestoreGrid)
     EXPECT_EQ(accounts(trade.grdCreditors), QStringList({"C002"}));
     QTest::keyClick(&trade, Qt::Key_Escape);
     EXPECT_EQ(trade.xReturn, "CANCEL");
+}
+
+// The rows the grid shows (its filters applied), in their order.
+QStringList shownAccounts(const TSysGrid* g)
+{
+    QStringList out;
+    for (int r = 0; r < g->RowCount(); ++r)
+        if (const int source = g->Model()->SourceRow(r); source >= 0)
+            out << g->SourceText(source, "Account");
+    return out;
+}
+
+// A key typed in the creditor grid opens the grid's find panel with it;
+// the grid then shows the rows holding the text, Enter chooses among them
+// and Esc closes the panel before it closes the dialog.
+TEST_F(SelectionDialogs, CreditorTypingInTheGridOpensItsFindPanel)
+{
+    TfrmQOR001 f;
+    open(f);
+    ASSERT_EQ(shownAccounts(f.grdCreditors).size(), 3);
+    f.grdCreditors->View()->setFocus();
+    QTest::keyClick(f.grdCreditors->View(), Qt::Key_B);
+    ASSERT_TRUE(f.pnlFind->isVisible());
+    EXPECT_EQ(f.pnlFind->edtFind->text(), "b");
+    EXPECT_TRUE(f.pnlFind->edtFind->hasFocus());
+    QTest::keyClicks(f.pnlFind->edtFind, "RI");
+    EXPECT_EQ(shownAccounts(f.grdCreditors), QStringList({"C002"})) << "found without regard to case";
+    QTest::keyClick(f.pnlFind->edtFind, Qt::Key_Return);
+    EXPECT_EQ(f.xReturn, "OK");
+    EXPECT_EQ(f.xAccount, "C002");
+
+    TfrmQOR001 g;
+    open(g);
+    g.grdCreditors->View()->setFocus();
+    QTest::keyClicks(g.grdCreditors->View(), "cement");
+    EXPECT_EQ(g.pnlFind->edtFind->text(), "cement") << "keys typed on in the grid add to the text";
+    EXPECT_EQ(shownAccounts(g.grdCreditors), QStringList({"C001"}));
+    QTest::keyClick(g.pnlFind->edtFind, Qt::Key_Escape);
+    EXPECT_FALSE(g.pnlFind->isVisible());
+    EXPECT_TRUE(g.isVisible());
+    EXPECT_EQ(shownAccounts(g.grdCreditors).size(), 3) << "closing the panel shows every row again";
+    // keys with Ctrl stay short-cuts; Esc now leaves the dialog
+    QTest::keyClick(g.grdCreditors->View(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_FALSE(g.pnlFind->isVisible());
+    QTest::keyClick(g.grdCreditors->View(), Qt::Key_Escape);
+    EXPECT_EQ(g.xReturn, "CANCEL");
+}
+
+// Typing in a column of the debtor grid moves to the first row whose cell
+// in that column begins with what was typed, without regard to case.
+TEST_F(SelectionDialogs, DebtorGridSearchesAsYouTypeInAColumn)
+{
+    const struct {
+        const char* column;
+        const char* typed;
+        const char* account;
+    } cases[] = {
+        {"Account", "d03", "D0300"},
+        {"Account", "D0417", "D0417"},
+        {"Name", "debtor 0123", "D0123"},
+        {"Name", "ABC T", "ABC01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TfrmQOR002 f;
+        open(f);
+        QTableView* view = f.grdDebtors->View();
+        view->setFocus();
+        view->setCurrentIndex(f.grdDebtors->Model()->index(0, f.grdDebtors->ColumnIndex(c.column)));
+        QTest::keyClicks(view, c.typed);
+        EXPECT_EQ(f.grdDebtors->FieldText("Account"), c.account);
+        EXPECT_FALSE(f.pnlSearch->isVisible());
+    }
 }
 
 TEST_F(SelectionDialogs, AFailedFirstReadIsReportedAndClosesTheDialog)

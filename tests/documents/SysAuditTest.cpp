@@ -1,6 +1,7 @@
 // The audit record and the audit posting: checks, the statement, and the
 // rows it leaves in the company database's SYSAudit.
 #include "SysAudit.h"
+#include "TestSession.h"
 #include "SysFuncGlobal.h"
 #include "TestEnv.h"
 
@@ -16,9 +17,7 @@ protected:
     void SetUp() override
     {
         env.common->pinBusinessDate("2024/05/17");
-        xCO = "01";
-        xUserCode = "DEMO";
-        xComputerName = "AUDIT-PC";
+        testSetSession({.co = "01", .user = "DEMO", .computer = "AUDIT-PC"});
         xModCode = "POS";
     }
     void TearDown() override { xComputerName.clear(); }

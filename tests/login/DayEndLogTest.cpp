@@ -2,6 +2,7 @@
 // single-run screen, and deleting a run (confirmed, guarded by a right, never
 // a running one).
 #include "SysAdmin.h"
+#include "TestSession.h"
 #include "SysFuncCorvane.h"
 #include "SysFuncGlobal.h"
 #include "SysGrid.h"
@@ -34,9 +35,7 @@ class DayEndLog : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        xCO = "01";
-        xBranch = "02";
-        xUserCode = "SUPER";
+        testSetSession({.co = "01", .branch = "02", .user = "SUPER"});
         env.common->pinBusinessDate("2024/05/10");
         seed();
     }

@@ -2,6 +2,7 @@
 // every branch that is not the head office, each branch's rows in one
 // transaction; the checks; the caller's own batch; failures reported.
 #include "SysFuncGlobal.h"
+#include "TestSession.h"
 #include "SysOTLTriggers.h"
 #include "TestEnv.h"
 
@@ -24,8 +25,7 @@ protected:
             "INSERT INTO POSTillMaster (CO, Branch, TillNo, OffLineTill) VALUES "
             " ('01', '02', '005', 'Y'), ('01', '02', '001', 'Y'), ('01', '02', '003', 'N'), ('01', '02', '002', 'Y'),"
             " ('01', '02', '004', NULL), ('01', '01', '009', 'Y'), ('01', '04', '007', 'Y'), ('02', '02', '006', 'Y')");
-        xUserCode = "SUPER";
-        xComputerName = "BACKOFFICE-1";
+        testSetSession({.user = "SUPER", .computer = "BACKOFFICE-1"});
         otltrig_Initialise();
         otlCO = "01";
         otlBranch = "02";

@@ -2,6 +2,7 @@
 // change writes (the voluntary one with its audit row, in one transaction),
 // and that the session follows the new password.
 #include "SysAudit.h"
+#include "TestSession.h"
 #include "SysFuncGlobal.h"
 #include "SysLogIn.h"
 #include "SysLogInForms.h"
@@ -35,7 +36,7 @@ protected:
         xModCode = "POS";
         xServiceKey.clear();
         xDefaultUserPswd = "START1";
-        xComputerName = "PSWD-PC";
+        testSetSession({.computer = "PSWD-PC"});
         ASSERT_TRUE(sli_SilentLogIn("DEMO", "DEMO1", entry, "", "")) << xErrMessage.toStdString();
         ASSERT_EQ(xPswdDate, "2020/01/01");
     }

@@ -2,6 +2,7 @@
 // typing into its fields, pressing OK, and what it leaves in the session and
 // the workstation's till database.
 #include "SysFuncGlobal.h"
+#include "TestSession.h"
 #include "SysLogIn.h"
 #include "SysLogInControl.h"
 #include "SysLogInForms.h"
@@ -37,7 +38,7 @@ protected:
         xModCode = "POS";
         xServiceKey.clear();
         xDefaultUserPswd.clear();
-        xComputerName = "PSWD-PC";
+        testSetSession({.computer = "PSWD-PC"});
         xEXEDescription = "CORVANE : Point of Sale";
         xEXEVersion = "1.0.0";
         xSessionName = "01-01";

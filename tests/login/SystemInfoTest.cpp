@@ -2,6 +2,7 @@
 // databases, reloading the parameters (checked before anything is replaced),
 // the guarded till upgrade, and the parameter and access-code viewer.
 #include "SysAdmin.h"
+#include "TestSession.h"
 #include "SysFuncCorvane.h"
 #include "SysFuncGlobal.h"
 #include "SysLoadParams.h"
@@ -31,12 +32,9 @@ protected:
     void SetUp() override
     {
         xSuite = "CORVANE";
-        xCO = "01";
-        xBranch = "01";
-        xUserCode = "ANN";
+        testSetSession({.co = "01", .branch = "01", .user = "ANN", .computer = "TILLPC"});
         xUserName = "Ann Smith";
         xUserGroup = "MGR";
-        xComputerName = "TILLPC";
         xMACAddress = "00-11-22-33-44-55";
         xIPAddress = "10.0.0.5";
         xWinUserName = "ann";

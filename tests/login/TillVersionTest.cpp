@@ -3,6 +3,7 @@
 // a workstation gets its own row; the version is recorded only after an
 // upgrade without failures; the company database's version is read.
 #include "SysDBGen.h"
+#include "TestSession.h"
 #include "SysFuncGlobal.h"
 #include "SysLogInControl.h"
 #include "SysTillDBMods.h"
@@ -21,7 +22,7 @@ protected:
     void SetUp() override
     {
         env.common->pinBusinessDate("2024/05/17");
-        xComputerName = QStringLiteral("TILL'PC01");
+        testSetSession({.computer = QStringLiteral("TILL'PC01")});
     }
     QString rowOf(const QString& pc)
     {

@@ -1,6 +1,7 @@
 // The trigger counts behind the main window's indicator, and the trigger
 // monitor driven offscreen: what it lists and what its three actions change.
 #include "SysFuncCorvane.h"
+#include "TestSession.h"
 #include "SysFuncGlobal.h"
 #include "SysGrid.h"
 #include "SysOTLTrigStats.h"
@@ -25,9 +26,7 @@ class TriggerQueues : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        xCO = "01";
-        xBranch = "02";
-        xUserCode = "SUPER";
+        testSetSession({.co = "01", .branch = "02", .user = "SUPER"});
         sfqor_CreateWorkGrids();
         env.company->exec(
             "INSERT INTO POSTillMaster (CO, Branch, TillNo, OffLineTill) VALUES "

@@ -1,6 +1,7 @@
 // The report language's own functions: the registrations in their order,
 // and what each function answers for a session on a real company database.
 #include "RepSys.h"
+#include "TestSession.h"
 #include "SysFuncCorvane.h"
 #include "SysFuncGlobal.h"
 #include "SysReportEngine.h"
@@ -76,9 +77,7 @@ protected:
         saved = std::make_tuple(xCO, xBranch, xSHDEB, xSlipSource, xSlipName, xCOName, xCOVatNo);
         savedParams = xParameters;
         savedCriteria = xReportCriteria;
-        xCO = "01";
-        xBranch = "02";
-        xSHDEB = "02";
+        testSetSession({.co = "01", .branch = "02", .shDEB = "02"});
         xCOName = "Corvane Retail";
         xCOVatNo = "4123456789";
         xParameters = {{"BRANCH", 2, "Default warehouse", "W2"}, {"BRANCH", 13, "Tender type 4", "CC"}};
@@ -164,6 +163,37 @@ TEST_F(RepSysDb, FunctionsAnswerForTheSession)
     xReportCriteria.clear();
     EXPECT_EQ(call("SelectionCriteria").toText(), "");
     EXPECT_EQ(call("SelectionCriteriaLines").toText(), "0");
+}
+
+// Reports show the figure of the company database's balance function for
+// the same debtor and period, whatever the buckets hold.
+TEST_F(RepSysDb, DebtorBalanceIsTheBalanceFunctionsFigure)
+{
+    env.company->exec("INSERT INTO DEBBalance (CO, Branch, Account, AP, DCurr, D030, D060, D090, D120, D150, D180, "
+                      "DOver) VALUES ('01', '02', 'FRAC', 7, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8), "
+                      "('01', '02', 'CREDIT', 7, -250.35, 100, 0, 0, 0, 0, 0, 0.005), "
+                      "('01', '02', 'BIG', 7, 12345678.91, 98765432.19, 0, 0, 0, 0, 0, 0.01)");
+    const struct { const char* account; int ap; const char* expected; } cases[] = {
+        {"ACC1", 5, "124.75"},    // the session's shared debtor branch only
+        {"ACC1", 4, "999"},
+        {"FRAC", 7, nullptr},     // 0.1 + ... + 0.8 as the server adds it
+        {"CREDIT", 7, nullptr},
+        {"BIG", 7, nullptr},
+        {"ACC1", 6, "0"},         // no row for the period
+        {"NOSUCH", 5, "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.account);
+        const double server = env.company->scalar(QStringLiteral("SELECT openingbalance FROM "
+                                                                  "deb_get_currentbalance('01', '02', '%1', %2)")
+                                                       .arg(QString::fromLatin1(c.account))
+                                                       .arg(c.ap))
+                                  .toDouble();
+        const TRepValue v = call("GetDebtorBalance", {s(c.account), TRepValue::number(c.ap)});
+        EXPECT_EQ(v.toNumber(), server);
+        if (c.expected)
+            EXPECT_EQ(v.toText().toStdString(), c.expected);
+    }
 }
 
 TEST_F(RepSysDb, AFailedReadGivesThePartValueAndNeverRaises)

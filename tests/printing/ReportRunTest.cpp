@@ -3,6 +3,7 @@
 // leaves behind (PDF files read back with pdftotext, a replaced print device,
 // the preview's keys and boxes).
 #include "REP000.h"
+#include "TestSession.h"
 #include "REP000A.h"
 #include "REP999.h"
 #include "platform/Launcher.h"
@@ -101,7 +102,7 @@ protected:
         rep_RegisterBuiltins();
         RepSys_Register();
         saved = std::make_tuple(xCO, xEXEPath, xReportPath, xDefaultPrinter);
-        xCO = "01";
+        testSetSession({.co = "01"});
         xEXEPath = exe.path() + "/";
         xReportPath = exe.path() + "/reports/";
         QDir().mkpath(xReportPath);

@@ -2,12 +2,12 @@
 // tests/printing/slips/ (UPDATE_GOLDEN=1 rewrites them), and the failures
 // that must print nothing.
 #include "EscPos.h"
+#include "TestSession.h"
 #include "SysCodePage.h"
 #include "SysFuncGlobal.h"
 #include "SysPrtSlipForms.h"
 #include "SysSession.h"
 #include "TestEnv.h"
-#include "login/SysLogIn.h"
 #include "platform/Platform.h"
 #include "platform/RawPrinter.h"
 #include "slips/SysPrtSlip01.h"
@@ -317,9 +317,7 @@ protected:
         plat::SetClock(&clock);
         plat::SetRawPrinter(&capture);
         env.common->pinBusinessDate("2026/03/14");
-        xCO = "01";
-        xBranch = "B01";
-        xSHSTK = "B00";
+        testSetSession({.co = "01", .branch = "B01", .computer = "TILL03", .shSTK = "B00"});
         xSuite = "CORVANE";
         xDefAccount = "CASH";
         xCORegNo = "2001/012345/07";
@@ -333,7 +331,6 @@ protected:
         xBRTel = "021 555 0101";
         xBRFax.clear();
         xBREmail = "rondebosch@example.test";
-        xComputerName = "TILL03";
         xDefaultPrinter = "SLIPS";
         xAnsiCodePage = "cp1252";
         xPrtRePrintMark = 0;

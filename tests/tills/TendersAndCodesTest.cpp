@@ -1,6 +1,7 @@
 // The tender rows a user sees, and the words each screen shows for the
 // till and cash-office codes.
 #include "SysFuncGlobal.h"
+#include "TestSession.h"
 #include "SysSession.h"
 #include "SysTenders.h"
 #include "SysTillCodes.h"
@@ -16,7 +17,7 @@ class Tenders : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        xCO = "01";
+        testSetSession({.co = "01"});
         env.company->exec("INSERT INTO SYSTender (CO, TenderType, TenderDesc, GLAcNo, TenderForm) VALUES "
                           "('01', 'GC', 'Gift Cards', '1200', 'GC'), ('01', 'LP', 'Loyalty Points', '1300', 'LP')");
         for (QString* p : {&xAllowCash, &xAllowCheques, &xAllowCreditCards, &xAllowVouchers, &xAllowTransfers,

@@ -1,6 +1,7 @@
 // Closing tills: the close of day over a branch's tills and the balance-up
 // board's close of one till, against the company database.
 #include "DataUQOR.h"
+#include "TestSession.h"
 #include "SysFuncGlobal.h"
 #include "SysTillClose.h"
 #include "TestEnv.h"
@@ -22,10 +23,7 @@ protected:
     void SetUp() override
     {
         env.common->pinBusinessDate(kToday);
-        xCO = "01";
-        xBranch = "01";
-        xUserCode = "SUPER";
-        xComputerName = "COF-PC";
+        testSetSession({.co = "01", .branch = "01", .user = "SUPER", .computer = "COF-PC"});
     }
     void TearDown() override
     {

@@ -2,6 +2,7 @@
 // message type, one-time PINs and the choice of gateway, against a company
 // test database and the fake gateways.
 #include "SmsTestSupport.h"
+#include "TestSession.h"
 #include "SysComms.h"
 #include "SysGrid.h"
 #include "SysGridTools.h"
@@ -50,7 +51,7 @@ protected:
     void SetUp() override
     {
         env.common->pinBusinessDate("2024/03/07");
-        xUserCode = "CLERK1";
+        testSetSession({.user = "CLERK1"});
         xParameters.clear();
         smstest::setParam("SYS", 99, "CORVANE");
         smstest::setParam("SYS", 104, form.url());

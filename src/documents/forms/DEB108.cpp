@@ -8,6 +8,7 @@
 #include "SysFuncCorvane.h"
 #include "SysFuncGlobal.h"
 #include "SysGrid.h"
+#include "SysGridSideBar.h"
 #include "SysGridTools.h"
 #include "SysGuard.h"
 #include "SysLoadData.h"
@@ -113,31 +114,19 @@ TfrmDEB108::TfrmDEB108(QWidget* parent)
     setStyleSheet(kReadOnly);
 
     // ---- side bar
-    btnSave = sg_SideBarButton(QStringLiteral("Save"), "btnSave", "F10", this);
-    btnExit = sg_SideBarButton(QStringLiteral("Exit"), "btnExit", "Esc", this);
-    btnUpdate = sg_SideBarButton(QStringLiteral("Update Details"), "btnUpdate", "F5", this);
-    btnAudit = sg_SideBarButton(QStringLiteral("Audit Trail"), "btnAudit", "Ctrl+X", this);
-    auto* bar = new QVBoxLayout;
-    bar->setSpacing(1);
-    bar->addWidget(sg_SideBarHeading(QStringLiteral("Options"), this));
-    bar->addWidget(btnSave);
-    bar->addWidget(btnExit);
-    bar->addSpacing(8);
-    grpUtilities = new QWidget(this);
-    auto* ul = new QVBoxLayout(grpUtilities);
-    ul->setContentsMargins(0, 0, 0, 0);
-    ul->setSpacing(1);
-    ul->addWidget(sg_SideBarHeading(QStringLiteral("Utilities"), grpUtilities));
-    ul->addWidget(btnUpdate);
-    ul->addWidget(btnAudit);
-    bar->addWidget(grpUtilities);
-    bar->addStretch();
-    auto* barBox = new QWidget(this);
-    barBox->setLayout(bar);
-    barBox->setFixedWidth(150);
-    barBox->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding: 3px; }"));
-    for (QToolButton* b : {btnSave, btnExit, btnUpdate, btnAudit})
-        b->setFocusPolicy(Qt::NoFocus);
+    // (its keys are the screen's own: F10 and F5 act only while their
+    // button is shown and enabled, Ctrl+X always)
+    auto* bar = new TGridSideBar(this, kScreen);
+    bar->AddGroup(QStringLiteral("Options"));
+    btnSave = bar->AddButton(QStringLiteral("Save"), "btnSave", "F10", "dxSaveClick", [this] { SaveClick(); });
+    btnExit = bar->AddButton(QStringLiteral("Exit"), "btnExit", "Esc", "dxExitClick", [this] { close(); });
+    bar->AddSpacing(8);
+    grpUtilities = bar->AddGroup(QStringLiteral("Utilities"));
+    btnUpdate = bar->AddButton(QStringLiteral("Update Details"), "btnUpdate", "F5", "dxUpdateDetailsClick",
+                               [this] { UpdateDetailsClick(); });
+    btnAudit = bar->AddButton(QStringLiteral("Audit Trail"), "btnAudit", "Ctrl+X", "dxAuditTrailClick",
+                              [this] { AuditTrailClick(); });
+    bar->Finish();
 
     // ---- above the pages
     edtAccount = addField("Account", 100);
@@ -395,20 +384,13 @@ TfrmDEB108::TfrmDEB108(QWidget* parent)
     right->addLayout(top);
     right->addWidget(pcMain, 1);
     auto* body = new QHBoxLayout;
-    body->addWidget(barBox);
+    body->addWidget(bar);
     body->addLayout(right, 1);
     auto* v = new QVBoxLayout(this);
     v->addLayout(body, 1);
     v->addWidget(StatusBar);
     resize(1180, 720);
 
-    auto guard = [this](const char* routine, auto fn) {
-        return [this, routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
-    };
-    connect(btnSave, &QToolButton::clicked, this, guard("dxSaveClick", [this] { SaveClick(); }));
-    connect(btnExit, &QToolButton::clicked, this, guard("dxExitClick", [this] { close(); }));
-    connect(btnUpdate, &QToolButton::clicked, this, guard("dxUpdateDetailsClick", [this] { UpdateDetailsClick(); }));
-    connect(btnAudit, &QToolButton::clicked, this, guard("dxAuditTrailClick", [this] { AuditTrailClick(); }));
     const auto key = [this](const QKeySequence& k, auto fn) {
         auto* s = new QShortcut(k, this);
         s->setContext(Qt::WidgetWithChildrenShortcut);

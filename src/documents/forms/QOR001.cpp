@@ -5,6 +5,8 @@
 #include "SysFormParts.h"
 #include "SysFuncGlobal.h"
 #include "SysGrid.h"
+#include "SysGridFind.h"
+#include "SysGridSideBar.h"
 #include "SysGuard.h"
 #include "SysMessages.h"
 #include "SysSession.h"
@@ -16,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -34,28 +35,19 @@ TfrmQOR001::TfrmQOR001(QWidget* parent)
     setObjectName("frmQOR001");
     setWindowTitle(QStringLiteral("Select a Creditor"));
 
-    btnSelect = sg_SideBarButton(QStringLiteral("Select Creditor"), "btnSelect", "Enter", this);
-    btnExit = sg_SideBarButton(QStringLiteral("Exit"), "btnExit", "Esc", this);
-    btnAccount = sg_SideBarButton(QStringLiteral("Account No."), "btnAccount", "F2", this);
-    btnName = sg_SideBarButton(QStringLiteral("Creditor Name"), "btnName", "F3", this);
-    btnRestore = sg_SideBarButton(QStringLiteral("Restore Grid"), "btnRestore", "Ctrl+R", this);
-    auto* bar = new QVBoxLayout;
-    bar->setSpacing(1);
-    bar->addWidget(sg_SideBarHeading(QStringLiteral("Options"), this));
-    bar->addWidget(btnSelect);
-    bar->addWidget(btnExit);
-    bar->addSpacing(8);
-    bar->addWidget(sg_SideBarHeading(QStringLiteral("Search"), this));
-    bar->addWidget(btnAccount);
-    bar->addWidget(btnName);
-    bar->addWidget(btnRestore);
-    bar->addStretch();
-    auto* barBox = new QWidget(this);
-    barBox->setLayout(bar);
-    barBox->setFixedWidth(150);
-    barBox->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding: 3px; }"));
-    for (QToolButton* b : {btnSelect, btnExit, btnAccount, btnName, btnRestore})
-        b->setFocusPolicy(Qt::NoFocus);
+    auto* bar = new TGridSideBar(this, kScreen);
+    bar->AddGroup(QStringLiteral("Options"));
+    btnSelect = bar->AddButton(QStringLiteral("Select Creditor"), "btnSelect", "Enter", "dxSelectClick", [this] { Choose(); });
+    btnExit = bar->AddButton(QStringLiteral("Exit"), "btnExit", "Esc", "dxExitClick", [this] { ExitClick(); });
+    bar->AddSpacing(8);
+    bar->AddGroup(QStringLiteral("Search"));
+    btnAccount = bar->AddButton(QStringLiteral("Account No."), "btnAccount", "F2", "dxAccountClick",
+                                [this] { pnlSearch->Open(kAccount); }, QKeySequence(Qt::Key_F2));
+    btnName = bar->AddButton(QStringLiteral("Creditor Name"), "btnName", "F3", "dxNameClick",
+                             [this] { pnlSearch->Open(kName); }, QKeySequence(Qt::Key_F3));
+    btnRestore = bar->AddButton(QStringLiteral("Restore Grid"), "btnRestore", "Ctrl+R", "dxRestoreClick",
+                                [this] { RestoreGrid(); }, QKeySequence(Qt::CTRL | Qt::Key_R));
+    bar->Finish();
 
     pnlSearch = new TListSearchPanel(QStringLiteral("Search Creditor Master"), this);
     pnlSearch->edtSearch->installEventFilter(this);
@@ -77,6 +69,9 @@ TfrmQOR001::TfrmQOR001(QWidget* parent)
     grdCreditors->SetColumnFiltering(false);
     grdCreditors->SetSourceModel(&m_rows);
 
+    pnlFind = new TGridFindPanel(grdCreditors, this);
+    pnlFind->edtFind->installEventFilter(this);
+
     StatusBar = new TStatusBar(this);
     StatusBar->AddPanel(kScreen, 70);
     StatusBar->AddPanel(windowTitle(), 200);
@@ -84,9 +79,10 @@ TfrmQOR001::TfrmQOR001(QWidget* parent)
 
     auto* right = new QVBoxLayout;
     right->addWidget(pnlSearch);
+    right->addWidget(pnlFind);
     right->addWidget(grdCreditors, 1);
     auto* body = new QHBoxLayout;
-    body->addWidget(barBox);
+    body->addWidget(bar);
     body->addLayout(right, 1);
     auto* v = new QVBoxLayout(this);
     v->addLayout(body, 1);
@@ -96,21 +92,9 @@ TfrmQOR001::TfrmQOR001(QWidget* parent)
     auto guard = [this](const char* routine, auto fn) {
         return [this, routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
     };
-    connect(btnSelect, &QToolButton::clicked, this, guard("dxSelectClick", [this] { Choose(); }));
-    connect(btnExit, &QToolButton::clicked, this, guard("dxExitClick", [this] { ExitClick(); }));
-    connect(btnAccount, &QToolButton::clicked, this, guard("dxAccountClick", [this] { pnlSearch->Open(kAccount); }));
-    connect(btnName, &QToolButton::clicked, this, guard("dxNameClick", [this] { pnlSearch->Open(kName); }));
-    connect(btnRestore, &QToolButton::clicked, this, guard("dxRestoreClick", [this] { RestoreGrid(); }));
     connect(pnlSearch->btnSearch, &QPushButton::clicked, this, guard("btnSearchClick", [this] { Search(); }));
     connect(pnlSearch->btnExit, &QPushButton::clicked, this, guard("btnExitClick", [this] { pnlSearch->hide(); }));
     connect(grdCreditors, &TSysGrid::RowDoubleClicked, this, guard("grdDblClick", [this] { Choose(); }));
-    const auto key = [this](const QKeySequence& k, QToolButton* button) {
-        auto* s = new QShortcut(k, this);
-        connect(s, &QShortcut::activated, button, &QToolButton::click);
-    };
-    key(QKeySequence(Qt::Key_F2), btnAccount);
-    key(QKeySequence(Qt::Key_F3), btnName);
-    key(QKeySequence(Qt::CTRL | Qt::Key_R), btnRestore);
 }
 
 TfrmQOR001::~TfrmQOR001() = default;
@@ -210,6 +194,10 @@ void TfrmQOR001::ExitClick()
         grdCreditors->View()->setFocus();
         return;
     }
+    if (pnlFind->isVisible()) {
+        pnlFind->Close();
+        return;
+    }
     xAccount.clear();
     xName.clear();
     xReturn = QStringLiteral("CANCEL");
@@ -256,7 +244,8 @@ void TfrmQOR001::keyPressEvent(QKeyEvent* e)
 
 bool TfrmQOR001::eventFilter(QObject* o, QEvent* e)
 {
-    if ((o == pnlSearch->edtSearch || o == grdCreditors->View()) && e->type() == QEvent::KeyPress) {
+    if ((o == pnlSearch->edtSearch || o == pnlFind->edtFind || o == grdCreditors->View()) &&
+        e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             sg_Guard(kScreen, "dxSelectClick", [this] { Choose(); });
@@ -266,6 +255,9 @@ bool TfrmQOR001::eventFilter(QObject* o, QEvent* e)
             sg_Guard(kScreen, "dxExitClick", [this] { ExitClick(); });
             return true;
         }
+        // any other key typed in the grid opens the grid's find panel
+        if (o == grdCreditors->View() && pnlFind->OpenOnTyping(k))
+            return true;
     }
     return QDialog::eventFilter(o, e);
 }

@@ -8,6 +8,7 @@
 #include <QDialog>
 
 class QToolButton;
+class TGridFindPanel;
 class TListSearchPanel;
 class TStatusBar;
 class TSysGrid;
@@ -29,6 +30,8 @@ public:
     TQuery qryCreditors;
     TSysGrid* grdCreditors;
     TListSearchPanel* pnlSearch;
+    // The grid's find panel: any key but Enter typed in the grid opens it.
+    TGridFindPanel* pnlFind;
     TStatusBar* StatusBar;
     QToolButton *btnSelect, *btnExit, *btnAccount, *btnName, *btnRestore;
 

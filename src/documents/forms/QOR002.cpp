@@ -5,6 +5,7 @@
 #include "SysFormParts.h"
 #include "SysFuncGlobal.h"
 #include "SysGrid.h"
+#include "SysGridSideBar.h"
 #include "SysGuard.h"
 #include "SysMessages.h"
 #include "SysSession.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -36,30 +36,25 @@ TfrmQOR002::TfrmQOR002(QWidget* parent)
     setObjectName("frmQOR002");
     setWindowTitle(QStringLiteral("Select a Debtor"));
 
-    btnSelect = sg_SideBarButton(QStringLiteral("Select Debtor"), "btnSelect", "Enter", this);
-    btnExit = sg_SideBarButton(QStringLiteral("Exit"), "btnExit", "Esc", this);
-    btnAccount = sg_SideBarButton(QStringLiteral("Account No."), "btnAccount", "F2", this);
-    btnName = sg_SideBarButton(QStringLiteral("Debtors Name"), "btnName", "F3", this);
-    btnGeneric = sg_SideBarButton(QStringLiteral("*Name Generic"), "btnGeneric", "F4", this);
-    btnCRM = sg_SideBarButton(QStringLiteral("CRM Acc.No"), "btnCRM", "F5", this);
-    btnShowAll = sg_SideBarButton(QStringLiteral("Show All"), "btnShowAll", "F11", this);
-    btnRestore = sg_SideBarButton(QStringLiteral("Restore Grid"), "btnRestore", "Ctrl+R", this);
-    auto* bar = new QVBoxLayout;
-    bar->setSpacing(1);
-    bar->addWidget(sg_SideBarHeading(QStringLiteral("Options"), this));
-    bar->addWidget(btnSelect);
-    bar->addWidget(btnExit);
-    bar->addSpacing(8);
-    bar->addWidget(sg_SideBarHeading(QStringLiteral("Search"), this));
-    for (QToolButton* b : {btnAccount, btnName, btnGeneric, btnCRM, btnShowAll, btnRestore})
-        bar->addWidget(b);
-    bar->addStretch();
-    auto* barBox = new QWidget(this);
-    barBox->setLayout(bar);
-    barBox->setFixedWidth(150);
-    barBox->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding: 3px; }"));
-    for (QToolButton* b : {btnSelect, btnExit, btnAccount, btnName, btnGeneric, btnCRM, btnShowAll, btnRestore})
-        b->setFocusPolicy(Qt::NoFocus);
+    auto* bar = new TGridSideBar(this, kScreen);
+    bar->AddGroup(QStringLiteral("Options"));
+    btnSelect = bar->AddButton(QStringLiteral("Select Debtor"), "btnSelect", "Enter", "dxSelectClick", [this] { Choose(); });
+    btnExit = bar->AddButton(QStringLiteral("Exit"), "btnExit", "Esc", "dxExitClick", [this] { ExitClick(); });
+    bar->AddSpacing(8);
+    bar->AddGroup(QStringLiteral("Search"));
+    btnAccount = bar->AddButton(QStringLiteral("Account No."), "btnAccount", "F2", "dxAccountClick",
+                                [this] { OpenSearch(kAccount); }, QKeySequence(Qt::Key_F2));
+    btnName = bar->AddButton(QStringLiteral("Debtors Name"), "btnName", "F3", "dxNameClick",
+                             [this] { OpenSearch(kName); }, QKeySequence(Qt::Key_F3));
+    btnGeneric = bar->AddButton(QStringLiteral("*Name Generic"), "btnGeneric", "F4", "dxGenericClick",
+                                [this] { OpenSearch(kGeneric); }, QKeySequence(Qt::Key_F4));
+    btnCRM = bar->AddButton(QStringLiteral("CRM Acc.No"), "btnCRM", "F5", "dxCRMClick", [this] { OpenSearch(kCRM); },
+                            QKeySequence(Qt::Key_F5));
+    btnShowAll = bar->AddButton(QStringLiteral("Show All"), "btnShowAll", "F11", "dxShowAllClick",
+                                [this] { ShowAll(); }, QKeySequence(Qt::Key_F11));
+    btnRestore = bar->AddButton(QStringLiteral("Restore Grid"), "btnRestore", "Ctrl+R", "dxRestoreClick",
+                                [this] { RestoreGrid(); }, QKeySequence(Qt::CTRL | Qt::Key_R));
+    bar->Finish();
 
     pnlSearch = new TListSearchPanel(QStringLiteral("Search Debtors Master"), this);
     pnlSearch->edtSearch->installEventFilter(this);
@@ -83,6 +78,8 @@ TfrmQOR002::TfrmQOR002(QWidget* parent)
     grdDebtors->View()->installEventFilter(this);
     grdDebtors->SetGroupByBoxVisible(false);
     grdDebtors->SetColumnFiltering(false);
+    // Typing in a column moves to the first row whose cell there begins
+    // with what was typed (the view's own keyboard search).
     grdDebtors->SetSourceModel(&m_rows);
 
     StatusBar = new TStatusBar(this);
@@ -94,7 +91,7 @@ TfrmQOR002::TfrmQOR002(QWidget* parent)
     right->addWidget(pnlSearch);
     right->addWidget(grdDebtors, 1);
     auto* body = new QHBoxLayout;
-    body->addWidget(barBox);
+    body->addWidget(bar);
     body->addLayout(right, 1);
     auto* v = new QVBoxLayout(this);
     v->addLayout(body, 1);
@@ -104,27 +101,9 @@ TfrmQOR002::TfrmQOR002(QWidget* parent)
     auto guard = [this](const char* routine, auto fn) {
         return [this, routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
     };
-    connect(btnSelect, &QToolButton::clicked, this, guard("dxSelectClick", [this] { Choose(); }));
-    connect(btnExit, &QToolButton::clicked, this, guard("dxExitClick", [this] { ExitClick(); }));
-    connect(btnAccount, &QToolButton::clicked, this, guard("dxAccountClick", [this] { OpenSearch(kAccount); }));
-    connect(btnName, &QToolButton::clicked, this, guard("dxNameClick", [this] { OpenSearch(kName); }));
-    connect(btnGeneric, &QToolButton::clicked, this, guard("dxGenericClick", [this] { OpenSearch(kGeneric); }));
-    connect(btnCRM, &QToolButton::clicked, this, guard("dxCRMClick", [this] { OpenSearch(kCRM); }));
-    connect(btnShowAll, &QToolButton::clicked, this, guard("dxShowAllClick", [this] { ShowAll(); }));
-    connect(btnRestore, &QToolButton::clicked, this, guard("dxRestoreClick", [this] { RestoreGrid(); }));
     connect(pnlSearch->btnSearch, &QPushButton::clicked, this, guard("btnSearchClick", [this] { Search(); }));
     connect(pnlSearch->btnExit, &QPushButton::clicked, this, guard("btnExitClick", [this] { pnlSearch->hide(); }));
     connect(grdDebtors, &TSysGrid::RowDoubleClicked, this, guard("grdDblClick", [this] { Choose(); }));
-    const auto key = [this](const QKeySequence& k, QToolButton* button) {
-        auto* s = new QShortcut(k, this);
-        connect(s, &QShortcut::activated, button, &QToolButton::click);
-    };
-    key(QKeySequence(Qt::Key_F2), btnAccount);
-    key(QKeySequence(Qt::Key_F3), btnName);
-    key(QKeySequence(Qt::Key_F4), btnGeneric);
-    key(QKeySequence(Qt::Key_F5), btnCRM);
-    key(QKeySequence(Qt::Key_F11), btnShowAll);
-    key(QKeySequence(Qt::CTRL | Qt::Key_R), btnRestore);
 }
 
 TfrmQOR002::~TfrmQOR002() = default;

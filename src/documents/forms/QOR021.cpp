@@ -6,6 +6,7 @@
 #include "SysFormParts.h"
 #include "SysFuncGlobal.h"
 #include "SysGrid.h"
+#include "SysGridSideBar.h"
 #include "SysGridPrint.h"
 #include "SysGridTools.h"
 #include "SysGuard.h"
@@ -22,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -71,25 +71,6 @@ TfrmQOR021::TfrmQOR021(QWidget* parent)
 {
     setObjectName("frmQOR021");
     setWindowTitle(QStringLiteral("System Audit Trail"));
-
-    btnExit = sg_SideBarButton(QStringLiteral("Exit"), "btnExit", "Esc", this);
-    btnCustomise = sg_SideBarButton(QStringLiteral("Customise"), "btnCustomise", "F2", this);
-    btnPrint = sg_SideBarButton(QStringLiteral("Print Grid"), "btnPrint", "F3", this);
-    btnExcel = sg_SideBarButton(QStringLiteral("Export to Excel"), "btnExcel", "F4", this);
-    auto* bar = new QVBoxLayout;
-    bar->setSpacing(1);
-    bar->addWidget(sg_SideBarHeading(QStringLiteral("Options"), this));
-    bar->addWidget(btnExit);
-    bar->addSpacing(8);
-    bar->addWidget(sg_SideBarHeading(QStringLiteral("Grid Options"), this));
-    bar->addWidget(btnCustomise);
-    bar->addWidget(btnPrint);
-    bar->addWidget(btnExcel);
-    bar->addStretch();
-    auto* barBox = new QWidget(this);
-    barBox->setLayout(bar);
-    barBox->setFixedWidth(150);
-    barBox->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding: 3px; }"));
 
     // header: two pages without tabs
     pnlHeader = new QWidget(this);
@@ -182,6 +163,18 @@ TfrmQOR021::TfrmQOR021(QWidget* parent)
     dg->setColumnStretch(1, 1);
     dg->setColumnStretch(3, 2);
 
+    auto* bar = new TGridSideBar(this, kScreen);
+    bar->AddGroup(QStringLiteral("Options"));
+    btnExit = bar->AddButton(QStringLiteral("Exit"), "btnExit", "Esc", "dxExitClick", [this] { close(); });
+    bar->AddSpacing(8);
+    bar->AddGroup(QStringLiteral("Grid Options"));
+    btnCustomise = bar->AddGridOption(TGridOption::Customise, grdAudit, QKeySequence(Qt::Key_F2),
+                                      QStringLiteral("Customise"));
+    btnPrint = bar->AddGridOption(TGridOption::Print, grdAudit, QKeySequence(Qt::Key_F3), QString(),
+                                  kScreen + " - " + windowTitle());
+    btnExcel = bar->AddGridOption(TGridOption::Excel, grdAudit, QKeySequence(Qt::Key_F4));
+    bar->Finish();
+
     StatusBar = new TStatusBar(this);
     StatusBar->AddPanel(kScreen, 70);
     StatusBar->AddPanel(windowTitle(), 250);
@@ -193,7 +186,7 @@ TfrmQOR021::TfrmQOR021(QWidget* parent)
     right->addWidget(grdAudit, 1);
     right->addWidget(detail);
     auto* body = new QHBoxLayout;
-    body->addWidget(barBox);
+    body->addWidget(bar);
     body->addLayout(right, 1);
     auto* v = new QVBoxLayout(this);
     v->addLayout(body, 1);
@@ -203,18 +196,7 @@ TfrmQOR021::TfrmQOR021(QWidget* parent)
     auto guard = [this](const char* routine, auto fn) {
         return [this, routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
     };
-    connect(btnExit, &QToolButton::clicked, this, guard("dxExitClick", [this] { close(); }));
-    connect(btnCustomise, &QToolButton::clicked, this, guard("dxCustomiseClick", [this] { CustomiseGrid(); }));
-    connect(btnPrint, &QToolButton::clicked, this, guard("dxPrintClick", [this] { PrintGrid(); }));
-    connect(btnExcel, &QToolButton::clicked, this, guard("dxExcelClick", [this] { ExportToExcel(); }));
     connect(grdAudit, &TSysGrid::CurrentRowChanged, this, guard("grdAuditClick", [this] { ShowDetail(); }));
-    const auto key = [this](int k, QToolButton* button) {
-        auto* s = new QShortcut(QKeySequence(k), this);
-        connect(s, &QShortcut::activated, button, &QToolButton::click);
-    };
-    key(Qt::Key_F2, btnCustomise);
-    key(Qt::Key_F3, btnPrint);
-    key(Qt::Key_F4, btnExcel);
 }
 
 TfrmQOR021::~TfrmQOR021() = default;
@@ -385,15 +367,11 @@ void TfrmQOR021::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
-void TfrmQOR021::CustomiseGrid() { sgrd_CustomiseGrid(grdAudit, kScreen); }
+void TfrmQOR021::CustomiseGrid() { sgs_RunGridOption(TGridOption::Customise, grdAudit, kScreen); }
 
-void TfrmQOR021::PrintGrid()
-{
-    grdAudit->PrintTitle = kScreen + " - " + windowTitle();
-    grdAudit->ToolCommand(sgrd::cmdPRINT);
-}
+void TfrmQOR021::PrintGrid() { sgs_RunGridOption(TGridOption::Print, grdAudit, kScreen, kScreen + " - " + windowTitle()); }
 
-void TfrmQOR021::ExportToExcel() { sgrd_ExportToExcel(grdAudit, kScreen); }
+void TfrmQOR021::ExportToExcel() { sgs_RunGridOption(TGridOption::Excel, grdAudit, kScreen); }
 
 void TfrmQOR021::closeEvent(QCloseEvent* e)
 {

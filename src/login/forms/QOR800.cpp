@@ -5,6 +5,7 @@
 #include "SysFuncGlobal.h"
 #include "SysOTLTrigStats.h"
 #include "SysGrid.h"
+#include "SysGridSideBar.h"
 #include "SysGridTools.h"
 #include "SysGuard.h"
 #include "SysMessages.h"
@@ -14,12 +15,10 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "SysFormParts.h"
 #include "SysSQLBuild.h"
 
 using namespace qor;
@@ -50,34 +49,6 @@ TfrmQOR800::TfrmQOR800(QWidget* parent)
 {
     setObjectName("frmQOR800");
     setWindowTitle(QStringLiteral("Offline Tills - Trigger Monitor"));
-
-    // navigation bar
-    btnResend = sg_SideBarButton(QStringLiteral("Resend [0]"), "btnResend", QString(), this);
-    btnMarkError = sg_SideBarButton(QStringLiteral("Mark as Error [X]"), "btnMarkError", QString(), this);
-    btnSuccessful = sg_SideBarButton(QStringLiteral("Successful  [9]"), "btnSuccessful", QString(), this);
-    btnCustomise = sg_SideBarButton(QStringLiteral("Customise Grid"), "btnCustomise", "Ctrl+1", this);
-    btnGrouping = sg_SideBarButton(QStringLiteral("Column Grouping"), "btnGrouping", "Ctrl+2", this);
-    btnSortGrid = sg_SideBarButton(QStringLiteral("Sort Grid"), "btnSortGrid", "Ctrl+3", this);
-    btnExcel = sg_SideBarButton(QStringLiteral("Export to Excel"), "btnExcel", "Ctrl+4", this);
-    btnExit = sg_SideBarButton(QStringLiteral("Exit"), "btnExit", "Esc", this);
-    auto* bar = new QVBoxLayout;
-    bar->setSpacing(1);
-    bar->addWidget(sg_SideBarHeading(QStringLiteral("Updates"), this));
-    bar->addWidget(btnResend);
-    bar->addWidget(btnMarkError);
-    bar->addWidget(btnSuccessful);
-    bar->addWidget(sg_SideBarHeading(QStringLiteral("Grid Options"), this));
-    bar->addWidget(btnCustomise);
-    bar->addWidget(btnGrouping);
-    bar->addWidget(btnSortGrid);
-    bar->addWidget(btnExcel);
-    bar->addSpacing(12);
-    bar->addWidget(btnExit);
-    bar->addStretch();
-    auto* barBox = new QWidget(this);
-    barBox->setLayout(bar);
-    barBox->setFixedWidth(150);
-    barBox->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding: 3px; }"));
 
     // the grid: read-only, several rows selectable, no group-by box and no
     // column filtering at the start
@@ -112,39 +83,36 @@ TfrmQOR800::TfrmQOR800(QWidget* parent)
     grdTriggers->SetColumnFiltering(false);
     grdTriggers->SetSourceModel(&m_rows);
 
+    // the side bar; its keys work while the focus is on the screen
+    auto* bar = new TGridSideBar(this, kScreen, Qt::WidgetWithChildrenShortcut);
+    bar->AddGroup(QStringLiteral("Updates"));
+    btnResend = bar->AddButton(QStringLiteral("Resend [0]"), "btnResend", QString(), "acResendExecute",
+                               [this] { Resend(); });
+    btnMarkError = bar->AddButton(QStringLiteral("Mark as Error [X]"), "btnMarkError", QString(), "acMarkErrorExecute",
+                                  [this] { MarkAsError(); });
+    btnSuccessful = bar->AddButton(QStringLiteral("Successful  [9]"), "btnSuccessful", QString(), "acSuccessfulExecute",
+                                   [this] { Successful(); });
+    bar->AddGroup(QStringLiteral("Grid Options"));
+    btnCustomise = bar->AddGridOption(TGridOption::Customise, grdTriggers, QKeySequence(Qt::CTRL | Qt::Key_1));
+    btnGrouping = bar->AddGridOption(TGridOption::Grouping, grdTriggers, QKeySequence(Qt::CTRL | Qt::Key_2));
+    btnSortGrid = bar->AddGridOption(TGridOption::SortFilter, grdTriggers, QKeySequence(Qt::CTRL | Qt::Key_3));
+    btnExcel = bar->AddGridOption(TGridOption::Excel, grdTriggers, QKeySequence(Qt::CTRL | Qt::Key_4));
+    bar->AddSpacing(12);
+    btnExit = bar->AddButton(QStringLiteral("Exit"), "btnExit", "Esc", "acExitExecute", [this] { close(); });
+    bar->Finish();
+
     StatusBar = new TStatusBar(this);
     StatusBar->AddPanel(kScreen, 70);
     StatusBar->AddPanel(QStringLiteral("Offline Tills & Document Upload - Trigger Monitor"), 330);
     StatusBar->AddPanel(QString(), 300);
 
     auto* body = new QHBoxLayout;
-    body->addWidget(barBox);
+    body->addWidget(bar);
     body->addWidget(grdTriggers, 1);
     auto* v = new QVBoxLayout(this);
     v->addLayout(body, 1);
     v->addWidget(StatusBar);
     resize(1000, 560);
-
-    auto guard = [this](const char* routine, auto fn) {
-        return [this, routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
-    };
-    connect(btnResend, &QToolButton::clicked, this, guard("acResendExecute", [this] { Resend(); }));
-    connect(btnMarkError, &QToolButton::clicked, this, guard("acMarkErrorExecute", [this] { MarkAsError(); }));
-    connect(btnSuccessful, &QToolButton::clicked, this, guard("acSuccessfulExecute", [this] { Successful(); }));
-    connect(btnCustomise, &QToolButton::clicked, this, guard("acCustomiseExecute", [this] { CustomiseGrid(); }));
-    connect(btnGrouping, &QToolButton::clicked, this, guard("acGroupingExecute", [this] { ColumnGrouping(); }));
-    connect(btnSortGrid, &QToolButton::clicked, this, guard("acSortGridExecute", [this] { SortGrid(); }));
-    connect(btnExcel, &QToolButton::clicked, this, guard("acExcelExecute", [this] { ExportToExcel(); }));
-    connect(btnExit, &QToolButton::clicked, this, guard("acExitExecute", [this] { close(); }));
-    const auto shortcut = [this](int key, QToolButton* button) {
-        auto* s = new QShortcut(QKeySequence(Qt::CTRL | key), this);
-        s->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(s, &QShortcut::activated, button, &QToolButton::click);
-    };
-    shortcut(Qt::Key_1, btnCustomise);
-    shortcut(Qt::Key_2, btnGrouping);
-    shortcut(Qt::Key_3, btnSortGrid);
-    shortcut(Qt::Key_4, btnExcel);
 }
 
 TfrmQOR800::~TfrmQOR800() = default;
@@ -264,13 +232,13 @@ void TfrmQOR800::Successful()
               QStringLiteral("Mark the %1 Selected Trigger(s) as Successful ?"));
 }
 
-void TfrmQOR800::CustomiseGrid() { sgrd_CustomiseGrid(grdTriggers, kScreen); }
+void TfrmQOR800::CustomiseGrid() { sgs_RunGridOption(TGridOption::Customise, grdTriggers, kScreen); }
 
-void TfrmQOR800::ColumnGrouping() { grdTriggers->SetGroupByBoxVisible(!grdTriggers->GroupByBoxVisible()); }
+void TfrmQOR800::ColumnGrouping() { sgs_RunGridOption(TGridOption::Grouping, grdTriggers, kScreen); }
 
-void TfrmQOR800::SortGrid() { grdTriggers->SetColumnFiltering(!grdTriggers->ColumnFiltering()); }
+void TfrmQOR800::SortGrid() { sgs_RunGridOption(TGridOption::SortFilter, grdTriggers, kScreen); }
 
-void TfrmQOR800::ExportToExcel() { sgrd_ExportToExcel(grdTriggers, kScreen); }
+void TfrmQOR800::ExportToExcel() { sgs_RunGridOption(TGridOption::Excel, grdTriggers, kScreen); }
 
 void TfrmQOR800::closeEvent(QCloseEvent* e)
 {

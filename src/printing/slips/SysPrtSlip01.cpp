@@ -9,7 +9,6 @@
 #include "SysPrtSlipForms.h"
 #include "SysSession.h"
 #include "SysSlipWriter.h"
-#include "login/SysLogIn.h"
 
 #include <QDate>
 #include <QJsonDocument>

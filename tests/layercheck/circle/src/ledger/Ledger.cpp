@@ -1,0 +1,2 @@
+#include "Base.h"
+int ledger() { return base(); }

@@ -1,0 +1,2 @@
+#include "Base.h"
+int sales() { return base(); }

@@ -1,0 +1,5 @@
+#include "Sales.h"
+#include "Base.h"
+#include <vector>
+#include "generated_elsewhere.h"
+int sales() { return base(); }

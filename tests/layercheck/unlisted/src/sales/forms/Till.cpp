@@ -1,0 +1,3 @@
+#include "Sales.h"
+#include "Ledger.h"
+int till() { return sales() + ledger(); }
