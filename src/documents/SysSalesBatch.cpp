@@ -54,13 +54,13 @@ bool sb_IsReturn(const QString& txTp)
     return t == QLatin1String("POSCSR") || t == QLatin1String("POSART");
 }
 
-int sb_PeriodNo(const QString& date)
+int GetPeriodNo(const QString& date)
 {
     const int month = date.mid(5, 2).toInt();
     return month > 2 ? month - 2 : month + 10;
 }
 
-QString sb_DocDate(const QString& date) { return date.right(2) + "/" + date.mid(5, 2) + "/" + date.left(4); }
+QString FormatDocDate(const QString& date) { return date.right(2) + "/" + date.mid(5, 2) + "/" + date.left(4); }
 
 QString sb_Quoted(const QString& value)
 {
@@ -125,13 +125,13 @@ QString sb_CheckRange(const QString& from, const QString& to, bool* focusFrom)
 
 QString sb_HeaderLine(const TBatchHeader& h)
 {
-    const QString date = sb_DocDate(h.TranDate);
+    const QString date = FormatDocDate(h.TranDate);
     const QStringList v = {sb_Quoted("Header"),
                            sb_Quoted(h.DocNo),
                            sb_Quoted(" "),
                            sb_Quoted("Y"),
                            sb_Quoted(h.Account),
-                           QString::number(sb_PeriodNo(h.TranDate)),
+                           QString::number(GetPeriodNo(h.TranDate)),
                            sb_Quoted(date),
                            sb_Quoted(h.BaseRef),
                            sb_Quoted("N"),
@@ -246,8 +246,8 @@ QString sb_BatchRowSQL(const QString& batchDate, const QString& from, const QStr
     return s.Text();
 }
 
-TBatchOutcome sb_Generate(const QString& from, const QString& to, const QString& batchDate,
-                          const QString& fileName, const TBatchProgress& progress)
+TBatchOutcome sb_ProcessSales(const QString& from, const QString& to, const QString& fileName,
+                              const TBatchProgress& progress)
 {
     TBatchOutcome out;
     const QString f = stamp(from), t = stamp(to);
@@ -328,17 +328,17 @@ TBatchOutcome sb_Generate(const QString& from, const QString& to, const QString&
     }
 
     // ---- the file, under a temporary name until the row is stored
-    QSaveFile file(fileName);
+    auto file = std::make_shared<QSaveFile>(fileName);
     const auto cannotWrite = [&](const QString& reason) {
         sg_ShowError(QStringLiteral("999999"), "Error writing file " + fileName + " :-\r" + reason, kScreen,
                      QStringLiteral("ProcessSales"));
         out = TBatchOutcome{};
     };
-    if (!file.open(QIODevice::WriteOnly)) {
-        cannotWrite(file.errorString());
+    if (!file->open(QIODevice::WriteOnly)) {
+        cannotWrite(file->errorString());
         return out;
     }
-    const auto write = [&](const QString& line) { return file.write(cp_Encode(line + "\r\n")) >= 0; };
+    const auto write = [&](const QString& line) { return file->write(cp_Encode(line + "\r\n")) >= 0; };
     for (int n = 0; n < docs.size(); ++n) {
         const TBatchHeader& h = docs[n];
         if (progress)
@@ -357,31 +357,45 @@ TBatchOutcome sb_Generate(const QString& from, const QString& to, const QString&
             ok = ok && write(sb_DetailLine(d));
         }
         if (!ok) {
-            cannotWrite(file.errorString());
-            file.cancelWriting();
+            const QString reason = file->errorString();
+            file->cancelWriting();
+            cannotWrite(reason);
             return out;
         }
     }
-
-    // ---- the batch row, then the file under its own name
-    sg_AddSQL(sb_BatchRowSQL(batchDate, f, t, out, fileName), QStringLiteral("NEW"));
-    if (!qData->qor_ExecSQL(1)) {
-        file.cancelWriting();
-        return TBatchOutcome{};
-    }
-    if (!file.commit()) {
-        const QString reason = file.errorString();
-        // The row must not name a file that is not there.
-        sg_AddSQL("DELETE FROM POSSalesBatch WHERE CO = " + sql_Quote(xCO) + " AND Branch = " + sql_Quote(xBranch) +
-                      " AND FileName = " + sql_Quote(fileName) + " AND FromDate = " + sql_Quote(f) +
-                      " AND ToDate = " + sql_Quote(t),
-                  QStringLiteral("NEW"));
-        qData->qor_ExecSQL(1);
-        cannotWrite(reason);
-        return out;
-    }
+    out.From = f;
+    out.To = t;
+    out.FileName = fileName;
+    out.File = file;
     out.Ok = true;
     return out;
+}
+
+bool sb_SaveBatch(const QString& batchDate, TBatchOutcome& out)
+{
+    if (!out.Ok || !out.File)
+        return false;
+    // Whatever happens below, the outcome no longer holds a pending file:
+    // on a failure the temporary file goes when the last reference does.
+    const std::shared_ptr<QSaveFile> file = std::move(out.File);
+    sg_AddSQL(sb_BatchRowSQL(batchDate, out.From, out.To, out, out.FileName), QStringLiteral("NEW"));
+    if (!qData->qor_ExecSQL(1)) {
+        file->cancelWriting();
+        return false;
+    }
+    if (!file->commit()) {
+        const QString reason = file->errorString();
+        // The row must not name a file that is not there.
+        sg_AddSQL("DELETE FROM POSSalesBatch WHERE CO = " + sql_Quote(xCO) + " AND Branch = " + sql_Quote(xBranch) +
+                      " AND FileName = " + sql_Quote(out.FileName) + " AND FromDate = " + sql_Quote(out.From) +
+                      " AND ToDate = " + sql_Quote(out.To),
+                  QStringLiteral("NEW"));
+        qData->qor_ExecSQL(1);
+        sg_ShowError(QStringLiteral("999999"), "Error writing file " + out.FileName + " :-\r" + reason, kScreen,
+                     QStringLiteral("SaveBatch"));
+        return false;
+    }
+    return true;
 }
 
 QStringList sb_SplitLine(const QString& line)

@@ -14,16 +14,19 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+
+class QSaveFile;
 
 // The document types of a batch: sales and returns.
 bool sb_IsSale(const QString& txTp);     // POSCSH, POSASL
 bool sb_IsReturn(const QString& txTp);   // POSCSR, POSART
 
 // The accounting package's period of a "yyyy/mm/dd" date: March is 1,
-// February 12.
-int sb_PeriodNo(const QString& date);
+// February 12, as the importer expects.
+int GetPeriodNo(const QString& date);
 // "yyyy/mm/dd" as "dd/mm/yyyy".
-QString sb_DocDate(const QString& date);
+QString FormatDocDate(const QString& date);
 // A value between double quotes, inner double quotes doubled.
 QString sb_Quoted(const QString& value);
 
@@ -70,25 +73,33 @@ struct TBatchRow {
 TBatchRow sb_HeaderRow(const TBatchHeader& h);
 TBatchRow sb_DetailRow(const TBatchDetail& d);
 
-// The outcome of a generation.
+// The outcome of the export step: the counts and totals, the grid rows and
+// the written file, still under its temporary name. Dropping the outcome
+// without sb_SaveBatch removes the temporary file.
 struct TBatchOutcome {
     bool Ok = false;
     bool NoDocuments = false;   // nothing in the range: no file, no row, no message
     int SalesDocs = 0, ReturnsDocs = 0;
     double SalesTotal = 0, ReturnsTotal = 0;
     QList<TBatchRow> Rows;
+    QString From, To, FileName;
+    std::shared_ptr<QSaveFile> File;
 };
 
 // Progress of a generation: document n of count.
 using TBatchProgress = std::function<void(int n, int count)>;
 
-// Reads the session branch's documents of the range, writes the batch file,
-// stores the batch row and puts the file in place. Failures are shown
-// (read failures on the error screen, a file that cannot be written with the
-// system's reason, a failed row by the data module) and leave no file and no
-// row.
-TBatchOutcome sb_Generate(const QString& from, const QString& to, const QString& batchDate,
-                          const QString& fileName, const TBatchProgress& progress = {});
+// Reads the session branch's documents of the range and writes the batch
+// file under a temporary name. Failures are shown (read failures on the
+// error screen, a file that cannot be written with the system's reason) and
+// leave no file.
+TBatchOutcome sb_ProcessSales(const QString& from, const QString& to, const QString& fileName,
+                              const TBatchProgress& progress = {});
+// Stores the batch row of a successful export step and then puts the file
+// in place under its own name. A failed row (reported by the data module)
+// removes the temporary file; a file that cannot be put in place takes its
+// row back. False on any failure.
+bool sb_SaveBatch(const QString& batchDate, TBatchOutcome& out);
 
 // The statement of a batch row.
 QString sb_BatchRowSQL(const QString& batchDate, const QString& from, const QString& to, const TBatchOutcome& out,

@@ -329,7 +329,7 @@ TEST_F(ChequeRegister, TheSearchesFilterTheBranchRegister)
     }
     // A blank search only hides the panel.
     f.OpenSearch("Amount");
-    f.SearchClick();
+    f.btnSearchClick();
     EXPECT_FALSE(f.pnlSearch->isVisible());
     EXPECT_EQ(f.RowCount(), 0) << "the list was not reloaded";
 }
@@ -361,7 +361,7 @@ protected:
         f->show();
         f->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
-        f->CheqDateExit();
+        f->edCheqDateExit();
         return f;
     }
     static QStringList listed(const TfrmPOS030B& f)

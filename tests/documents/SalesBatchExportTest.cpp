@@ -202,8 +202,8 @@ TEST_F(SalesBatch, PeriodsAndDateForms)
                  {"2024/12/31", 10, "31/12/2024"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.date);
-        EXPECT_EQ(sb_PeriodNo(c.date), c.period);
-        EXPECT_EQ(sb_DocDate(c.date), c.docDate);
+        EXPECT_EQ(GetPeriodNo(c.date), c.period);
+        EXPECT_EQ(FormatDocDate(c.date), c.docDate);
     }
 }
 

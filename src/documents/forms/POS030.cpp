@@ -139,7 +139,7 @@ TfrmPOS030::TfrmPOS030(QWidget* parent) : TQorScreen(kScreen, parent)
             guard("dxDepositDateClick", [this] { OpenSearch("Deposit Date"); }));
     connect(btnAccount, &QToolButton::clicked, this, guard("dxAccountClick", [this] { OpenSearch("Account No."); }));
     connect(btnAmount, &QToolButton::clicked, this, guard("dxAmountClick", [this] { OpenSearch("Amount"); }));
-    connect(pnlSearch->btnSearch, &QPushButton::clicked, this, guard("btnSearchClick", [this] { SearchClick(); }));
+    connect(pnlSearch->btnSearch, &QPushButton::clicked, this, guard("btnSearchClick", [this] { btnSearchClick(); }));
     connect(pnlSearch->btnExit, &QPushButton::clicked, this, guard("btnCancelClick", [this] {
                 pnlSearch->hide();
                 grdCheques->View()->setFocus();
@@ -222,7 +222,7 @@ void TfrmPOS030::OpenCheque(int mode)
 
 void TfrmPOS030::OpenSearch(const QString& label) { pnlSearch->Open(label); }
 
-void TfrmPOS030::SearchClick()
+void TfrmPOS030::btnSearchClick()
 {
     const QString text = pnlSearch->Text();
     pnlSearch->hide();
@@ -281,7 +281,7 @@ bool TfrmPOS030::eventFilter(QObject* o, QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         if (o == pnlSearch->edtSearch && enter) {
-            sg_Guard(kScreen, "btnSearchClick", [this] { SearchClick(); });
+            sg_Guard(kScreen, "btnSearchClick", [this] { btnSearchClick(); });
             return true;
         }
         if (o == pnlSearch->edtSearch && k->key() == Qt::Key_Escape) {

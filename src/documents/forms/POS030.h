@@ -30,7 +30,7 @@ public:
     // 1 add, 2 update, 3 delete the current cheque through the details screen.
     void OpenCheque(int mode);
     void OpenSearch(const QString& label);
-    void SearchClick();
+    void btnSearchClick();
     void DepositClick();
     void ExitClick();
     int RowCount() const;

@@ -213,7 +213,7 @@ TfrmPOS030A::TfrmPOS030A(QWidget* parent) : TEntryDialog(parent)
     auto guard = [this](const char* routine, auto fn) {
         return [this, routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
     };
-    connect(btnSave, &QToolButton::clicked, this, guard("dxSaveClick", [this] { SaveClick(); }));
+    connect(btnSave, &QToolButton::clicked, this, guard("dxSaveClick", [this] { dxSaveClick(); }));
     connect(btnExit, &QToolButton::clicked, this, guard("dxExitClick", [this] { btnCancelClick(); }));
     connect(btnAccSearch, &QToolButton::clicked, this, guard("btnAccSearchClick", [this] { AccountSearch(); }));
     connect(edtAccount, &QLineEdit::editingFinished, this, guard("edtAccountExit", [this] { AccountExit(); }));
@@ -378,7 +378,7 @@ QWidget* TfrmPOS030A::fieldOf(const QString& name) const
     return fields.value(name);
 }
 
-void TfrmPOS030A::SaveClick()
+void TfrmPOS030A::dxSaveClick()
 {
     const TChequeInput in = ReadInput();
     if (xFunction != 3) {
@@ -392,7 +392,7 @@ void TfrmPOS030A::SaveClick()
     }
     bool saved = false;
     try {
-        saved = chq_Save(xFunction, xRecID, in);
+        saved = xFunction == 1 ? InsertCheque(in) : xFunction == 2 ? UpdateCheque(in) : DeleteCheque();
     } catch (const std::exception& e) {
         sg_ShowError("999999", "Error on POSCHEQMST\r" + QString::fromUtf8(e.what()), kScreen, "dxSaveClick");
         return;
@@ -401,6 +401,12 @@ void TfrmPOS030A::SaveClick()
     if (saved)
         accept();
 }
+
+bool TfrmPOS030A::InsertCheque(const TChequeInput& in) { return chq_Save(1, 0, in); }
+
+bool TfrmPOS030A::UpdateCheque(const TChequeInput& in) { return chq_Save(2, xRecID, in); }
+
+bool TfrmPOS030A::DeleteCheque() { return chq_Save(3, xRecID, TChequeInput{}); }
 
 void TfrmPOS030A::btnCancelClick() { reject(); }
 

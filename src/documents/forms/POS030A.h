@@ -40,7 +40,12 @@ public:
     void AccountSearch();
     TChequeInput ReadInput() const;
     // Validates (not for a delete) and stores; closes on success.
-    void SaveClick();
+    void dxSaveClick();
+    // The three stores, each one statement in a batch of its own; false
+    // when the batch failed (reported by the data module).
+    bool InsertCheque(const TChequeInput& in);
+    bool UpdateCheque(const TChequeInput& in);
+    bool DeleteCheque();
     void btnCancelClick() override;
 
     static void Register();

@@ -96,11 +96,11 @@ TfrmPOS030B::TfrmPOS030B(QWidget* parent) : TQorScreen(kScreen, parent)
     auto guard = [this](const char* routine, auto fn) {
         return [this, routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
     };
-    connect(btnDeposit, &QToolButton::clicked, this, guard("dxExecuteClick", [this] { DepositClick(); }));
+    connect(btnDeposit, &QToolButton::clicked, this, guard("dxExecuteClick", [this] { dxExecuteClick(); }));
     connect(btnMarkAll, &QToolButton::clicked, this, guard("dxMarkAllClick", [this] { MarkAll(true); }));
     connect(btnClearAll, &QToolButton::clicked, this, guard("dxClearAllClick", [this] { MarkAll(false); }));
     connect(btnExit, &QToolButton::clicked, this, guard("dxExitClick", [this] { close(); }));
-    connect(edtCheqDate, &QLineEdit::editingFinished, this, guard("edtCheqDateExit", [this] { CheqDateExit(); }));
+    connect(edtCheqDate, &QLineEdit::editingFinished, this, guard("edtCheqDateExit", [this] { edCheqDateExit(); }));
     connect(edtCheqDate, &QLineEdit::returnPressed, this, [this] { edtDepositDate->setFocus(); });
     // A click in the Select column toggles the box.
     connect(grdCheques, &QTableWidget::cellClicked, this, [this](int row, int column) {
@@ -135,7 +135,7 @@ void TfrmPOS030B::showEvent(QShowEvent* e)
     });
 }
 
-void TfrmPOS030B::CheqDateExit()
+void TfrmPOS030B::edCheqDateExit()
 {
     TQuery q(QStringLiteral("qryCheques"), &qData->Corvane);
     q.SQL << chq_DepositListSQL();
@@ -184,7 +184,7 @@ void TfrmPOS030B::MarkAll(bool ticked)
         grdCheques->item(r, colSelect)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
 }
 
-void TfrmPOS030B::DepositClick()
+void TfrmPOS030B::dxExecuteClick()
 {
     const QString date = edtDepositDate->text().trimmed();
     if (date.isEmpty()) {

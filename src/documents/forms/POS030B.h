@@ -24,9 +24,9 @@ public:
     TStatusBar* StatusBar;
 
     // Loads the cheques for the cheque date, all unticked.
-    void CheqDateExit();
+    void edCheqDateExit();
     void MarkAll(bool ticked);
-    void DepositClick();
+    void dxExecuteClick();
     bool Ticked(int row) const;
     int RecIDOf(int row) const;
 

@@ -96,7 +96,7 @@ TfrmPOS330::TfrmPOS330(QWidget* parent) : TQorScreen(kScreen, parent)
     };
     connect(btnAdd, &QToolButton::clicked, this, guard("dxAddClick", [this] { OpenBatch(1); }));
     connect(btnView, &QToolButton::clicked, this, guard("dxViewClick", [this] { OpenBatch(2); }));
-    connect(btnDelete, &QToolButton::clicked, this, guard("dxDeleteClick", [this] { DeleteClick(); }));
+    connect(btnDelete, &QToolButton::clicked, this, guard("dxDeleteClick", [this] { dxDeleteClick(); }));
     connect(btnExit, &QToolButton::clicked, this, guard("dxExitClick", [this] { close(); }));
     connect(grdBatches, &TSysGrid::RowDoubleClicked, this, guard("grdDblClick", [this] { OpenBatch(2); }));
     auto* ins = new QShortcut(QKeySequence(Qt::Key_Insert), this);
@@ -157,7 +157,7 @@ void TfrmPOS330::OpenBatch(int mode)
             }
 }
 
-void TfrmPOS330::DeleteClick()
+void TfrmPOS330::dxDeleteClick()
 {
     const int row = grdBatches->CurrentSourceRow();
     if (row < 0)
@@ -221,7 +221,7 @@ void TfrmPOS330::keyPressEvent(QKeyEvent* e)
         sg_Guard(kScreen, "dxViewClick", [this] { OpenBatch(2); });
         return;
     case Qt::Key_Delete:
-        sg_Guard(kScreen, "dxDeleteClick", [this] { DeleteClick(); });
+        sg_Guard(kScreen, "dxDeleteClick", [this] { dxDeleteClick(); });
         return;
     default:
         TQorScreen::keyPressEvent(e);

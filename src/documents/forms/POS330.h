@@ -22,7 +22,7 @@ public:
     void BuildGrid();
     // 1 a new batch, 2 the current batch.
     void OpenBatch(int mode);
-    void DeleteClick();
+    void dxDeleteClick();
     void CommandKey(int character) override;
 
     static void Register();

@@ -150,7 +150,7 @@ TfrmPOS330A::TfrmPOS330A(QWidget* parent) : TEntryDialog(parent)
     auto guard = [this](const char* routine, auto fn) {
         return [this, routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
     };
-    connect(btnGenerate, &QToolButton::clicked, this, guard("dxGenerateClick", [this] { GenerateClick(); }));
+    connect(btnGenerate, &QToolButton::clicked, this, guard("dxGenerateClick", [this] { dxGenerateClick(); }));
     connect(btnExit, &QToolButton::clicked, this, guard("dxExitClick", [this] { btnCancelClick(); }));
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(f10, &QShortcut::activated, this, [this] {
@@ -237,40 +237,60 @@ void TfrmPOS330A::showRows(const QList<TBatchRow>& rows, const QColor& headerCol
     }
 }
 
-void TfrmPOS330A::GenerateClick()
+void TfrmPOS330A::dxGenerateClick()
 {
     if (xFunction != 1 || !Validation())
         return;
     if (!sg_AskYesNo(QStringLiteral(" Export Sales Documents"), QStringLiteral("Begin Process ?")))
         return;
+    if (!ProcessSales() || !SaveBatch())
+        return;
+    showRows(m_out.Rows, QColor(Qt::yellow));
+    xFunction = 2;
+    lockForView();
+}
+
+bool TfrmPOS330A::ProcessSales()
+{
     sg_ClearStatusMessage(StatusBar, 1);
     sg_StatusMessage("Warn", QStringLiteral("Processing Sales....."), StatusBar, 1);
     bool exporting = false;
-    const TBatchOutcome out = sb_Generate(
-        edtFromDate->text().trimmed(), edtToDate->text().trimmed(), edtBatchDate->text(), edtFileName->text(),
-        [&](int n, int count) {
-            if (!exporting) {
-                exporting = true;
-                sg_StatusMessage("Warn", QStringLiteral("Exporting to CSV File"), StatusBar, 1);
-                pbProgress->setValue(0);
-                pbProgress->show();
-            }
-            lblProgress->setText("Processing : " + QString::number(n) + "/" + QString::number(count));
-            pbProgress->setValue(int(double(n) / count * 100));
-            QApplication::processEvents();
-        });
+    m_out = sb_ProcessSales(edtFromDate->text().trimmed(), edtToDate->text().trimmed(), edtFileName->text(),
+                            [&](int n, int count) {
+                                if (!exporting) {
+                                    exporting = true;
+                                    sg_StatusMessage("Warn", QStringLiteral("Exporting to CSV File"), StatusBar, 1);
+                                    pbProgress->setValue(0);
+                                    pbProgress->show();
+                                }
+                                lblProgress->setText("Processing : " + QString::number(n) + "/" +
+                                                     QString::number(count));
+                                pbProgress->setValue(int(double(n) / count * 100));
+                                QApplication::processEvents();
+                            });
     pbProgress->setValue(0);
     pbProgress->hide();
-    if (!out.Ok)
-        return;
+    if (!m_out.Ok)
+        return false;
     sg_ClearStatusMessage(StatusBar, 1);
-    edtInvCount->setText(QString::number(out.SalesDocs));
-    edtInvTotal->setText(sg_FormatAmount(out.SalesTotal, 2));
-    edtRetCount->setText(QString::number(out.ReturnsDocs));
-    edtRetTotal->setText(sg_FormatAmount(out.ReturnsTotal, 2));
-    showRows(out.Rows, QColor(Qt::yellow));
-    xFunction = 2;
-    lockForView();
+    edtInvCount->setText(QString::number(m_out.SalesDocs));
+    edtInvTotal->setText(sg_FormatAmount(m_out.SalesTotal, 2));
+    edtRetCount->setText(QString::number(m_out.ReturnsDocs));
+    edtRetTotal->setText(sg_FormatAmount(m_out.ReturnsTotal, 2));
+    return true;
+}
+
+bool TfrmPOS330A::SaveBatch()
+{
+    if (sb_SaveBatch(edtBatchDate->text(), m_out))
+        return true;
+    // Nothing was kept: the counts go back to what a new batch shows.
+    m_out = TBatchOutcome{};
+    for (QLineEdit* e : {edtInvCount, edtRetCount})
+        e->setText(QStringLiteral("0"));
+    for (QLineEdit* e : {edtInvTotal, edtRetTotal})
+        e->setText(sg_FormatAmount(0, 2));
+    return false;
 }
 
 void TfrmPOS330A::ExtractData()

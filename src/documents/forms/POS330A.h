@@ -32,7 +32,13 @@ public:
     void FormShow();
     // The checks of the range; false when refused (shown).
     bool Validation();
-    void GenerateClick();
+    // Validation, the question, ProcessSales and SaveBatch; on success the
+    // screen shows the batch as in mode 2.
+    void dxGenerateClick();
+    // The export step: the documents of the range into the batch file.
+    bool ProcessSales();
+    // The batch row; the file is put in place once the row is stored.
+    bool SaveBatch();
     void ExtractData();
     void LoadBatchFile();
     void btnCancelClick() override;
@@ -46,4 +52,5 @@ private:
     void lockForView();
     void showRows(const QList<TBatchRow>& rows, const QColor& headerColour);
     bool m_shown = false;
+    TBatchOutcome m_out;
 };
