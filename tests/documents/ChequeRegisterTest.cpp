@@ -5,6 +5,7 @@
 #include "SysCheques.h"
 #include "SysFuncGlobal.h"
 #include "SysGrid.h"
+#include "SysMDI.h"
 #include "SysSession.h"
 #include "TestEnv.h"
 #include "TestSession.h"
@@ -17,6 +18,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -470,6 +473,39 @@ TEST_F(ChequeDeposit, ChequesThatFailStayTickedAndAreNamedInOneMessage)
     const QString text = env.dialogs.last().field("xWarning");
     for (const char* name : {"BAD1", "BAD2", "TAKEN"})
         EXPECT_TRUE(text.contains(QLatin1String(name))) << text.toStdString();
+}
+
+TEST_F(ChequeDeposit, TheRegisterShowsTheDepositOnceTheDepositScreenCloses)
+{
+    const int id = addCheque("01", "01", "C1", 100);
+    QMdiArea area;
+    smdi_SetArea(&area);
+    area.show();
+    smdi_SetClosePause(0);
+    TfrmPOS030B::Register();
+    TfrmPOS030 f;
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    f.show();
+    ASSERT_EQ(f.grdCheques->FieldText("Status"), "U");
+    f.btnDeposit->click();
+    f.btnDeposit->click();   // the open deposit screen comes forward, no second one
+    QList<TfrmPOS030B*> open;
+    for (TQorScreen* s : smdi_Screens())
+        if (auto* d = qobject_cast<TfrmPOS030B*>(s))
+            open << d;
+    ASSERT_EQ(open.size(), 1);
+    TfrmPOS030B* d = open.first();
+    d->edCheqDateExit();
+    d->btnMarkAll->click();
+    d->btnDeposit->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(smdi_Screens().isEmpty());
+    EXPECT_EQ(cell(id, "Status"), "P");
+    EXPECT_EQ(f.grdCheques->FieldText("Status"), "P") << "reloaded";
+    smdi_CloseAllForms();
+    smdi_SetArea(nullptr);
+    smdi_SetClosePause(500);
 }
 
 } // namespace

@@ -15,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolButton>
@@ -237,14 +236,16 @@ void TfrmPOS030::DepositClick()
 {
     smdi_OpenForm(QStringLiteral("POS030B"), false, QString());
     // The register shows the deposits once the deposit screen is closed.
-    for (TQorScreen* s : smdi_Screens())
-        if (s->ScreenCode() == QLatin1String("POS030B")) {
-            QPointer<TfrmPOS030> self(this);
-            connect(s, &QObject::destroyed, this, [self] {
-                if (self)
-                    sg_Guard(kScreen, "BuildGrid", [&] { self->BuildGrid(); });
-            }, Qt::UniqueConnection);
-        }
+    for (TQorScreen* s : smdi_Screens()) {
+        if (s->ScreenCode() != QLatin1String("POS030B") || s == m_deposit)
+            continue;
+        m_deposit = s;
+        // Queued: the list is read after the deposit screen is gone, not
+        // while it is being destroyed.
+        connect(
+            s, &QObject::destroyed, this, [this] { sg_Guard(kScreen, "BuildGrid", [this] { BuildGrid(); }); },
+            Qt::QueuedConnection);
+    }
 }
 
 void TfrmPOS030::ExitClick()

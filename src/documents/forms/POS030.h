@@ -7,6 +7,8 @@
 #include "QueryModel.h"
 #include "SysScreen.h"
 
+#include <QPointer>
+
 class QToolButton;
 class TListSearchPanel;
 class TStatusBar;
@@ -45,4 +47,5 @@ protected:
 private:
     bool m_shown = false;
     TQueryModel m_rows;
+    QPointer<TQorScreen> m_deposit;   // the deposit screen this register watches
 };
