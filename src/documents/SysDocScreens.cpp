@@ -1,6 +1,11 @@
 #include "SysDocScreens.h"
 
 #include "forms/DEB108.h"
+#include "forms/POS030.h"
+#include "forms/POS030A.h"
+#include "forms/POS030B.h"
+#include "forms/POS330.h"
+#include "forms/POS330A.h"
 #include "forms/QOR001.h"
 #include "forms/QOR002.h"
 #include "forms/QOR021.h"
@@ -11,4 +16,9 @@ void doc_RegisterScreens()
     TfrmQOR001::Register();
     TfrmQOR002::Register();
     TfrmQOR021::Register();
+    TfrmPOS030::Register();
+    TfrmPOS030A::Register();
+    TfrmPOS030B::Register();
+    TfrmPOS330::Register();
+    TfrmPOS330A::Register();
 }
