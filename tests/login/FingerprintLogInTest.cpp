@@ -91,9 +91,12 @@ protected:
         s.connectToServer(socket);
         ASSERT_TRUE(s.waitForConnected(3000)) << s.errorString().toStdString();
         s.write(command.toUtf8());
-        s.waitForBytesWritten(3000);
-        s.disconnectFromServer();
-        QTest::qWait(5);
+        s.flush();
+        // The reader takes one command per connection and drops a waiting
+        // connection when the next one arrives: each command is sent once
+        // the reader has read the one before and closed its end.
+        EXPECT_TRUE(waitFor([&] { return s.state() == QLocalSocket::UnconnectedState; }, 3000))
+            << "the reader did not take " << command.toStdString();
     }
 
     // A print of the finger, enrolled through the virtual reader.

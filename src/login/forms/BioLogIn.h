@@ -53,9 +53,10 @@ public:
     // The text the message panel shows.
     QString StatusText() const;
 
+    ~TfrmBioLogIn() override;
+
 protected:
     TfrmBioLogIn(const QString& screenCode, QWidget* parent);
-    ~TfrmBioLogIn() override;
 
     // Reads the templates into m_gallery; false when there is nothing to
     // match (having shown why, where the screen shows it).

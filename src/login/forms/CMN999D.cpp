@@ -6,6 +6,7 @@
 #include "SysMessages.h"
 #include "SysSession.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QLayout>
 #include <QShortcut>
