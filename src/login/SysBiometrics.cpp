@@ -52,7 +52,7 @@ bool storeTemplate(const QString& table, const QString& keyColumn, const QString
 QList<TBioTemplate> sb_UserTemplates()
 {
     TQuery q(QStringLiteral("SYSUserBiometrics"), &qData->Corvane);
-    q.SQL << "SELECT * FROM SYSUserBiometrics";
+    q.SQL << "SELECT * FROM SYSUserBiometrics" << " ORDER BY RecID";
     try {
         q.Open();
     } catch (const EQorError& e) {
@@ -67,7 +67,7 @@ bool sb_BioTemplates(QList<TBioTemplate>& rows, const QString& screen)
 {
     rows.clear();
     TQuery q(QStringLiteral("SYSBiometricDetl"), &qData->Corvane);
-    q.SQL << "SELECT * FROM SYSBiometricDetl";
+    q.SQL << "SELECT * FROM SYSBiometricDetl" << " ORDER BY RecID";
     try {
         q.Open();
     } catch (const EQorError& e) {

@@ -25,10 +25,11 @@ struct TBioTemplate {
     QByteArray Data;
 };
 
-// The SYSUserBiometrics rows in the server's order. A database error is
+// The SYSUserBiometrics rows in the order they were stored (RecID), so that
+// of two similar fingers the one enrolled first wins. A database error is
 // reported ("SBM-001") and passed on.
 QList<TBioTemplate> sb_UserTemplates();
-// The SYSBiometricDetl rows in the server's order; false when they cannot
+// The SYSBiometricDetl rows in the order they were stored; false when they cannot
 // be read (reported as "912M-004", unit Screen).
 bool sb_BioTemplates(QList<TBioTemplate>& rows, const QString& screen);
 

@@ -275,6 +275,25 @@ TEST_F(FingerprintLogIn, NothingToMatchIsSaidWhenTheScreenOpens)
         EXPECT_FALSE(f->Reader->Busy());
         EXPECT_EQ(env.dialogs.count("INFORMATION"), c.informationBoxes);
     }
+
+    // Templates that cannot be read are reported for each screen's table;
+    // the screen stays open without waiting for a finger.
+    env.company->exec("ALTER TABLE SYSUserBiometrics RENAME TO SYSUserBiometricsGone;"
+                      "ALTER TABLE SYSBiometricDetl RENAME TO SYSBiometricDetlGone");
+    struct Failure {
+        bool bioID;
+        const char *errorNo, *routine;
+    };
+    for (const Failure& c : {Failure{false, "SBM-001", "sbVerifyID"}, Failure{true, "912M-004", "GetFPData"}}) {
+        SCOPED_TRACE(c.errorNo);
+        env.dialogs.shown.clear();
+        auto f = open(c.bioID);
+        EXPECT_FALSE(f->Reader->Busy());
+        EXPECT_TRUE(f->isVisible());
+        ASSERT_EQ(env.dialogs.count("ERROR"), 1);
+        EXPECT_EQ(env.dialogs.last().field("xErrorNo"), c.errorNo);
+        EXPECT_EQ(env.dialogs.last().field("xRoutine"), c.routine);
+    }
 }
 
 TEST_F(FingerprintLogIn, TheReadersIdentifyTakesTheWholeList)
