@@ -9,6 +9,7 @@
 #include "forms/CMN998.h"
 #include "forms/QOR950.h"
 #include "forms/QOR126.h"
+#include "forms/QOR700.h"
 
 void slo_RegisterAdminScreens()
 {
@@ -21,4 +22,5 @@ void slo_RegisterAdminScreens()
     TfrmCMN998::Register();
     TfrmCMN100::Register();
     TfrmCMN100A::Register();
+    TfrmQOR700::Register();
 }

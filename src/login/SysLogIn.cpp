@@ -12,6 +12,7 @@
 #include "SysLogInControl.h"
 #include "SysMessages.h"
 #include "SysOverride.h"
+#include "SysReleaseNotes.h"
 #include "SysSession.h"
 #include "HttpTransport.h"
 #include "SysSQLBuild.h"
@@ -137,6 +138,7 @@ bool sli_LogIn(const QString& userCode, const QString& password, int dbRecID, co
         g_periodToOpen = 0;
     }
     sg_WriteSession(QStringLiteral("DBDisplayName"), xDBDisplayName);
+    xCustomerID = rn_ReadCustomerID();
     xSessionName = xCO.trimmed() + "-" + xBranch.trimmed() + "-" + xUserCode;
     sli_Process_Birthday_SMSs();
     return true;

@@ -11,6 +11,8 @@
 #include "forms/CMN999.h"
 #include "forms/CMN999A.h"
 #include "forms/CMN999B.h"
+#include "forms/CMN999C.h"
+#include "forms/CMN999D.h"
 
 #include <QLineEdit>
 
@@ -29,6 +31,8 @@ void sli_RegisterLogInScreens()
     TfrmCMN999E::Register();
     TfrmCMN999A::Register();
     TfrmCMN999B::Register();
+    TfrmCMN999C::Register();
+    TfrmCMN999D::Register();
 }
 
 QLineEdit* slif_CodeEdit(QWidget* parent, const QString& objectName, bool password, int maxLength)

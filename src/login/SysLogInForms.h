@@ -15,7 +15,9 @@ class QWidget;
 //             not be read;
 //   "CMN999B" the voluntary password change (field xUserCode);
 //   "CMN999E" the database list; answers with the field xDBName, empty
-//             when nothing was chosen.
+//             when nothing was chosen;
+//   "CMN999C", "CMN999D" the fingerprint log-in screens; answer "OK" after
+//             a log-in, "CANCEL" after Cancel.
 void sli_RegisterLogInScreens();
 
 // An edit for codes and passwords: every typed letter becomes a capital, at

@@ -4,9 +4,24 @@
 #include "DataUCMN.h"
 #include "DataUQOR.h"
 #include "SysFuncGlobal.h"
+#include "IniFile.h"
+#include "Platform.h"
 #include "SysSQLBuild.h"
 
+namespace qor {
+int xCustomerID = 0;
+} // namespace qor
+
 using namespace qor;
+
+int rn_ReadCustomerID()
+{
+    const QString text =
+        TIniFile(plat::SettingsFilePath()).ReadString(QStringLiteral("System"), QStringLiteral("CustomerID"), QString());
+    bool ok = false;
+    const int id = text.trimmed().toInt(&ok);
+    return ok ? id : 0;
+}
 
 namespace {
 

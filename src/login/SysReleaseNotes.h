@@ -6,6 +6,16 @@
 // bytes are copied as bound values.
 #include <QString>
 
+namespace qor {
+// This installation's customer number; 0 when unknown. The log-in sequence
+// reads it from the workstation settings (rn_ReadCustomerID).
+extern int xCustomerID;
+} // namespace qor
+
+// The workstation settings' [System] CustomerID: a whole number, 0 when
+// the key is missing or holds anything else.
+int rn_ReadCustomerID();
+
 struct TCloudSettings {
     QString Connector, Host, User, Password;
     QString Database = QStringLiteral("CorvaneControl");

@@ -5,12 +5,22 @@
 #include "SysFuncGlobal.h"
 #include "SysAdmin.h"
 #include "SysReleaseNotes.h"
+#include "IniFile.h"
+#include "SysLogIn.h"
 #include "SysGrid.h"
 #include "forms/CMN100.h"
 #include "forms/CMN100A.h"
+#include "forms/QOR700.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPdfWriter>
+#include <QSlider>
 #include <QComboBox>
+#include <QDate>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -170,6 +180,33 @@ TEST_F(ReleaseNotes, TheScreenOffersTheRefreshOnlyWithACloudAndItsRight)
     xAccessRules.clear();
 }
 
+TEST_F(ReleaseNotes, TheCustomerNumberComesFromTheWorkstationSettings)
+{
+    const int entry = env.loadDemo();
+    env.common->pinBusinessDate(QDate::currentDate().toString("yyyy/MM/dd"));
+    xModCode = "POS";
+    xServiceKey.clear();
+    const struct {
+        const char* setting;   // null: no CustomerID key
+        int id;
+    } cases[] = {{nullptr, 0}, {"abc", 0}, {"12abc", 0}, {"1042", 1042}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting ? c.setting : "missing");
+        env.writeSettings();
+        if (c.setting)
+            TIniFile(env.settingsPath()).WriteString("System", "CustomerID", c.setting);
+        xCustomerID = -1;
+        ASSERT_TRUE(sli_LogIn("DEMO", "DEMO1", entry, "", "")) << xErrMessage.toStdString();
+        EXPECT_EQ(xCustomerID, c.id);
+        TfrmCMN100 f;
+        f.show();
+        EXPECT_EQ(f.btnMyNotes->isEnabled(), c.id != 0);
+        EXPECT_EQ(f.grpFilters->isVisible(), c.id != 0);
+        EXPECT_EQ(f.lblCustomer->text(), "Customer ID : " + QString::number(c.id));
+    }
+    xCustomerID = 0;
+}
+
 TEST_F(ReleaseNotes, ATicketShowsItsPictureOnlyWhenItHasOne)
 {
     QImage picture(40, 30, QImage::Format_RGB32);
@@ -203,6 +240,68 @@ TEST_F(ReleaseNotes, ATicketShowsItsPictureOnlyWhenItHasOne)
             EXPECT_EQ(big.imgNote->pixmap().size(), QSize(40, 30));
         }
     }
+}
+
+TEST_F(ReleaseNotes, TheReleasePdfOpensInTheViewerWithItsZoomTrackBar)
+{
+    // A document of two pages, kept with release 50; release 41 has none.
+    QByteArray pdf;
+    {
+        QBuffer out(&pdf);
+        out.open(QIODevice::WriteOnly);
+        QPdfWriter w(&out);
+        QPainter p(&w);
+        p.drawText(100, 100, "Release 50");
+        w.newPage();
+        p.drawText(100, 100, "Page two");
+    }
+    ASSERT_GT(pdf.size(), 100);
+    env.common->exec("INSERT INTO vcSysUpgradeHdr (Suite, ReleaseID, Version, ReleaseDate, Download, PDFImage) VALUES "
+                     " ('CORVANE', 50, '14.47.50', '2024/07/01', 'Y', decode('" + QString::fromLatin1(pdf.toHex()) +
+                     "', 'hex'));"
+                     "INSERT INTO vcSysUpgradeDet (Suite, ReleaseID, ModCode, TaskID, TaskType, Title, Notes) VALUES "
+                     " ('CORVANE', 50, 'POS', 'T-50', 'New', 'With document', ''),"
+                     " ('CORVANE', 41, 'POS', 'T-41', 'Fix', 'Without document', '')");
+    TfrmCMN100 list;
+    list.show();
+    ASSERT_EQ(list.grdNotes->RecordCount(), 2);
+    const struct {
+        int row;
+        const char* release;
+        int pages;
+    } cases[] = {{0, "50", 2}, {1, "41", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.release);
+        list.grdNotes->SetCurrentSourceRow(c.row);
+        ASSERT_EQ(list.grdNotes->SourceText(c.row, "ReleaseID"), c.release);
+        xMemStream = "left over";
+        env.dialogs.shown.clear();
+        list.btnViewPDF->click();
+        ASSERT_EQ(env.dialogs.count("QOR700"), 1) << "the viewer opens, also without a document";
+        EXPECT_EQ(xMemStream, c.pages ? pdf : QByteArray());
+
+        TfrmQOR700 v;
+        v.show();
+        EXPECT_EQ(v.windowTitle(), "View PDF Document");
+        QElapsedTimer t;
+        t.start();
+        while (c.pages && v.pdfDocument->status() != QPdfDocument::Status::Ready && t.elapsed() < 5000)
+            QTest::qWait(10);
+        EXPECT_EQ(v.pdfDocument->pageCount(), c.pages);
+        EXPECT_EQ(v.sZoom, 100);
+        // One step in or out per move of the track bar, whatever its size.
+        const struct {
+            int position;
+            double factor;
+        } moves[] = {{120, 1.25}, {130, 1.5625}, {90, 1.25}, {90, 1.25}, {40, 1.0}};
+        for (const auto& m : moves) {
+            SCOPED_TRACE(m.position);
+            v.tbZoom->setValue(m.position);
+            EXPECT_DOUBLE_EQ(v.pdfView->zoomFactor(), m.factor);
+            EXPECT_EQ(v.sZoom, m.position);
+        }
+    }
+    xMemStream.clear();
 }
 
 } // namespace

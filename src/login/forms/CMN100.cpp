@@ -20,9 +20,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace qor {
-int xCustomerID = 0;
-}
 using namespace qor;
 
 namespace {

@@ -13,10 +13,6 @@ class QWidget;
 class TStatusBar;
 class TSysGrid;
 
-namespace qor {
-extern int xCustomerID;   // this installation's customer number; 0 when unknown
-}
-
 class TfrmCMN100 : public QDialog {
     Q_OBJECT
 public:
