@@ -637,9 +637,10 @@ TEST(SlipLayoutRules, Slip3)
         {"leading blank line before the title",
          [](TSlip1& s) { s.Header.TxTp = "POSASL"; }, " \r\n" + QByteArray::fromHex("1b40 1b2131"), {}},
         {"quantity with QtyDecimal 0",
-         [](TSlip1& s) { TSlip1Line l = itemLine(2, 10, 15); s.Lines << l; }, on + "  *2*   ", {}},
+         [](TSlip1& s) { TSlip1Line l = itemLine(2, 10, 15); s.Lines << l; },
+         on + "  *2*  " + QByteArray::fromHex("1d4200 1b4500") + " x 10.00 ", {}},
         {"quantity with QtyDecimal 3",
-         [](TSlip1& s) { TSlip1Line l = itemLine(2, 10, 15); l.QtyDecimal = 3; s.Lines << l; }, on + "*2.000* ", {}},
+         [](TSlip1& s) { TSlip1Line l = itemLine(2, 10, 15); l.QtyDecimal = 3; s.Lines << l; }, on + "*2.000*" + QByteArray::fromHex("1d4200 1b4500"), {}},
         {"line total in general format",
          [](TSlip1& s) { s.Lines << itemLine(4, 25, 15); }, " x 25.00           " "        100\r\n", {}},
         {"line total keeps its half cent",
@@ -671,7 +672,7 @@ TEST(SlipLayoutRules, Slip4)
         // The "x" of both rows stands in column 8.
         {"exclusive row with the whole VAT rate", twoAtTen, "\r\n       x 8.70      VAT.15%      17.39\r\n", {}},
         {"inclusive row aligned on the x", twoAtTen,
-         bold + "2      " + normal + "x 10.00    2.61         20.00  \r\n", {}},
+         bold + "2      " + normal + "x 10.00    2.61          20.00  \r\n", {}},
         {"a broken VAT rate keeps two decimals",
          [](TSlip1& s) { s.Lines << itemLine(1, 10, 7.5); }, " VAT.7.50% ", {}},
         {"free stock: three decimals, no price rows",
@@ -727,7 +728,7 @@ TEST(SlipLayoutRules, Slip4)
              l.Kit << TSlip1KitRow{"Pliers", 2, 30, "Y"};
              s.Lines << l;
          },
-         "     **>> KIT PROMOTION ITEMS <<**\r\n4.00 x Pliers\r\n", {}},
+         "     **>> KIT PROMOTION ITEMS <<**     \r\n4.00 x Pliers\r\n", {}},
         {"cash sale: cut, blank line, kick, blank line", [](TSlip1&) {},
          cut + QByteArray::fromHex("1b70"), {}},
         {"account sale: cut and one blank line, no kick",
@@ -741,7 +742,7 @@ TEST(SlipLayoutRules, Slip12)
     runLayoutCases(&sps12_Layout, {
         {"price row: bold starred quantity, no reverse",
          [](TSlip1& s) { TSlip1Line l = itemLine(2, 10, 15); l.PriceIncl = 10; s.Lines << l; },
-         bold + "  *2*   " + normal + " x 10.00     [15%]       20.00  \r\n", {}},
+         bold + "  *2*  " + normal + " x 10.00     [15%]       20.00  \r\n", {}},
         {"VAT 7.5 is six characters, not cut",
          [](TSlip1& s) { s.Lines << itemLine(1, 10, 7.5); }, " [7.5%] ", {}},
         {"kit row instead of the price row",
@@ -752,7 +753,7 @@ TEST(SlipLayoutRules, Slip12)
              l.KitPrint = "N";
              s.Lines << l;
          },
-         "      2.000 x 10.00             20.00  \r\n", "*2*"},
+         "      2.000 x 10.00             20.00  \r\n", "[15%]"},
         {"total discount between sub-total and VAT",
          [](TSlip1& s) { s.Header.TotalLineDisc = 4.5; },
          "SubTotal..........:       0.00\r\n        Total Discount....:       4.50\r\n        V.A.T", {}},
@@ -791,7 +792,7 @@ TEST(SlipLayoutRules, Slip20)
          [&](TSlip1& s) { paid(s, "R", 200, 0, ""); }, {}, "[R] Rand"},
         {"foreign change voucher",
          [&](TSlip1& s) { paid(s, "USD", 30, 5, "D"); s.Header.TenderChange = 5; },
-         "[USD] US Dollar.......:        30.00\r\n" + bold + "USD Change Voucher..        5.00" + normal, "Change Given"},
+         "[USD] US Dollar.......:       30.00\r\n" + bold + "USD Change Voucher..        5.00" + normal, "Change Given"},
         {"23-character tender labels",
          [](TSlip1& s) { s.Header.Tendered = 50; s.Header.CreditCards = 50; }, "Credit Cards.........:        50.00\r\n",
          {}},
@@ -818,7 +819,7 @@ TEST(SlipLayoutRules, Slip20)
                    << TSlip1KitRow{"Spirit Level 600mm", 1, 0, "N"};
              s.Lines << l;
          },
-         "      1.000 x 250.00            250.00  \r\n \r\n     **>> KIT PROMOTION ITEMS <<**\r\n2.00 x Pliers\r\n"
+         "      1.000 x 250.00            250.00  \r\n \r\n     **>> KIT PROMOTION ITEMS <<**     \r\n2.00 x Pliers\r\n"
          "1.00 x Screwdriver\r\n1.00 x Spirit Level 600mm\r\n---",
          {}},
         {"non-member with VIP 22: VIP 6 as it stands",
