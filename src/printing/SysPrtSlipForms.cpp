@@ -5,6 +5,11 @@
 #include "SysFuncGlobal.h"
 #include "SysSession.h"
 #include "slips/SysPrtSlip01.h"
+#include "slips/SysPrtSlip02.h"
+#include "slips/SysPrtSlip03.h"
+#include "slips/SysPrtSlip04.h"
+#include "slips/SysPrtSlip12.h"
+#include "slips/SysPrtSlip20.h"
 
 namespace qor {
 int xPrtRePrintMark = 0;
@@ -19,6 +24,11 @@ struct TSlipForm {
 // One row per layout.
 const TSlipForm k_forms[] = {
     {"SLIP1", &sps1_PrintSlip},
+    {"SLIP2", &sps2_PrintSlip},
+    {"SLIP3", &sps3_PrintSlip},
+    {"SLIP4", &sps4_PrintSlip},
+    {"SLIP12", &sps12_PrintSlip},
+    {"SLIP20", &sps20_PrintSlip},
 };
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "SysPrtSlipForms.h"
 #include "SysSession.h"
 #include "SysSlipWriter.h"
+#include "SysPrtSlipParts.h"
 
 #include <QDate>
 #include <QJsonDocument>
@@ -80,6 +81,7 @@ TSlip1Header readHeader(const TQuery& q)
         {"TenderAmount2", &TSlip1Header::TenderAmount2}, {"TenderAmount3", &TSlip1Header::TenderAmount3},
         {"TenderAmount4", &TSlip1Header::TenderAmount4}, {"MANTotal", &TSlip1Header::MANTotal},
         {"MANVAT", &TSlip1Header::MANVAT}, {"FinalTotal", &TSlip1Header::FinalTotal},
+        {"TotalLineDisc", &TSlip1Header::TotalLineDisc},
     };
     for (const AmountField& f : amounts)
         h.*f.target = fieldFloat(q, f.name);
@@ -101,7 +103,9 @@ TSlip1Line readLine(const TQuery& q)
         {"PackSize", &TSlip1Line::PackSize}, {"Barcode", &TSlip1Line::Barcode},
         {"FreeLineInd", &TSlip1Line::FreeLineInd}, {"Promotion", &TSlip1Line::Promotion},
         {"PromotionCode", &TSlip1Line::PromotionCode}, {"Status", &TSlip1Line::Status},
-        {"Text1", &TSlip1Line::Text1}, {"Text2", &TSlip1Line::Text2},
+        {"Text1", &TSlip1Line::Text1}, {"Text2", &TSlip1Line::Text2}, {"Units", &TSlip1Line::Units},
+        {"Salesrep", &TSlip1Line::Salesrep}, {"SizeItem", &TSlip1Line::SizeItem},
+        {"SizeCode", &TSlip1Line::SizeCode},
     };
     for (const TextField& f : texts)
         l.*f.target = fieldText(q, f.name);
@@ -116,12 +120,15 @@ TSlip1Line readLine(const TQuery& q)
         {"Weight", &TSlip1Line::Weight}, {"MANQty", &TSlip1Line::MANQty}, {"MANPrice", &TSlip1Line::MANPrice},
         {"MANDiscount", &TSlip1Line::MANDiscount}, {"MANTotal", &TSlip1Line::MANTotal},
         {"MANVAT", &TSlip1Line::MANVAT}, {"SplitPriceExcl", &TSlip1Line::SplitPriceExcl},
-        {"SplitPriceIncl", &TSlip1Line::SplitPriceIncl},
+        {"SplitPriceIncl", &TSlip1Line::SplitPriceIncl}, {"VATRate", &TSlip1Line::VATRate},
+        {"PriceExcl", &TSlip1Line::PriceExcl}, {"PriceIncl", &TSlip1Line::PriceIncl},
+        {"LineVAT", &TSlip1Line::LineVAT}, {"LineTotalExcl", &TSlip1Line::LineTotalExcl},
     };
     for (const AmountField& f : amounts)
         l.*f.target = fieldFloat(q, f.name);
     l.NoOfBox = fieldInt(q, "NoOfBox");
     l.SplitUnits = fieldInt(q, "SplitUnits");
+    l.QtyDecimal = fieldInt(q, "QtyDecimal");
     return l;
 }
 
@@ -157,7 +164,8 @@ QString sps1_GetItem(const QString& stockCode, const QString& linkCode)
     return kitPrint;
 }
 
-QString sps1_Verify_SerialItem(const QString& stockCode, const QString& linkCode)
+QString sps1_Verify_SerialItem(const QString& stockCode, const QString& linkCode,
+                               const QString& routine = QStringLiteral("sps1_Verify_SerialItem"))
 {
     TQuery& q = qData->vLoadQuery1;
     q.Close();
@@ -167,7 +175,7 @@ QString sps1_Verify_SerialItem(const QString& stockCode, const QString& linkCode
           << " AND Branch = " + sql_Quote(xSHSTK) << " AND StockCode = " + sql_Quote(stockCode)
           << " AND LinkCode = " + sql_Quote(linkCode);
     QString flag;
-    if (openLookup(q, "SVR-34", "SQL Error on Table: STKMaster", q.Name(), "sps1_Verify_SerialItem") && !q.Eof())
+    if (openLookup(q, "SVR-34", "SQL Error on Table: STKMaster", q.Name(), routine) && !q.Eof())
         flag = q.FieldByName("SerialTrack").AsString();
     q.Close();
     return flag;
@@ -177,7 +185,7 @@ QString sps1_Verify_SerialItem(const QString& stockCode, const QString& linkCode
 // branch, where the serial flag and the kit rows are read too: serials of
 // a branch that shares another's stock are kept under that branch.
 bool sps1_Read_Serials(const QString& stockCode, const QString& linkCode, const TSlip1Header& h,
-                       QStringList& serials)
+                       QStringList& serials, const QString& routine = QStringLiteral("sps1_Read_Serials"))
 {
     TQuery& q = qData->vQuery11;
     q.Close();
@@ -188,7 +196,7 @@ bool sps1_Read_Serials(const QString& stockCode, const QString& linkCode, const 
           << " AND LinkCode = " + sql_Quote(linkCode) << " AND DebAccount = " + sql_Quote(h.Account)
           << " AND DebDocNo = " + sql_Quote(h.DocNo) << " AND DocTxTp = " + sql_Quote(h.TxTp)
           << " ORDER BY SerialNo";
-    if (!openLookup(q, "SVR-34", "SQL Error on Table: STKSerialMst", q.Name(), "sps1_Read_Serials"))
+    if (!openLookup(q, "SVR-34", "SQL Error on Table: STKSerialMst", q.Name(), routine))
         return false;
     for (q.First(); !q.Eof(); q.Next())
         serials << q.FieldByName("SerialNo").AsString();
@@ -196,7 +204,7 @@ bool sps1_Read_Serials(const QString& stockCode, const QString& linkCode, const 
     return !serials.isEmpty();
 }
 
-QList<TSlip1KitRow> readKit(const QString& stockCode)
+QList<TSlip1KitRow> readKit(const QString& stockCode, const QString& unit, const QString& routine)
 {
     TQuery& q = qData->vLoadQuery1;
     q.Close();
@@ -208,13 +216,44 @@ QList<TSlip1KitRow> readKit(const QString& stockCode)
           << " AND T0.BRANCH = " + sql_Quote(xSHSTK) << " AND T0.STOCKCODE = " + sql_Quote(stockCode)
           << " ORDER BY T1.DESCRIPTION1 ";
     QList<TSlip1KitRow> rows;
-    if (!openLookup(q, "999999", "SQL Error on Table: STKKITMASTER :-", k_unit, "ss_Slip1_PrintKits"))
+    if (!openLookup(q, "999999", "SQL Error on Table: STKKITMASTER :-", unit, routine))
         return rows;
     for (q.First(); !q.Eof(); q.Next())
         rows.append({q.FieldByName("Description1").AsString(), q.FieldByName("KitQty").AsFloat(),
                      q.FieldByName("KitPriceIncl").AsFloat(), q.FieldByName("KitPrintPrice").AsString()});
     q.Close();
     return rows;
+}
+
+// The document's payment rows from the payments data set, and the
+// currencies of the session with the foreign ones' names.
+void readPayments(TSlip1& s)
+{
+    s.CCYCode = xCCYCode;
+    s.CCYName = xCCYName;
+    s.RevmaxActive = xRevmaxActive;
+    const QString foreign[5] = {xForeignCCY1, xForeignCCY2, xForeignCCY3, xForeignCCY4, xForeignCCY5};
+    for (int n = 0; n < 5; ++n)
+        s.ForeignCCY[n] = foreign[n];
+    TQuery& p = qData->vQuery3;
+    if (p.Active())
+        for (p.First(); !p.Eof(); p.Next())
+            s.Payments.append({fieldText(p, "PayCode"), fieldText(p, "CCYCode"), fieldText(p, "VoucherType"),
+                               fieldText(p, "Signature"), fieldText(p, "BPNumber"), fieldFloat(p, "CCYAmount"),
+                               fieldFloat(p, "CCYChange")});
+    TQuery& q = qData->vLoadQuery1;
+    for (int n = 0; n < 5; ++n) {
+        if (s.ForeignCCY[n].trimmed().isEmpty())
+            continue;
+        q.Close();
+        q.SQL.clear();
+        q.Params.clear();
+        q.SQL << "SELECT CCYName FROM SYSCurrencyMst" << " WHERE CCYCode = " + sql_Quote(s.ForeignCCY[n].trimmed());
+        if (openLookup(q, "999999", "SQL Error on Table: SYSCurrencyMst :-", k_unit, "sps20_ReadCurrencyTenders") &&
+            !q.Eof())
+            s.ForeignCCYName[n] = q.FieldByName("CCYName").AsString().trimmed();
+        q.Close();
+    }
 }
 
 int wholeNumber(const QString& text, const QString& what)
@@ -230,89 +269,15 @@ int wholeNumber(const QString& text, const QString& what)
 
 using W = TSlipWriter;
 
-struct TCombo {
-    QString ComboNo, Description;
-    double SellExcl = 0, SellIncl = 0, Quantity = 0, TotalExcl = 0, TotalIncl = 0;
-};
-struct TComponent {
-    QString ComboNo, ItemCode, Description;
-    double Quantity = 0;
-};
-
-void buildCombos(const TSlip1& s, QList<TCombo>& combos, QList<TComponent>& components)
-{
-    combos.clear();
-    components.clear();
-    bool any = false;
-    for (const TSlip1Line& l : s.Lines) {
-        if (l.PromotionType != QLatin1String("G"))
-            continue;
-        any = true;
-        auto it = std::find_if(combos.begin(), combos.end(), [&](const TCombo& c) { return c.ComboNo == l.Text1; });
-        if (it == combos.end()) {
-            combos.append({l.Text1, l.Text2, l.SplitPriceExcl, l.SplitPriceIncl, 0, 0, 0});
-            it = combos.end() - 1;
-        }
-        if (l.SplitUnits > it->Quantity)
-            it->Quantity = l.SplitUnits;
-    }
-    if (!any)
-        return;
-    for (TCombo& c : combos) {
-        c.TotalExcl = c.Quantity * c.SellExcl;
-        c.TotalIncl = c.Quantity * c.SellIncl;
-    }
-    for (const TSlip1Line& l : s.Lines) {
-        if (l.PromotionType != QLatin1String("G"))
-            continue;
-        const QString item = l.LinkCode.trimmed().isEmpty() ? l.StockCode : l.LinkCode;
-        auto it = std::find_if(components.begin(), components.end(),
-                               [&](const TComponent& c) { return c.ComboNo == l.Text1 && c.ItemCode == item; });
-        if (it == components.end()) {
-            components.append({l.Text1, item, l.Description1, 0});
-            it = components.end() - 1;
-        }
-        it->Quantity += l.Quantity;
-    }
-}
-
 bool blank(const QString& text) { return text.trimmed().isEmpty(); }
 
 void printHeading(W& w, const TSlip1& s)
 {
     const TSlip1Header& h = s.Header;
-    if (s.PrintLogo == QLatin1String("Y")) {
-        if (s.LogoFound) {
-            w.Picture(s.Logo, 440, 220, QStringLiteral("N"), 546);
-            w.Blank();
-        }
-        w.Blank();
-    }
-    // Title.
-    w.Ctl(prtc::Init).Ctl(prtc::TitleMode).Ctl(prtc::ReverseOn);
-    const QString mark = s.RePrintMark == 1 ? QStringLiteral("- Reprint") : QString();
-    if (h.TxTp == QLatin1String("POSCSH") || h.TxTp == QLatin1String("POSASL"))
-        w.Line(W::CentreIn("TAX INVOICE " + mark, 28));
-    else if (h.TxTp == QLatin1String("POSCSR") || h.TxTp == QLatin1String("POSART"))
-        w.Line(W::CentreIn(("*TAX CREDIT-NOTE* " + mark).trimmed(), 28));
-    w.Ctl(prtc::Init).Ctl(prtc::LineSpacing8);
+    sp_PrintLogo(w, s);
+    sp_PrintTitle(w, s);
 
-    // Company block.
-    w.Line(TSlipText() << xPrtBoldOn << W::Cut(s.SlipName, 28) << xPrtNormal);
-    if (s.SlipSource == QLatin1String("W") && !blank(s.SlipCOName))
-        w.Line("t/a " + W::Cut(s.SlipCOName, k_width));
-    for (const QString& a : {s.SlipAddress1, s.SlipAddress2, s.SlipAddress3, s.SlipAddress4})
-        if (!blank(a))
-            w.Line(W::Cut(a, k_width));
-    if (!blank(s.SlipTel))
-        w.Line("Tel  : " + s.SlipTel);
-    if (!blank(s.SlipFax))
-        w.Line("Fax  : " + s.SlipFax);
-    if (!blank(s.SlipEMail))
-        w.Line("EMail: " + s.SlipEMail);
-    w.Line("Reg No.: " + s.CORegNo);
-    w.Line("VAT No.: " + s.COVatNo);
-    w.Rule('=');
+    sp_PrintCompanyBlock(w, s, 28);
 
     // Customer and document block.
     w.Line("Account : " + h.Account);
@@ -359,56 +324,16 @@ void printHeading(W& w, const TSlip1& s)
     }
 }
 
-void printCombos(W& w, const QList<TCombo>& combos, const QList<TComponent>& components)
-{
-    for (const TCombo& c : combos) {
-        w.Line(c.Description);
-        w.Line("Combo: " + c.ComboNo.trimmed() + " " + W::Fixed(c.Quantity, 3, 0) + " x " + W::Fixed(c.SellIncl, 6, 2) +
-               "  " + W::Fixed(c.TotalIncl, 8, 2));
-        w.Rule('.');
-        for (const TComponent& p : components) {
-            if (p.ComboNo != c.ComboNo)
-                continue;
-            w.Line(p.Description);
-            w.Line("Code: " + p.ItemCode.trimmed() + "         x   " + W::Fixed(p.Quantity, 5, 0));
-        }
-        w.Rule('-');
-    }
-}
-
-void printKits(W& w, const TSlip1Line& l)
-{
-    if (l.Kit.isEmpty())
-        return;
-    bool prices = false;
-    for (const TSlip1KitRow& k : l.Kit)
-        prices = prices || k.KitPrintPrice == QLatin1String("Y");
-    const QString dashes(24, QLatin1Char('-'));
-    w.Line(W::CentreIn(dashes, k_width));
-    w.Line(W::CentreIn(QStringLiteral("*> KIT ITEM BREAKDOWN <*"), k_width));
-    w.Line(W::CentreIn(dashes, k_width));
-    for (const TSlip1KitRow& k : l.Kit) {
-        const double qty = k.KitQty * l.Quantity;
-        const QString price = W::LeftIn(W::FixedTrim(k.KitPriceIncl, 10, 2), 9);
-        if (prices) {
-            w.Line(W::Cut(k.Description1, k_width));
-            w.Line("         " + W::FixedTrim(qty, 6, 2) + " @ " + price);
-        } else {
-            w.Line(W::FixedTrim(qty, 6, 2) + " x " + W::Cut(k.Description1, 28));
-        }
-    }
-}
-
 struct TLineSums {
     double Items = 0, Weight = 0, SavingsBase = 0;
 };
 
-void printLines(W& w, const TSlip1& s, const QList<TCombo>& combos, const QList<TComponent>& components,
+void printLines(W& w, const TSlip1& s, const QList<TSlipCombo>& combos, const QList<TSlipComponent>& components,
                 TLineSums& sums)
 {
     sums = {};
     if (!combos.isEmpty())
-        printCombos(w, combos, components);
+        sp_PrintCombos(w, combos, components);
     for (const TSlip1Line& l : s.Lines) {
         if (l.PromotionType == QLatin1String("G"))
             continue;
@@ -447,17 +372,13 @@ void printLines(W& w, const TSlip1& s, const QList<TCombo>& combos, const QList<
         if (l.NoOfBox > 0)
             w.Line(TSlipText() << "Box Qty : " << xPrtBoldOn + xPrtReverseBoldOn << "*" + QString::number(l.NoOfBox) + "*"
                                << xPrtNormal);
-        if (discount > 0 && l.DiscountType == QLatin1String("P"))
-            w.Line("Discount Perc    " + W::FixedTrim(l.DiscountValue, 6, 2) + "%  " + W::FixedTrim(discount, 6, 2));
-        if (discount > 0 && l.DiscountType == QLatin1String("V"))
-            w.Line("Discount Value    " + W::FixedTrim(qty, 6, 2) + " x " + W::FixedTrim(l.DiscountValue, 6, 2) + "  " +
-                   W::FixedTrim(discount, 6, 2));
+        sp_PrintDiscountLines(w, l.DiscountType, qty, l.DiscountValue, discount);
         if (!blank(l.Barcode))
             w.Line("BARCODE: " + l.Barcode.trimmed());
         if (l.StockType == QLatin1String("E"))
             w.Right(QStringLiteral("** RETURNED EMPTY ITEM **"), k_width);
         if (printedKit)
-            printKits(w, l);
+            sp_PrintKitBreakdown(w, l);
         w.Rule('-');
     }
 }
@@ -492,16 +413,7 @@ void printTotals(W& w, const TSlip1& s, const TLineSums& sums, int comboCount)
     w.Line(TSlipText() << "        T O T A L.........: " << totalField.Bytes());
     if (down > 0)
         w.Line("        Rounded Total.....: " + W::RightIn(W::FixedTrim(rounded, 10, 2), 10));
-    const bool charity = s.Charity == QLatin1String("Y") && up > 0;
-    if (charity) {
-        w.Blank();
-        w.Line("Customer contribution to Charity.: " + W::Fixed(up, 2, 2));
-        w.Line("Company  contribution to Charity.: " + W::Fixed(down, 2, 2));
-    }
-    if (down > 0 && (s.Charity != QLatin1String("Y") || up == 0)) {
-        w.Blank();
-        w.Line("   Cents Rounded Down.....: " + W::Fixed(down, 10, 2));
-    }
+    sp_PrintCharityOrCents(w, s, up, down);
     if (tendered > 0) {
         w.Blank();
         w.Line(QStringLiteral("Tendered Values :"));
@@ -536,38 +448,8 @@ void printTotals(W& w, const TSlip1& s, const TLineSums& sums, int comboCount)
         w.Rule('-');
     }
 
-    // Loyalty block.
-    if (s.Loyalty != QLatin1String("Y")) {
-        w.Blank();
-    } else {
-        w.Rule('-');
-        const bool member = s.MemberFlag == QLatin1String("Y");
-        if (!member && h.LoyaltyPnts != 0) {
-            w.Centre("By not being a " + s.VIPName.trimmed() + " Member", k_width);
-            w.Blank();
-            w.Line(s.PointsMessage);
-            w.Blank();
-            w.Line("JOIN THE " + s.VIPName.trimmed() + " Program Now!");
-            w.Rule('-');
-        } else if (member && s.PointsBalance != 0) {
-            w.Centre("* " + s.VIPName.trimmed() + " Member *", k_width);
-            w.Line(s.PointsMessage);
-            w.Line("You NOW HAVE: " + QString::number(s.PointsBalance) + " Points.");
-            w.Line("Your LEVEL IS: " + s.MemberLevel);
-            w.Rule('-');
-        }
-    }
-
-    // Rewards block.
-    if (s.Rewards.trimmed() == QLatin1String("Y") && h.UField4.contains(QLatin1String("Lumora"), Qt::CaseInsensitive)) {
-        w.Line(QStringLiteral("Lumora Rewards"));
-        w.Blank();
-        w.Line("Balance: " + s.RewardsBalance);
-        w.Blank();
-        w.Line(s.RewardsMessage1);
-        w.Line(s.RewardsMessage2);
-        w.Rule('-');
-    }
+    sp_PrintLoyalty(w, s, true, QStringLiteral("Program"));
+    sp_PrintRewards(w, s);
 
     // Trailer, barcode, feed and cut, drawer kick.
     if (!blank(s.MessageText)) {
@@ -619,7 +501,7 @@ QString sps1_BarcodeText(const QString& docNo)
     return "60" + sg_PadLeft(docNo.trimmed().left(10), QLatin1Char('0'), 10);
 }
 
-TSlip1 sps1_Read(const TQuery& header, TQuery& lines)
+TSlip1 sps1_Read(const TQuery& header, TQuery& lines, const TSlipReadOptions& options)
 {
     TSlip1 s;
     su_Get_Slip_Titles();
@@ -648,6 +530,12 @@ TSlip1 sps1_Read(const TQuery& header, TQuery& lines)
     s.VIPName = sfqor_GetParamValue(QStringLiteral("VIP"), 1);
     s.VIPEarned = sfqor_GetParamValue(QStringLiteral("VIP"), 5);
     s.VIPLost = sfqor_GetParamValue(QStringLiteral("VIP"), 6);
+    s.VIPPointsRule = sfqor_GetParamValue(QStringLiteral("VIP"), 17);
+    s.VIPMemberPart = sfqor_GetParamValue(QStringLiteral("VIP"), 21);
+    s.VIPNonMemberPart = sfqor_GetParamValue(QStringLiteral("VIP"), 22);
+    s.VIPShowBalance = sfqor_GetParamValue(QStringLiteral("VIP"), 23);
+    s.PrintBarcode = sfqor_GetParamValue(QStringLiteral("TIL"), 68);
+    s.PrintSavings = sfqor_GetParamValue(QStringLiteral("TIL"), 79);
 
     if (!header.Active() || header.Eof())
         throw EQorError(QStringLiteral("The document has no header row"));
@@ -697,16 +585,31 @@ TSlip1 sps1_Read(const TQuery& header, TQuery& lines)
     if (lines.Active())
         for (lines.First(); !lines.Eof(); lines.Next()) {
             TSlip1Line l = readLine(lines);
+            if (options.Kits == TSlipReadOptions::KitsUnlessKitPrintN)
+                l.KitPrint = fieldText(lines, "KitPrint");
             if (l.PromotionType != QLatin1String("G")) {
-                l.KitPrint = sps1_GetItem(l.StockCode, l.LinkCode);
-                l.SerialFlag = sps1_Verify_SerialItem(l.StockCode, l.LinkCode);
-                if (l.SerialFlag.trimmed() == QLatin1String("Y"))
-                    sps1_Read_Serials(l.StockCode, l.LinkCode, h, l.Serials);
-                if (l.StockType == QLatin1String("K") && l.KitPrint == QLatin1String("2"))
-                    l.Kit = readKit(l.StockCode);
+                if (options.Kits == TSlipReadOptions::KitsOfPrintedKits) {
+                    l.KitPrint = sps1_GetItem(l.StockCode, l.LinkCode);
+                    if (l.StockType == QLatin1String("K") && l.KitPrint == QLatin1String("2"))
+                        l.Kit = readKit(l.StockCode, options.Unit, options.KitRoutine);
+                } else if (options.Kits == TSlipReadOptions::KitsUnlessKitPrintN) {
+                    if (l.StockType == QLatin1String("K") && l.KitPrint != QLatin1String("N"))
+                        l.Kit = readKit(l.StockCode, options.Unit, options.KitRoutine);
+                }
+                if (options.Serials) {
+                    l.SerialFlag = sps1_Verify_SerialItem(l.StockCode, l.LinkCode,
+                                                          options.Prefix + "_Verify_SerialItem");
+                    if (l.SerialFlag.trimmed() == QLatin1String("Y"))
+                        sps1_Read_Serials(l.StockCode, l.LinkCode, h, l.Serials, options.Prefix + "_Read_Serials");
+                }
             }
+            if (options.LineReps && s.NoRepLine == QLatin1String("Y") && !blank(l.Salesrep))
+                sld_GetSalesRep(h.Branch, l.Salesrep, l.RepName);
             s.Lines.append(l);
         }
+
+    if (options.Payments)
+        readPayments(s);
 
     s.PrintDate = sg_GetDate(0);
     s.PrintTime = sg_GetTime();
@@ -715,9 +618,9 @@ TSlip1 sps1_Read(const TQuery& header, TQuery& lines)
 
 QByteArray sps1_Layout(const TSlip1& s)
 {
-    QList<TCombo> combos;
-    QList<TComponent> components;
-    buildCombos(s, combos, components);
+    QList<TSlipCombo> combos;
+    QList<TSlipComponent> components;
+    sp_BuildCombos(s, combos, components);
     W w(k_width);
     printHeading(w, s);
     TLineSums sums;

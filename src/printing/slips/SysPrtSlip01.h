@@ -30,6 +30,11 @@ struct TSlip1Line {
     QString SerialFlag;
     QStringList Serials;          // sold under this document
     QList<TSlip1KitRow> Kit;      // read when the line is a printed kit
+    // Read for the layouts that print them.
+    QString Units, Salesrep, SizeItem, SizeCode;
+    double VATRate = 0, PriceExcl = 0, PriceIncl = 0, LineVAT = 0, LineTotalExcl = 0;
+    int QtyDecimal = 0;
+    QString RepName;              // of the line's Salesrep, when asked
 };
 
 struct TSlip1Header {
@@ -40,7 +45,14 @@ struct TSlip1Header {
     double TotalExcl = 0, TotalVAT = 0, TotalIncl = 0, RoundingUp = 0, RoundingDown = 0, Tendered = 0,
            TenderChange = 0, Cash = 0, Cheques = 0, CreditCards = 0, Vouchers = 0, Transfers = 0, Wallets = 0,
            TenderAmount1 = 0, TenderAmount2 = 0, TenderAmount3 = 0, TenderAmount4 = 0, MANTotal = 0, MANVAT = 0,
-           FinalTotal = 0;
+           FinalTotal = 0, TotalLineDisc = 0;
+};
+
+// A payment row of the document (PayCode "CY": cash in a currency; "RV":
+// the fiscal device's record of the sale).
+struct TSlipPayment {
+    QString PayCode, CCYCode, VoucherType, Signature, BPNumber;
+    double CCYAmount = 0, CCYChange = 0;
 };
 
 struct TSlip1 {
@@ -51,6 +63,10 @@ struct TSlip1 {
         SlipFax, SlipEMail, CORegNo, COVatNo, CCYSymbol, DefAccount;
     // Parameters: USER 123, TIL 15, CO 2, CO 73, CO 93, VIP 1, VIP 5, VIP 6.
     QString PrintLogo, NoRepLine, Charity, Loyalty, Rewards, VIPName, VIPEarned, VIPLost;
+    // VIP 17 (points told as "P" an amount, "L" points), VIP 21, 22, 23
+    // (member part, non-member part, balance and level), TIL 68 (document
+    // barcode), TIL 79 (savings message).
+    QString VIPPointsRule, VIPMemberPart, VIPNonMemberPart, VIPShowBalance, PrintBarcode, PrintSavings;
     // Look-ups.
     QString RepName, CashierName, DayName, TxDesc;
     bool LogoFound = false;
@@ -58,6 +74,13 @@ struct TSlip1 {
     QString MemberFlag, MemberNo, PointsMessage, MemberLevel;
     int PointsBalance = 0;
     QString RewardsBalance, RewardsMessage1, RewardsMessage2;
+    // Payments and currencies, for the layouts that print them: the home
+    // currency's code and name, the foreign currencies' codes and names
+    // (from the currency master; empty when it has none), the fiscal
+    // device switch of this workstation.
+    QList<TSlipPayment> Payments;
+    QString CCYCode, CCYName, RevmaxActive;
+    QString ForeignCCY[5], ForeignCCYName[5];
     // This copy.
     int RePrintMark = 0;
     QString MessageText;
@@ -73,7 +96,22 @@ bool sps1_PrintSlip();
 // The reader: raises EQorError when the slip cannot be made (a look-up that
 // raises, a member number that is not a whole number). Look-ups of the
 // stock masters that fail are shown and leave their defaults.
-TSlip1 sps1_Read(const TQuery& header, TQuery& lines);
+// What the reader looks up per line beyond the data sets, and the names
+// its error reports carry.
+struct TSlipReadOptions {
+    enum TKits { NoKits, KitsOfPrintedKits, KitsUnlessKitPrintN };
+    QString Unit = QStringLiteral("SysPrtSlip01");
+    QString Prefix = QStringLiteral("sps1");   // of the routine names
+    bool Serials = true;
+    // KitsOfPrintedKits: KitPrint from the stock master, the kit rows of a
+    // kit whose KitPrint is "2". KitsUnlessKitPrintN: KitPrint as the line
+    // data set has it, the kit rows of a kit whose KitPrint is not "N".
+    TKits Kits = KitsOfPrintedKits;
+    QString KitRoutine = QStringLiteral("ss_Slip1_PrintKits");
+    bool LineReps = false;                     // RepName of each line under TIL 15
+    bool Payments = false;                     // the payments data set (vQuery3) and currencies
+};
+TSlip1 sps1_Read(const TQuery& header, TQuery& lines, const TSlipReadOptions& options = {});
 // The layout: the slip's bytes.
 QByteArray sps1_Layout(const TSlip1& slip);
 
