@@ -349,3 +349,82 @@ TPickupResult tpu_SavePickup(const TPickupRequest& request)
     }
     return out;
 }
+
+TReverseResult tpu_ReversePickup(int recID)
+{
+    TReverseResult out;
+    try {
+        pqxx::work tx(qData->Corvane.Raw());
+        // The pickup's till first, read without a lock, then locked in the
+        // order a save locks: till row, then the pickup.
+        const pqxx::result peek = tx.exec_params(
+            "SELECT TillNo FROM POSTillPickUps WHERE RecID = $1 AND CO = $2 AND Branch = $3", recID, utf8(xCO),
+            utf8(xBranch));
+        if (peek.empty())
+            throw TRefusal{"999999", "Pickup already deleted"};
+        const QString tillNo = text(peek[0][0]);
+        const pqxx::result till = tx.exec_params(
+            "SELECT RecID, CashupNo FROM POSTillMaster WHERE CO = $1 AND Branch = $2 AND TillNo = $3 FOR UPDATE",
+            utf8(xCO), utf8(xBranch), utf8(tillNo));
+        const pqxx::result gone = tx.exec_params("DELETE FROM POSTillPickUps WHERE RecID = $1 RETURNING *", recID);
+        if (gone.size() != 1)
+            throw TRefusal{"999999", "Pickup already deleted"};
+        const pqxx::row p = gone[0];
+        const int cashupNo = p["CashupNo"].as<int>();
+        if (till.empty() || till[0]["CashupNo"].as<int>() != cashupNo)
+            throw TRefusal{"999999", "Only a pickup of the till's current cash-up can be reversed"};
+        TPickupDraw d;
+        d.cash = p["Cash"].as<double>();
+        d.cheques = p["Cheques"].as<double>();
+        d.creditCards = p["CreditCards"].as<double>();
+        d.vouchers = p["Vouchers"].as<double>();
+        d.transfers = p["Transfers"].as<double>();
+        d.wallets = p["Wallets"].as<double>();
+        for (int n = 0; n < 4; ++n)
+            d.tender[n] = p[("TenderAmount" + std::to_string(n + 1)).c_str()].as<double>();
+        const QString date = text(p["PickUpDate"]), time = text(p["PickUpTime"]);
+        const QString cofTill = text(p["COFTillNo"]).trimmed();
+
+        TUpdateSQL master(QStringLiteral("POSTillMaster"));
+        master.Set("PickUps", "PickUps - " + vt_Amount(d.total()));
+        master.Where("RecID", vt_Integer(till[0]["RecID"].as<int>()));
+        tx.exec(utf8(master.Text()));
+
+        if (!cofTill.isEmpty()) {
+            TUpdateSQL cof(QStringLiteral("POSCOFTillMst"));
+            for (const TTenderColumn& t : tenderColumns(d))
+                if (t.amount != 0)
+                    cof.Set(t.column, QString::fromLatin1(t.column) + " - " + vt_Amount(t.amount));
+            setAudit(cof);
+            cof.Where("CO", vt_Text(xCO));
+            cof.Where("Branch", vt_Text(xBranch));
+            cof.Where("COFTillNo", vt_Text(cofTill));
+            tx.exec(utf8(cof.Text()));
+        }
+
+        TUpdateSQL v(QStringLiteral("POSVouchers"));
+        v.Set("PickupTill", vt_Text(QString()));
+        v.Set("PickUpDate", vt_Text(QString()));
+        v.Set("PickUpTime", vt_Text(QString()));
+        v.Set("CashUpNo", vt_Integer(0));
+        v.Where("CO", vt_Text(xCO));
+        v.Where("VoucherBranch", vt_Text(xBranch));
+        v.Where("PickupTill", vt_Text(tillNo));
+        v.Where("CashupNo", vt_Integer(cashupNo));
+        v.Where("PickUpDate", vt_Text(date));
+        v.Where("PickUpTime", vt_Text(time));
+        tx.exec(utf8(v.Text()));
+
+        if (ccy_SplitActive())
+            tx.exec_params("DELETE FROM POSTillCCYTxans WHERE CO = $1 AND Branch = $2 AND TillNo = $3 AND TxTp = "
+                       "'POSTPU' AND TxNo = $4 AND TranDate = $5 AND TranTime = $6",
+                       utf8(xCO), utf8(xBranch), utf8(tillNo), cashupNo, utf8(date), utf8(time));
+        tx.commit();
+        out.reversed = true;
+    } catch (const TRefusal& r) {
+        out.error = r.text;
+    } catch (const std::exception& e) {
+        out.error = QStringLiteral("SQL Error\r") + QString::fromUtf8(e.what()).trimmed();
+    }
+    return out;
+}

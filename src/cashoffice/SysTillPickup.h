@@ -91,3 +91,15 @@ constexpr const char* kZeroDrawing = "Total Drawing is ZERO";
 // and not picked up), and the currency lines written. Any refusal or failed
 // statement stores nothing.
 TPickupResult tpu_SavePickup(const TPickupRequest& request);
+
+// Reverses a stored pickup in one transaction: the till row locked, the
+// pickup (by RecID) taken off the till's PickUps and the cash-office till's
+// totals, its vouchers released (status "P" kept), its currency lines and
+// the row deleted. Only a pickup of the till's current cash-up is
+// reversed; one that is no longer stored is not reversed again ("Pickup
+// already deleted"). Nothing changes on a refusal or a failed statement.
+struct TReverseResult {
+    bool reversed = false;
+    QString error;
+};
+TReverseResult tpu_ReversePickup(int recID);

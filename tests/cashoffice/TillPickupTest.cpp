@@ -291,4 +291,74 @@ TEST_F(TillPickup, AVoucherListedByTwoUsersIsTakenOnceAndTheLaterSaveRollsBackWh
     EXPECT_EQ(env.company->scalar("SELECT PickUpTime FROM POSVouchers WHERE VoucherNo = 'V1'"), "09:00:00");
 }
 
+TEST_F(TillPickup, AReversalRestoresEveryTotalOnceAndReleasesTheVouchers)
+{
+    splitOn();
+    env.company->exec("UPDATE POSCOFTillMst SET Cash = 40");
+    TCurrencyCapture capture;
+    capture.Accept({{"ZAR", kToday, 1, 100}}, 100);
+    TPickupRequest r;
+    r.tillNo = "03";
+    r.draw.cash = 100;
+    r.draw.wallets = 20;
+    r.draw.vouchers = 75;
+    r.vouchers << listed("V1") << listed("V2");
+    r.capture = &capture;
+    const TPickupResult saved = tpu_SavePickup(r);
+    ASSERT_TRUE(saved.saved) << saved.error.toStdString();
+    ASSERT_EQ(pickups(), 195);
+
+    const TReverseResult first = tpu_ReversePickup(saved.recID);
+    ASSERT_TRUE(first.reversed) << first.error.toStdString();
+    EXPECT_EQ(pickups(), 0);
+    EXPECT_EQ(cof("Cash"), 40);
+    EXPECT_EQ(cof("Wallets + Vouchers"), 0);
+    EXPECT_EQ(pickupRows(), 0);
+    EXPECT_EQ(rows("SELECT count(*) FROM POSTillCCYTxans"), 0);
+    EXPECT_EQ(rows("SELECT count(*) FROM POSVouchers WHERE Status = 'P' AND PickupTill = '' AND CashupNo = 0"), 2);
+
+    const TReverseResult again = tpu_ReversePickup(saved.recID);
+    EXPECT_FALSE(again.reversed);
+    EXPECT_EQ(again.error, "Pickup already deleted");
+    EXPECT_EQ(pickups(), 0);
+    EXPECT_EQ(cof("Cash"), 40);
+}
+
+TEST_F(TillPickup, AReversalRacingAnotherReversesOnceAndAnOldCashupIsNotReversed)
+{
+    TPickupRequest r;
+    r.tillNo = "03";
+    r.draw.cash = 100;
+    const TPickupResult saved = tpu_SavePickup(r);
+    ASSERT_TRUE(saved.saved);
+
+    // Another user reverses it at the same moment and holds the till.
+    {
+        OtherUser other(*env.company);
+        other.tx.exec("SELECT RecID FROM POSTillMaster WHERE TillNo = '03' FOR UPDATE");
+        other.tx.exec("DELETE FROM POSTillPickUps WHERE RecID = " + std::to_string(saved.recID));
+        other.tx.exec("UPDATE POSTillMaster SET PickUps = PickUps - 100 WHERE TillNo = '03'");
+        other.tx.exec("UPDATE POSCOFTillMst SET Cash = Cash - 100");
+        std::thread commitLater([&] {
+            QThread::msleep(400);
+            other.tx.commit();
+        });
+        const TReverseResult out = tpu_ReversePickup(saved.recID);
+        commitLater.join();
+        EXPECT_FALSE(out.reversed);
+        EXPECT_EQ(out.error, "Pickup already deleted");
+    }
+    EXPECT_EQ(pickups(), 0);
+    EXPECT_EQ(cof("Cash"), 0);
+
+    env.company->exec("INSERT INTO POSTillPickUps (CO, Branch, TillNo, CashupNo, PickUpDate, PickUpTime, Cash, "
+                      "COFTillNo) VALUES ('01', '01', '03', 3000, '2024/06/13', '10:00:00', 30, 'C1')");
+    const int old = rows("SELECT max(RecID) FROM POSTillPickUps");
+    const TReverseResult out = tpu_ReversePickup(old);
+    EXPECT_FALSE(out.reversed);
+    EXPECT_EQ(out.error, "Only a pickup of the till's current cash-up can be reversed");
+    EXPECT_EQ(pickupRows(), 1);
+    EXPECT_EQ(pickups(), 0);
+}
+
 } // namespace
