@@ -1,6 +1,7 @@
 #include "SysCofScreens.h"
 
 #include "forms/COF010.h"
+#include "forms/COF014.h"
 #include "forms/COF120B.h"
 #include "forms/COF910.h"
 #include "forms/COF920.h"
@@ -10,6 +11,7 @@
 void cof_RegisterScreens()
 {
     TfrmCOF010::Register();
+    TfrmCOF014::Register();
     TfrmPOS910::Register();
     TfrmCOF910::Register();
     TfrmPOS920::Register();

@@ -1,0 +1,430 @@
+#include "SysTillPickup.h"
+
+#include "DataQuery.h"
+#include "DataUQOR.h"
+#include "SysCofBoard.h"
+#include "SysCurrencySplit.h"
+#include "SysFuncGlobal.h"
+#include "SysSQLBuild.h"
+#include "SysLoadData.h"
+#include "SysSession.h"
+
+#include <QHash>
+#include <QSet>
+#include <QTime>
+
+#include <pqxx/pqxx>
+
+using namespace qor;
+
+namespace {
+
+std::string utf8(const QString& s) { return s.toUtf8().toStdString(); }
+QString text(const pqxx::field& f) { return f.is_null() ? QString() : QString::fromUtf8(f.c_str()); }
+
+// The tender columns of a pickup and of a cash-office till, with the drawn
+// amount of each.
+struct TTenderColumn {
+    const char* column;
+    double amount;
+};
+QList<TTenderColumn> tenderColumns(const TPickupDraw& d)
+{
+    return {{"Cash", d.cash},
+            {"Cheques", d.cheques},
+            {"CreditCards", d.creditCards},
+            {"Vouchers", d.vouchers},
+            {"Transfers", d.transfers},
+            {"TenderAmount1", d.tender[0]},
+            {"TenderAmount2", d.tender[1]},
+            {"TenderAmount3", d.tender[2]},
+            {"TenderAmount4", d.tender[3]},
+            {"Wallets", d.wallets}};
+}
+
+// Thrown inside the unit of work to roll it back with a message.
+struct TRefusal {
+    QString errorNo, text;
+};
+
+void setAudit(TUpdateSQL& u)
+{
+    u.Set("DTODate", vt_Text(sg_GetDate(0)));
+    u.Set("DTOTime", vt_Text(sg_GetTime()));
+    u.Set("DTOUser", vt_Text(xUserCode));
+    u.Set("DTOMacID", vt_Text(xComputerName, 20));
+}
+
+} // namespace
+
+double TPickupDraw::total() const
+{
+    return cash + cheques + creditCards + vouchers + transfers + wallets + tender[0] + tender[1] + tender[2] +
+           tender[3];
+}
+
+TPickupTill tpu_ReadTill(const QString& tillNo)
+{
+    TPickupTill out;
+    out.tillNo = tillNo;
+    pqxx::result till;
+    try {
+        till = qData->Corvane.Read(QStringLiteral("SELECT * FROM POSTillMaster WHERE CO = $1 AND Branch = $2 AND "
+                                                  "TillNo = $3"),
+                                   {xCO, xBranch, tillNo});
+    } catch (const std::exception& e) {
+        out.errorNo = QStringLiteral("014-002");
+        out.error = QStringLiteral("SQL Error Reading POSTILLMASTER\r") + QString::fromUtf8(e.what()).trimmed();
+        return out;
+    }
+    if (till.empty()) {
+        out.errorNo = QStringLiteral("014-001");
+        out.error = "Till : " + tillNo + " NOT FOUND ";
+        return out;
+    }
+    const pqxx::row t = till[0];
+    out.found = true;
+    out.recID = t["RecID"].as<int>();
+    out.name = text(t["Name"]);
+    out.status = text(t["Status"]).trimmed();
+    static const QHash<QString, QString> statusTexts{{"O", "Open"},     {"X", "Locked"},  {"B", "Balanced"},
+                                                     {"C", "Closed"},   {"W", "Counting"}};
+    out.statusText = statusTexts.value(out.status);
+    out.openFloat = t["OpenFloat"].as<double>();
+    out.closeFloat = t["CloseFloat"].as<double>();
+    out.cashupNo = t["CashupNo"].as<int>();
+
+    QHash<QString, double> picked;
+    try {
+        const pqxx::result p = qData->Corvane.Read(
+            QStringLiteral("SELECT COALESCE(sum(Cash), 0) AS Cash, COALESCE(sum(Cheques), 0) AS Cheques, "
+                           "COALESCE(sum(CreditCards), 0) AS CreditCards, COALESCE(sum(Vouchers), 0) AS Vouchers, "
+                           "COALESCE(sum(Transfers), 0) AS Transfers, COALESCE(sum(Wallets), 0) AS Wallets, "
+                           "COALESCE(sum(TenderAmount1), 0) AS TenderAmount1, "
+                           "COALESCE(sum(TenderAmount2), 0) AS TenderAmount2, "
+                           "COALESCE(sum(TenderAmount3), 0) AS TenderAmount3, "
+                           "COALESCE(sum(TenderAmount4), 0) AS TenderAmount4 FROM POSTillPickUps "
+                           "WHERE CO = $1 AND Branch = $2 AND TillNo = $3 AND CashupNo = $4::integer"),
+            {xCO, xBranch, tillNo, QString::number(out.cashupNo)});
+        for (const auto& f : p[0])
+            picked.insert(QString::fromUtf8(f.name()).toLower(), f.as<double>());
+    } catch (const std::exception& e) {
+        out.errorNo = QStringLiteral("014004");
+        out.error = QStringLiteral("SQL Error on Table: POSTillPickups\r") + QString::fromUtf8(e.what()).trimmed();
+    }
+
+    struct TRowDef {
+        const char* code;
+        QString label;
+        const char* column;
+        bool shown;
+    };
+    const auto allowed = [](const QString& v) { return v.trimmed() == QLatin1String("Y"); };
+    const auto tenderLabel = [](const QString& type) {
+        QString desc;
+        sld_GetTenderDesc(type, desc);
+        return desc;
+    };
+    const TRowDef defs[] = {
+        {"CA", "Cash", "Cash", allowed(xAllowCash)},
+        {"CQ", "Cheques", "Cheques", allowed(xAllowCheques)},
+        {"CR", "Credit Cards", "CreditCards", allowed(xAllowCreditCards)},
+        {"VC", "Vouchers", "Vouchers", allowed(xAllowVouchers)},
+        {"TR", "Transfers", "Transfers", allowed(xAllowTransfers)},
+        {"WL", "Wallets", "Wallets", true},
+        {"T1", allowed(xAllowTenderType1) ? tenderLabel(xTenderType1) : QString(), "TenderAmount1",
+         allowed(xAllowTenderType1)},
+        {"T2", allowed(xAllowTenderType2) ? tenderLabel(xTenderType2) : QString(), "TenderAmount2",
+         allowed(xAllowTenderType2)},
+        {"T3", allowed(xAllowTenderType3) ? tenderLabel(xTenderType3) : QString(), "TenderAmount3",
+         allowed(xAllowTenderType3)},
+        {"T4", allowed(xAllowTenderType4) ? tenderLabel(xTenderType4) : QString(), "TenderAmount4",
+         allowed(xAllowTenderType4)},
+    };
+    for (const TRowDef& d : defs) {
+        if (!d.shown)
+            continue;
+        TTenderRow r;
+        r.code = QString::fromLatin1(d.code);
+        r.label = d.label;
+        r.takings = t[d.column].as<double>();
+        r.pickups = picked.value(QString::fromLatin1(d.column).toLower());
+        out.rows << r;
+    }
+    return out;
+}
+
+TPickupDraw tpu_DrawOf(const QList<TTenderRow>& rows)
+{
+    TPickupDraw d;
+    for (const TTenderRow& r : rows) {
+        if (r.code == QLatin1String("CA")) {
+            d.cash = r.draw;
+            d.notes = r.notes;
+            d.coins = r.coins;
+        } else if (r.code == QLatin1String("CQ"))
+            d.cheques = r.draw;
+        else if (r.code == QLatin1String("CR"))
+            d.creditCards = r.draw;
+        else if (r.code == QLatin1String("VC"))
+            d.vouchers = r.draw;
+        else if (r.code == QLatin1String("TR"))
+            d.transfers = r.draw;
+        else if (r.code == QLatin1String("WL"))
+            d.wallets = r.draw;
+        else if (r.code.size() == 2 && r.code[0] == QLatin1Char('T') && r.code[1] >= QLatin1Char('1') &&
+                 r.code[1] <= QLatin1Char('4'))
+            d.tender[r.code[1].digitValue() - 1] = r.draw;
+    }
+    return d;
+}
+
+TVoucherCheck tpu_CheckVoucher(const QString& entry, const QList<TPickupVoucher>& list)
+{
+    TVoucherCheck out;
+    const QString key = entry.trimmed();
+    if (key.isEmpty())
+        return out;
+    pqxx::result r;
+    try {
+        r = qData->Corvane.Read(
+            QStringLiteral("SELECT RecID, VoucherNo, Status, Name, Amount, PickUpTill, PickUpDate FROM POSVouchers "
+                           "WHERE CO = $1 AND VoucherBranch = $2 AND (VoucherNo = $3 OR VoucherKey = $3) "
+                           "ORDER BY RecID"),
+            {xCO, xBranch, key});
+    } catch (const std::exception& e) {
+        out.error = QStringLiteral("SQL Error on Table: POSVouchers :-\r") + QString::fromUtf8(e.what()).trimmed();
+        return out;
+    }
+    if (r.empty()) {
+        out.error = QStringLiteral("Voucher Number Entered is Invalid");
+        return out;
+    }
+    const auto row = r[0];
+    const QString status = text(row["Status"]).trimmed();
+    const QString pickupTill = text(row["PickUpTill"]).trimmed();
+    if (status == QLatin1String("U")) {
+        out.error = QStringLiteral("Voucher NOT USED. CANNOT Pickup Unused Vouchers");
+        return out;
+    }
+    if (!pickupTill.isEmpty()) {
+        out.error = QStringLiteral("Voucher Pickup Done\rTill.No : ") + pickupTill + QStringLiteral("\rPickUp Date : ") +
+                    text(row["PickUpDate"]);
+        return out;
+    }
+    // Only a redeemed voucher holds money that is in the till.
+    if (status != QLatin1String("P")) {
+        out.error = QStringLiteral("Voucher NOT REDEEMED. CANNOT Pickup");
+        return out;
+    }
+    const QString voucherNo = text(row["VoucherNo"]).trimmed();
+    for (const TPickupVoucher& v : list)
+        if (v.voucherNo.trimmed() == voucherNo || v.voucherNo.trimmed() == key) {
+            out.error = QStringLiteral("Voucher Already Selected");
+            return out;
+        }
+    out.ok = true;
+    out.voucher.recID = row["RecID"].as<int>();
+    out.voucher.voucherNo = voucherNo;
+    out.voucher.status = status;
+    out.voucher.name = text(row["Name"]);
+    out.voucher.amount = row["Amount"].as<double>();
+    return out;
+}
+
+TPickupResult tpu_SavePickup(const TPickupRequest& request)
+{
+    TPickupResult out;
+    const TPickupDraw& d = request.draw;
+    if (d.total() == 0) {
+        out.error = QString::fromLatin1(kZeroDrawing);
+        return out;
+    }
+    const QString cofTill = xCOFTillNo.trimmed();
+    if (cofTill.isEmpty()) {
+        out.error = QString::fromLatin1(kNoCofTillRefusal);
+        return out;
+    }
+    try {
+        pqxx::work tx(qData->Corvane.Raw());
+        // The till row first: whoever holds it saves first, the other waits
+        // and then reads the till as the first left it.
+        const pqxx::result till = tx.exec_params(
+            "SELECT RecID, Status, CashupNo FROM POSTillMaster WHERE CO = $1 AND Branch = $2 AND TillNo = $3 "
+            "FOR UPDATE",
+            utf8(xCO), utf8(xBranch), utf8(request.tillNo));
+        if (till.empty())
+            throw TRefusal{"014-001", "Till : " + request.tillNo + " NOT FOUND "};
+        const QString status = text(till[0]["Status"]).trimmed();
+        if (status == QLatin1String("B"))
+            throw TRefusal{"999999", "Cannot Pickup - Till Already Balanced"};
+        if (status == QLatin1String("C"))
+            throw TRefusal{"999999", "Cannot Pickup - Till is CLOSED"};
+        const int tillRecID = till[0]["RecID"].as<int>();
+        out.cashupNo = till[0]["CashupNo"].as<int>();
+
+        // The stamp, after the lock: the next free second of this till's
+        // cash-up, so that every pickup keeps a key of its own.
+        out.pickupDate = sg_GetDate(0);
+        QTime at = QTime::fromString(sg_GetTime(), QStringLiteral("HH:mm:ss"));
+        const pqxx::result taken = tx.exec_params(
+            "SELECT PickUpTime FROM POSTillPickUps WHERE CO = $1 AND Branch = $2 AND TillNo = $3 AND CashupNo = $4 "
+            "AND PickUpDate = $5",
+            utf8(xCO), utf8(xBranch), utf8(request.tillNo), out.cashupNo, utf8(out.pickupDate));
+        QSet<QString> used;
+        for (const auto& r : taken)
+            used.insert(text(r[0]).trimmed());
+        while (used.contains(at.toString(QStringLiteral("HH:mm:ss"))) && at < QTime(23, 59, 59))
+            at = at.addSecs(1);
+        out.pickupTime = at.toString(QStringLiteral("HH:mm:ss"));
+
+        TInsertSQL ins(QStringLiteral("POSTillPickUps"));
+        ins.Add("CO", vt_Text(xCO));
+        ins.Add("Branch", vt_Text(xBranch));
+        ins.Add("TillNo", vt_Text(request.tillNo));
+        ins.Add("CashupNo", vt_Integer(out.cashupNo));
+        ins.Add("PickUpDate", vt_Text(out.pickupDate));
+        ins.Add("PickUpTime", vt_Text(out.pickupTime));
+        for (const TTenderColumn& t : tenderColumns(d))
+            ins.Add(t.column, vt_Amount(t.amount));
+        ins.Add("PickupNotes", vt_Amount(d.notes));
+        ins.Add("PickupCoins", vt_Amount(d.coins));
+        ins.Add("CashOfficeTill", vt_Text(cofTill));
+        ins.Add("COFTillNo", vt_Text(cofTill));
+        ins.Add("DTODate", vt_Text(sg_GetDate(0)));
+        ins.Add("DTOTime", vt_Text(sg_GetTime()));
+        ins.Add("DTOUser", vt_Text(xUserCode));
+        ins.Add("DTOMacID", vt_Text(xComputerName, 20));
+        out.recID = tx.exec(utf8(ins.Text() + QStringLiteral(" RETURNING RecID")))[0][0].as<int>();
+
+        TUpdateSQL master(QStringLiteral("POSTillMaster"));
+        master.Set("PickUps", "PickUps + " + vt_Amount(d.total()));
+        master.Where("RecID", vt_Integer(tillRecID));
+        tx.exec(utf8(master.Text()));
+
+        TUpdateSQL cof(QStringLiteral("POSCOFTillMst"));
+        for (const TTenderColumn& t : tenderColumns(d))
+            if (t.amount != 0)
+                cof.Set(t.column, QString::fromLatin1(t.column) + " + " + vt_Amount(t.amount));
+        setAudit(cof);
+        cof.Where("CO", vt_Text(xCO));
+        cof.Where("Branch", vt_Text(xBranch));
+        cof.Where("COFTillNo", vt_Text(cofTill));
+        if (tx.exec(utf8(cof.Text())).affected_rows() != 1)
+            throw TRefusal{"999999", "Cash Office Till : " + cofTill + " NOT FOUND"};
+
+        for (const TPickupVoucher& v : request.vouchers) {
+            if (v.voucherNo.trimmed().isEmpty())
+                continue;
+            TUpdateSQL u(QStringLiteral("POSVouchers"));
+            u.Set("PickupTill", vt_Text(request.tillNo));
+            u.Set("PickUpDate", vt_Text(out.pickupDate));
+            u.Set("PickUpTime", vt_Text(out.pickupTime));
+            u.Set("CashUpNo", vt_Integer(out.cashupNo));
+            u.Where("RecID", vt_Integer(v.recID));
+            u.Where("CO", vt_Text(xCO));
+            u.Where("VoucherBranch", vt_Text(xBranch));
+            u.Where("Status", vt_Text("P"));
+            u.Where("COALESCE(PickupTill, '')", vt_Text(QString()));
+            if (tx.exec(utf8(u.Text())).affected_rows() != 1)
+                throw TRefusal{"999999", "Voucher " + v.voucherNo.trimmed() + " was picked up by another user"};
+        }
+
+        if (request.capture) {
+            const TSplitTransaction key{request.tillNo, QStringLiteral("POSTPU"), out.cashupNo, QString(),
+                                        out.pickupDate, out.pickupTime};
+            for (const QString& s : ccy_SaveStatements(*request.capture, key, TSplitSave::NewTransaction))
+                tx.exec(utf8(s));
+        }
+        tx.commit();
+        out.saved = true;
+    } catch (const TRefusal& r) {
+        out = TPickupResult{};
+        out.errorNo = r.errorNo;
+        out.error = r.text;
+    } catch (const std::exception& e) {
+        out = TPickupResult{};
+        out.errorNo = QStringLiteral("999999");
+        out.error = QStringLiteral("SQL Error\r") + QString::fromUtf8(e.what()).trimmed();
+    }
+    return out;
+}
+
+TReverseResult tpu_ReversePickup(int recID)
+{
+    TReverseResult out;
+    try {
+        pqxx::work tx(qData->Corvane.Raw());
+        // The pickup's till first, read without a lock, then locked in the
+        // order a save locks: till row, then the pickup.
+        const pqxx::result peek = tx.exec_params(
+            "SELECT TillNo FROM POSTillPickUps WHERE RecID = $1 AND CO = $2 AND Branch = $3", recID, utf8(xCO),
+            utf8(xBranch));
+        if (peek.empty())
+            throw TRefusal{"999999", "Pickup already deleted"};
+        const QString tillNo = text(peek[0][0]);
+        const pqxx::result till = tx.exec_params(
+            "SELECT RecID, CashupNo FROM POSTillMaster WHERE CO = $1 AND Branch = $2 AND TillNo = $3 FOR UPDATE",
+            utf8(xCO), utf8(xBranch), utf8(tillNo));
+        const pqxx::result gone = tx.exec_params("DELETE FROM POSTillPickUps WHERE RecID = $1 RETURNING *", recID);
+        if (gone.size() != 1)
+            throw TRefusal{"999999", "Pickup already deleted"};
+        const pqxx::row p = gone[0];
+        const int cashupNo = p["CashupNo"].as<int>();
+        if (till.empty() || till[0]["CashupNo"].as<int>() != cashupNo)
+            throw TRefusal{"999999", "Only a pickup of the till's current cash-up can be reversed"};
+        TPickupDraw d;
+        d.cash = p["Cash"].as<double>();
+        d.cheques = p["Cheques"].as<double>();
+        d.creditCards = p["CreditCards"].as<double>();
+        d.vouchers = p["Vouchers"].as<double>();
+        d.transfers = p["Transfers"].as<double>();
+        d.wallets = p["Wallets"].as<double>();
+        for (int n = 0; n < 4; ++n)
+            d.tender[n] = p[("TenderAmount" + std::to_string(n + 1)).c_str()].as<double>();
+        const QString date = text(p["PickUpDate"]), time = text(p["PickUpTime"]);
+        const QString cofTill = text(p["COFTillNo"]).trimmed();
+
+        TUpdateSQL master(QStringLiteral("POSTillMaster"));
+        master.Set("PickUps", "PickUps - " + vt_Amount(d.total()));
+        master.Where("RecID", vt_Integer(till[0]["RecID"].as<int>()));
+        tx.exec(utf8(master.Text()));
+
+        if (!cofTill.isEmpty()) {
+            TUpdateSQL cof(QStringLiteral("POSCOFTillMst"));
+            for (const TTenderColumn& t : tenderColumns(d))
+                if (t.amount != 0)
+                    cof.Set(t.column, QString::fromLatin1(t.column) + " - " + vt_Amount(t.amount));
+            setAudit(cof);
+            cof.Where("CO", vt_Text(xCO));
+            cof.Where("Branch", vt_Text(xBranch));
+            cof.Where("COFTillNo", vt_Text(cofTill));
+            tx.exec(utf8(cof.Text()));
+        }
+
+        TUpdateSQL v(QStringLiteral("POSVouchers"));
+        v.Set("PickupTill", vt_Text(QString()));
+        v.Set("PickUpDate", vt_Text(QString()));
+        v.Set("PickUpTime", vt_Text(QString()));
+        v.Set("CashUpNo", vt_Integer(0));
+        v.Where("CO", vt_Text(xCO));
+        v.Where("VoucherBranch", vt_Text(xBranch));
+        v.Where("PickupTill", vt_Text(tillNo));
+        v.Where("CashupNo", vt_Integer(cashupNo));
+        v.Where("PickUpDate", vt_Text(date));
+        v.Where("PickUpTime", vt_Text(time));
+        tx.exec(utf8(v.Text()));
+
+        if (ccy_SplitActive())
+            tx.exec_params("DELETE FROM POSTillCCYTxans WHERE CO = $1 AND Branch = $2 AND TillNo = $3 AND TxTp = "
+                       "'POSTPU' AND TxNo = $4 AND TranDate = $5 AND TranTime = $6",
+                       utf8(xCO), utf8(xBranch), utf8(tillNo), cashupNo, utf8(date), utf8(time));
+        tx.commit();
+        out.reversed = true;
+    } catch (const TRefusal& r) {
+        out.error = r.text;
+    } catch (const std::exception& e) {
+        out.error = QStringLiteral("SQL Error\r") + QString::fromUtf8(e.what()).trimmed();
+    }
+    return out;
+}
