@@ -39,7 +39,7 @@ void auditRow(const QString& comment)
     sdpcAuditTxTp = sdpcTxTp;
     sdpcAuditDocNo = sdpcDocNo;
     sdpcAuditModCode = QStringLiteral("POS");
-    sdpcAuditComment = comment;
+    sdpcAuditComment = "[SysDocPrintControl] - " + comment;
     TSideBatch side(TSideBatch::Fresh);
     if (sdpc_WritePrintAudit())
         qData->qor_ExecSQL(1);
