@@ -167,8 +167,13 @@ void copy(TSlipWriter& w, const TPayoutSlip& s, int copyNo)
 void printPayout(bool refund, const QString& docNo, const QString& txTp, const char* routine)
 {
     TPayoutSlip s;
-    if (!spo_Read(refund, docNo, txTp, s))
+    try {
+        if (!spo_Read(refund, docNo, txTp, s))
+            return;
+    } catch (const EQorError& e) {   // a look-up that failed: nothing prints
+        sg_ShowError(QStringLiteral("999999"), e.Message, unitOf(refund), QString::fromLatin1(routine));
         return;
+    }
     QString reason;
     if (!sw_SendSlip(spo_Layout(s), xDefaultPrinter, QStringLiteral("RawPrint"), &reason))
         sg_ShowError(QStringLiteral("999999"), sw_FailureText(xDefaultPrinter, reason), unitOf(refund),
@@ -188,8 +193,7 @@ bool spo_Read(bool refund, const QString& docNo, const QString& txTp, TPayoutSli
     s.CCYBlock = xCOParm30.trimmed() == QLatin1String("Y");
     if (s.CCYBlock && !readCurrencies(s))
         return false;
-    const QString payDate = s.PayDate.trimmed() == sg_GetDate(0) ? QString() : s.PayDate.trimmed();
-    sld_GetCashierName(xBranch, s.TillNo, payDate, s.CashierName);
+    sld_GetCashierName(xBranch, s.TillNo, s.PayDate, s.CashierName);
     while (s.CashierName.endsWith(QLatin1Char(' ')))
         s.CashierName.chop(1);
     if (refund)

@@ -290,8 +290,13 @@ void spv_PrintVoucher(const QString& voucherType, const QString& voucherNo, cons
 {
     Q_UNUSED(voucherType);   // the stored type decides
     TVoucherSlip s;
-    if (!spv_Read(voucherNo, duplicate, s))
+    try {
+        if (!spv_Read(voucherNo, duplicate, s))
+            return;
+    } catch (const EQorError& e) {   // a look-up that failed: nothing prints
+        sg_ShowError(QStringLiteral("999999"), e.Message, QString::fromLatin1(k_unit), QStringLiteral("spv_PrintVoucher"));
         return;
+    }
     QString reason;
     if (!sw_SendSlip(spv_Layout(s), xDefaultPrinter, QStringLiteral("RawPrint"), &reason))
         sg_ShowError(QStringLiteral("999999"), sw_FailureText(xDefaultPrinter, reason), QString::fromLatin1(k_unit),

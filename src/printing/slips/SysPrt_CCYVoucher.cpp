@@ -126,8 +126,14 @@ void spvccy_PrintVoucher(const QString& voucherType, const QString& voucherNo, c
     Q_UNUSED(voucherType);
     Q_UNUSED(duplicate);
     TCCYVoucherSlip s;
-    if (!spvccy_Read(voucherNo, s))
+    try {
+        if (!spvccy_Read(voucherNo, s))
+            return;
+    } catch (const EQorError& e) {   // a look-up that failed: nothing prints
+        sg_ShowError(QStringLiteral("999999"), e.Message, QString::fromLatin1(k_unit),
+                     QStringLiteral("spvccy_PrintVoucher"));
         return;
+    }
     QString reason;
     if (!sw_SendSlip(spvccy_Layout(s), xDefaultPrinter, QStringLiteral("RawPrint"), &reason))
         sg_ShowError(QStringLiteral("999999"), sw_FailureText(xDefaultPrinter, reason), QString::fromLatin1(k_unit),
