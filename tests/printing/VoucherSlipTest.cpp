@@ -426,3 +426,48 @@ TEST_F(VoucherSlip, DispatcherRoadsPrintTheSlips)
         EXPECT_FALSE(workTableExists("PRTVOUCHERS"));
     }
 }
+
+TEST_F(VoucherSlip, PayoutAndRefundReportsGetTheirWhereText)
+{
+    struct TCase {
+        const char* name;
+        QString txTp, docNo, where;
+    };
+    const TCase cases[] = {
+        {"disbursement", "POSDBP", "P7", " WHERE CO = '01' AND Branch = 'B01' AND TxTp = 'POSDBP' AND DocNo = 'P7'"},
+        {"refund", "DEBRFN", "R7",
+         " WHERE T0.CO = '01' AND T0.Branch = 'B01' AND T0.TxTp = 'DEBRFN' AND T0.DocNo = 'R7'"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.company->exec("DELETE FROM SYSDefForms");
+        form(c.txTp, "REPFORM", 1, "U_PAYOUT");
+        QStringList wheres;
+        onReport = [&] { wheres << srWhere01; };
+        reports.clear();
+        setDocument(c.txTp, c.docNo);
+        capture.Jobs.clear();
+        EXPECT_TRUE(sdpc_PrintControl());
+        EXPECT_EQ(reports, QStringList{"TIL/REPFORM"});
+        EXPECT_EQ(wheres, QStringList{c.where});
+        EXPECT_TRUE(capture.Jobs.isEmpty());
+        onReport = nullptr;
+    }
+}
+
+TEST_F(VoucherSlip, AVoucherNotFoundByItsRoadPrintsNothing)
+{
+    for (const QString& reportName : {QString(), QStringLiteral("U_VOUCHER")}) {
+        SCOPED_TRACE(reportName.toStdString());
+        env.company->exec("DELETE FROM SYSDefForms; DELETE FROM SYSForms");
+        form("POSVCS", "VOUCHERFORM", 2, reportName);
+        setDocument("POSVCS", "NOSUCH");
+        capture.Jobs.clear();
+        reports.clear();
+        sdpc_PrintControl();
+        EXPECT_TRUE(capture.Jobs.isEmpty());
+        EXPECT_TRUE(reports.isEmpty());
+        EXPECT_TRUE(auditRows().isEmpty());
+        EXPECT_FALSE(workTableExists("PRTVOUCHERS"));
+    }
+}
