@@ -1,11 +1,23 @@
 // The dispatcher's routing table and the roads other than the document road.
-// The order-document, debtor-payment, voucher, till-payout, debtor-refund,
+// The voucher, till-payout and debtor-refund roads print their slips (or the
+// form's report for payouts and refunds). The order-document, debtor-payment,
 // dispatch-note and delivery-order roads, and the follow-up prints, are not
 // built yet: each answers "not built" and prints nothing. Building one means
 // replacing its entry's routine here; the dispatcher does not change.
 #include "SysDocPrintControl.h"
 
+#include "DataUQOR.h"
+#include "SysDocPrintData.h"
 #include "SysFuncGlobal.h"
+#include "SysReport.h"
+#include "SysSession.h"
+#include "SysTempTables.h"
+#include "slips/SysPrtDisb.h"
+#include "slips/SysPrtVoucher.h"
+#include "slips/SysPrt_CCYVoucher.h"
+#include "SysReportForms.h"
+
+using namespace qor;
 
 namespace {
 
@@ -19,10 +31,85 @@ bool notBuilt(const char* road)
 bool sdpc_RePrintOrderDocument() { return notBuilt("order document"); }
 bool sdpc_RePrintDebtorPayment() { return notBuilt("debtor payment"); }
 bool sdpc_RePrintDispatchNote() { return notBuilt("dispatch note"); }
-bool sdpc_RePrintVoucher() { return notBuilt("voucher, report form"); }
-bool sdpc_PrintVoucherSlip() { return notBuilt("voucher, slip"); }
-bool sdpc_RePrintDebtorRefund() { return notBuilt("debtor refund"); }
-bool sdpc_PrintTillPayout() { return notBuilt("till payout"); }
+// One audit row of the road's comment, as a unit of work of its own; the
+// caller's queued statements stay queued.
+void auditRow(const QString& comment)
+{
+    sdpcAuditBranch = sdpcSourceBranch;
+    sdpcAuditTxTp = sdpcTxTp;
+    sdpcAuditDocNo = sdpcDocNo;
+    sdpcAuditModCode = QStringLiteral("POS");
+    sdpcAuditComment = "[SysDocPrintControl] - " + comment;
+    TSideBatch side(TSideBatch::Fresh);
+    if (sdpc_WritePrintAudit())
+        qData->qor_ExecSQL(1);
+    sg_ClearSQL();
+}
+
+bool slipForm() { return xPrtFormCode.startsWith(QLatin1String("SLIP")) || xPrtReportName.trimmed().isEmpty(); }
+
+// A voucher whose form is a slip: printed once whatever the copy count; the
+// currency voucher for type D.
+bool sdpc_PrintVoucherSlip()
+{
+    if (!sdpc_CreateVoucherTable())
+        return true;
+    if (!sdpc_Read_Voucher())
+        return false;
+    auditRow(QStringLiteral("Re-Print Voucher"));
+    if (sdpcVoucherType.trimmed() == QLatin1String("D"))
+        spvccy_PrintVoucher(QStringLiteral("D"), sdpcDocNo, QStringLiteral("N"));
+    else
+        spv_PrintVoucher(QStringLiteral("G"), sdpcDocNo, QStringLiteral("N"));
+    stt_DropTable(sdpcVoucherTable);
+    return true;
+}
+
+// A voucher whose form names a report: the voucher slip once per copy, the
+// second and later ones marked as re-prints; no report runs.
+bool sdpc_RePrintVoucher()
+{
+    sdpcPrintTxTp = QStringLiteral("V");
+    if (!sdpc_CreateVoucherTable())
+        return true;
+    if (sdpc_Read_Voucher())
+        for (int i = 1; i <= srPrtCopies; ++i) {
+            if (i > 1)
+                sdpcRePrint = QStringLiteral("Y");
+            auditRow(QStringLiteral("Re-Print Voucher"));
+            spv_PrintVoucher(sdpcVoucherType.trimmed(), sdpcDocNo, QStringLiteral("N"));
+        }
+    stt_DropTable(sdpcVoucherTable);
+    return true;
+}
+
+bool sdpc_PrintTillPayout()
+{
+    srWhere01 = " WHERE CO = " + sql_Quote(xCO) + " AND Branch = " + sql_Quote(xBranch) +
+                " AND TxTp = " + sql_Quote(sdpcTxTp) + " AND DocNo = " + sql_Quote(sdpcDocNo);
+    if (slipForm())
+        sdbp_PrintDisbursement(sdpcDocNo, sdpcTxTp);
+    else
+        sdpc_RunReport(QStringLiteral("TIL"), xPrtFormCode);
+    auditRow(sdpcTxTp.trimmed() == QLatin1String("POSDBP") ? QStringLiteral("Print Till Disbursement")
+                                                             : QStringLiteral("Print Till Replenishment"));
+    return true;
+}
+
+bool sdpc_RePrintDebtorRefund()
+{
+    srWhere01 = " WHERE T0.CO = " + sql_Quote(xCO) + " AND T0.Branch = " + sql_Quote(xSHDEB) +
+                " AND T0.TxTp = " + sql_Quote(sdpcTxTp) + " AND T0.DocNo = " + sql_Quote(sdpcDocNo);
+    if (slipForm()) {
+        sdrfDocNo = sdpcDocNo;
+        sdrfTxTp = sdpcTxTp;
+        sdrf_PrintRefund();
+    } else {
+        sdpc_RunReport(QStringLiteral("TIL"), xPrtFormCode);
+    }
+    auditRow(QStringLiteral("Re-Print Debtors Refund"));
+    return true;
+}
 bool sdpc_RePrintDeliveryOrder() { return notBuilt("delivery order"); }
 bool sp_Print_PickingSlip_OnInvoice() { return notBuilt("picking slip on invoice"); }
 bool sp_Print_DeliveryNote_OnInvoice() { return notBuilt("delivery note on invoice"); }

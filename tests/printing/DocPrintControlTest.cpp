@@ -275,7 +275,11 @@ TEST_F(DocPrintControl, RoadsNotYetBuiltPrintNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.txTp) + (c.report ? " report" : " slip"));
         EXPECT_EQ(QString::fromLatin1(sdpc_FindRoute(c.txTp, c.report).name), QString::fromLatin1(c.road));
-        if (QLatin1String(c.road) == QLatin1String("document"))
+        // The document road and the voucher, payout and refund roads print
+        // (their own tests show how).
+        static const QStringList k_built{"document", "voucher, report form", "voucher, slip", "debtor refund",
+                                         "till payout"};
+        if (k_built.contains(QLatin1String(c.road)))
             continue;
         env.company->exec("DELETE FROM SYSDefForms; DELETE FROM SYSForms");
         form(c.txTp, "F1", 1, c.report ? "REP1" : "");
