@@ -172,3 +172,30 @@ INSERT INTO SYSDefForms (CO, Branch, TxTp, FormCode, FormName, PrtCopies) VALUES
     ('01', '', 'POSCSR', 'SLIP1', 'Till slip', 1),
     ('01', '', 'POSASL', 'INVA4', 'Account sale invoice (A4)', 1),
     ('01', '', 'POSART', 'INVA4', 'Account sale invoice (A4)', 1);
+
+-- Cheque register: two cheques waiting for the bank, one on hold, one deposited.
+INSERT INTO POSCheqMst (CO, Branch, TranDate, Account, Name, CheqDate, CheqNo, CheqAccNo, CheqName, CheqBank, Phone,
+                        IDNo, Amount, Supervisor, DocTxTp, DocNo, TillNo, DepositDate, DepositSlipNo, Status,
+                        RescheduleDate, Comment, PDCINDICATOR, DTODate, DTOTime, DTOUser, DTOMacID)
+VALUES ('01', '01', to_char(current_date, 'YYYY/MM/DD'), 'ANV001', 'Anvil Hardware', to_char(current_date, 'YYYY/MM/DD'),
+        '000451', '62001234567', 'ANVIL HARDWARE PTY LTD', 'First Demo Bank', '011 555 0101', '', 4850.75, 'DEMO',
+        'DEBPMT', 'PMT000102', '01', '', '', 'U', '', 'Payment on account', 'N',
+        to_char(current_date, 'YYYY/MM/DD'), '09:40:00', 'DEMO', 'COF-PC'),
+       ('01', '01', to_char(current_date - 1, 'YYYY/MM/DD'), 'BOL001', 'Bolt Builders', to_char(current_date - 1, 'YYYY/MM/DD'),
+        '100872', '40778812', 'BOLT BUILDERS CC', 'Second Demo Bank', '011 555 0202', '', 1320.00, 'DEMO',
+        'DEBPMT', 'PMT000098', '02', '', '', 'U', '', '', 'N',
+        to_char(current_date - 1, 'YYYY/MM/DD'), '15:05:00', 'DEMO', 'COF-PC'),
+       ('01', '01', to_char(current_date - 3, 'YYYY/MM/DD'), 'BOL001', 'Bolt Builders', to_char(current_date + 14, 'YYYY/MM/DD'),
+        '100873', '40778812', 'BOLT BUILDERS CC', 'Second Demo Bank', '011 555 0202', '', 2500.00, 'DEMO',
+        'DEBPMT', 'PMT000091', '02', '', '', 'H', '', 'Post-dated: bank after the 14th', 'Y',
+        to_char(current_date - 3, 'YYYY/MM/DD'), '11:20:00', 'DEMO', 'COF-PC'),
+       ('01', '01', to_char(current_date - 7, 'YYYY/MM/DD'), 'ANV001', 'Anvil Hardware', to_char(current_date - 7, 'YYYY/MM/DD'),
+        '000448', '62001234567', 'ANVIL HARDWARE PTY LTD', 'First Demo Bank', '011 555 0101', '', 980.40, 'DEMO',
+        'DEBPMT', 'PMT000077', '01', to_char(current_date - 6, 'YYYY/MM/DD'), 'DS-2211', 'P', '', '', 'N',
+        to_char(current_date - 6, 'YYYY/MM/DD'), '10:00:00', 'DEMO', 'COF-PC');
+
+-- Air-time categories sold at the tills.
+INSERT INTO POSAirtimeMaster (CO, Branch, Manufacturer, CatCode, CatDescription, VATCode, DiscType, DiscValue)
+VALUES ('01', '01', 'Vodacom', '101', 'Vodacom Prepaid Airtime', 'S', 'P', 3.5),
+       ('01', '01', 'MTN', '201', 'MTN Prepaid Airtime', 'S', 'P', 3),
+       ('01', '01', 'Cell-C', '301', 'Cell-C Data Bundles', 'S', 'V', 1);

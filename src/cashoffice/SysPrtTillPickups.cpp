@@ -8,7 +8,6 @@
 #include "SysMoneyFormats.h"
 #include "SysSession.h"
 #include "SysSlipWriter.h"
-#include "login/SysLogIn.h"
 
 #include <pqxx/pqxx>
 

@@ -8,7 +8,6 @@
 #include "SysSession.h"
 #include "SysSlipWriter.h"
 #include "documents/SysDeb.h"
-#include "login/SysLogIn.h"
 
 using namespace qor;
 

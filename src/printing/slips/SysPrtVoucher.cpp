@@ -9,7 +9,6 @@
 #include "SysMoneyFormats.h"
 #include "SysSession.h"
 #include "SysSlipWriter.h"
-#include "login/SysLogIn.h"
 
 #include <QDate>
 

@@ -8,7 +8,6 @@
 #include "SysPrtVoucher.h"
 #include "SysSession.h"
 #include "SysSlipWriter.h"
-#include "login/SysLogIn.h"
 
 using namespace qor;
 
