@@ -106,6 +106,26 @@ TEST_F(DocPrintControl, CopiesAndTheirAuditRows)
     }
 }
 
+TEST_F(DocPrintControl, EveryTillSlipLayoutPrintsItsCopiesThroughTheDispatcher)
+{
+    for (const char* code : {"SLIP2", "SLIP3", "SLIP4", "SLIP12", "SLIP20"}) {
+        SCOPED_TRACE(code);
+        env.company->exec("DELETE FROM SYSPrintAudit; DELETE FROM SYSDefForms; DELETE FROM SYSForms;"
+                          " DELETE FROM DOCHeader; DELETE FROM DOCDetails");
+        capture.Jobs.clear();
+        cashSale();
+        form("POSCSH", code, 2);
+        setDocument("POSCSH", "3012345");
+        xPrtRePrintMark = 0;
+        ASSERT_TRUE(sdpc_PrintControl()) << lastError().toStdString();
+        ASSERT_EQ(capture.Jobs.size(), 2);
+        EXPECT_TRUE(capture.Jobs[0].Data.contains("TAX INVOICE"));
+        EXPECT_FALSE(capture.Jobs[0].Data.contains("- Reprint")) << "the first copy is the original";
+        EXPECT_TRUE(capture.Jobs[1].Data.contains("- Reprint")) << "the second copy carries the re-print mark";
+        EXPECT_EQ(auditRows(), QStringList(2, "[SysDocPrintControl] - Re-Print Cash Sale"));
+    }
+}
+
 TEST_F(DocPrintControl, TheFormIsLookedUpUnderTheRulesOfItsType)
 {
     struct Case {
