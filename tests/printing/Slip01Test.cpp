@@ -2,6 +2,7 @@
 // tests/printing/slips/ (UPDATE_GOLDEN=1 rewrites them), and the failures
 // that must print nothing.
 #include "EscPos.h"
+#include "SlipTestSupport.h"
 #include "TestSession.h"
 #include "SysCodePage.h"
 #include "SysFuncGlobal.h"
@@ -24,45 +25,7 @@ using namespace qor;
 
 namespace {
 
-using TRow = QList<QPair<QString, QVariant>>;
-
-void set(TRow& row, const QString& name, const QVariant& value)
-{
-    for (auto& p : row)
-        if (p.first.compare(name, Qt::CaseInsensitive) == 0) {
-            p.second = value;
-            return;
-        }
-    row.append({name, value});
-}
-
-QString literal(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Double:
-        return QString::number(v.toDouble(), 'g', 17) + "::double precision";
-    case QMetaType::Int:
-        return QString::number(v.toInt()) + "::integer";
-    default:
-        return sql_Quote(v.toString()) + "::varchar";
-    }
-}
-
-// Rows as a literal SELECT, in order; no rows: the columns of the template.
-QStringList selectOf(const QList<TRow>& rows, const TRow& columns)
-{
-    QStringList parts;
-    const QList<TRow> use = rows.isEmpty() ? QList<TRow>{columns} : rows;
-    int n = 0;
-    for (const TRow& row : use) {
-        QStringList cols;
-        for (const auto& p : row)
-            cols << literal(p.second) + " AS " + p.first;
-        cols << QString::number(n++) + " AS SlipOrder";
-        parts << "SELECT " + cols.join(", ") + (rows.isEmpty() ? " WHERE false" : "");
-    }
-    return {"SELECT * FROM (" + parts.join(" UNION ALL ") + ") T ORDER BY SlipOrder"};
-}
+using namespace slipfix;
 
 TRow headerRow()
 {
@@ -280,21 +243,6 @@ QString goldenPath(const QString& name)
 }
 
 // The listing of both, line by line, marking the lines that differ.
-QString listingDiff(const QByteArray& expected, const QByteArray& actual)
-{
-    const QStringList a = escpos::Dump(expected), b = escpos::Dump(actual);
-    QString out;
-    int shown = 0;
-    for (int i = 0; i < qMax(a.size(), b.size()) && shown < 60; ++i) {
-        const QString x = i < a.size() ? a[i] : QString(), y = i < b.size() ? b[i] : QString();
-        if (x == y)
-            continue;
-        out += QStringLiteral("%1: - %2\n%1: + %3\n").arg(i + 1).arg(x, y);
-        ++shown;
-    }
-    return out;
-}
-
 QImage testLogo()
 {
     QImage img(88, 44, QImage::Format_RGB32);
