@@ -199,3 +199,15 @@ INSERT INTO POSAirtimeMaster (CO, Branch, Manufacturer, CatCode, CatDescription,
 VALUES ('01', '01', 'Vodacom', '101', 'Vodacom Prepaid Airtime', 'S', 'P', 3.5),
        ('01', '01', 'MTN', '201', 'MTN Prepaid Airtime', 'S', 'P', 3),
        ('01', '01', 'Cell-C', '301', 'Cell-C Data Bundles', 'S', 'V', 1);
+
+-- Employee master: the branch's staff.
+INSERT INTO EMPMaster (CO, Branch, EmplNo, EmplName, BirthDate, IDNo, Gender, Status, DateEmployed, DateResigned,
+                       Telephone, CellPhone, Salary, DTODate, DTOTime, DTOUser, DTOMacID) VALUES
+    ('01', '01', '1001', 'Thandi Mokoena', '1991/04/12', '9104120234081', 'F', 'A',
+     '2019/03/01', '', '021 555 0101', '0821234567', 0, '2019/03/01', '08:00:00', 'DEMO', 'BACKOFFICE-1'),
+    ('01', '01', '1002', 'Pieter van Wyk', '1985/09/23', '8509235012083', 'M', 'A', '2020/07/15', '', '',
+     '0837654321', 0, '2020/07/15', '08:00:00', 'DEMO', 'BACKOFFICE-1'),
+    ('01', '01', '1003', 'Ayesha Patel', '1996/02/29', '9602290345086', 'F', 'A', '2022/01/10', '', '',
+     '0845551234', 0, '2022/01/10', '08:00:00', 'DEMO', 'BACKOFFICE-1'),
+    ('01', '01', '1004', 'Sipho Dlamini', '1979/11/02', '7911025678087', 'M', 'R', '2015/05/04', '2024/08/31', '',
+     '0729876543', 0, '2024/08/31', '16:30:00', 'DEMO', 'BACKOFFICE-1');

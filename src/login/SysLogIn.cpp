@@ -389,6 +389,21 @@ bool sli_VerifyUserCompany()
     return true;
 }
 
+QString sli_BirthdayLogSQL(const QString& emplNo, const QString& cellPhone, const QString& idNo)
+{
+    TInsertSQL s(QStringLiteral("EMPTxans"));
+    s.Add("CO", vt_Text(xCO));
+    s.Add("Branch", vt_Text(xBranch));
+    s.Add("EmplNo", vt_Text(emplNo));
+    s.Add("TranDate", vt_Text(sg_GetDate(0)));
+    s.Add("TxTp", vt_Text("POSEMP"));
+    s.Add("Details", vt_Text(cellPhone));
+    s.Add("Reference", vt_Text(idNo));
+    s.Add("DrCr", vt_Text(QString()));
+    s.Add("Amount", vt_Amount(0));
+    return s.Text();
+}
+
 bool sli_Process_Birthday_SMSs()
 {
     const QString day = sg_GetDate(0);
@@ -428,17 +443,7 @@ bool sli_Process_Birthday_SMSs()
         // goes once a day, whatever failed.
         if (smsSentCount == 0 && (smsFailedCount == 0 || budget.Expired()))
             continue;
-        TInsertSQL s(QStringLiteral("EMPTxans"));
-        s.Add("CO", vt_Text(xCO));
-        s.Add("Branch", vt_Text(xBranch));
-        s.Add("EmplNo", vt_Text(field(q, "EmplNo")));
-        s.Add("TranDate", vt_Text(day));
-        s.Add("TxTp", vt_Text("POSEMP"));
-        s.Add("Details", vt_Text(field(q, "CellPhone")));
-        s.Add("Reference", vt_Text(field(q, "IDNo")));
-        s.Add("DrCr", vt_Text(QString()));
-        s.Add("Amount", vt_Amount(0));
-        sg_AddSQL(s.Text(), "NEW");
+        sg_AddSQL(sli_BirthdayLogSQL(field(q, "EmplNo"), field(q, "CellPhone"), field(q, "IDNo")), "NEW");
         if (!qData->qor_ExecSQL(1))
             return false;
     }

@@ -41,6 +41,10 @@ bool sli_VerifyUserCompany();
 // numbers that failed are reported in one warning. The whole run takes at
 // most sli_BirthdayBudgetMs.
 bool sli_Process_Birthday_SMSs();
+// The EMPTxans row that records an employee's birthday message of the
+// business date (type "POSEMP": the cellphone as details, the I.D. number
+// as reference).
+QString sli_BirthdayLogSQL(const QString& emplNo, const QString& cellPhone, const QString& idNo);
 // The birthday run's time budget: [System] BirthdaySMSSeconds, 5 seconds
 // when it is not set or not a number of seconds up to 600.
 qint64 sli_BirthdayBudgetMs();

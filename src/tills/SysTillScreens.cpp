@@ -8,6 +8,8 @@
 #include "forms/POS070A.h"
 #include "forms/POS110.h"
 #include "forms/POS110A.h"
+#include "forms/POS130.h"
+#include "forms/POS130A.h"
 
 void til_RegisterScreens()
 {
@@ -19,4 +21,6 @@ void til_RegisterScreens()
     TfrmPOS070A::Register();
     TfrmPOS110::Register();
     TfrmPOS110A::Register();
+    TfrmPOS130::Register();
+    TfrmPOS130A::Register();
 }
