@@ -211,3 +211,12 @@ INSERT INTO EMPMaster (CO, Branch, EmplNo, EmplName, BirthDate, IDNo, Gender, St
      '0845551234', 0, '2022/01/10', '08:00:00', 'DEMO', 'BACKOFFICE-1'),
     ('01', '01', '1004', 'Sipho Dlamini', '1979/11/02', '7911025678087', 'M', 'R', '2015/05/04', '2024/08/31', '',
      '0729876543', 0, '2024/08/31', '16:30:00', 'DEMO', 'BACKOFFICE-1');
+
+-- Supervisor keys: two floor supervisors, one holding today's key already.
+INSERT INTO SYSUser (UserCode, UserPswd, UserName, Status, DefCO, DefBranch, PswdDate, DefTillNo, UserGroup,
+                     Supervisor, UserID, SuperCardNo)
+VALUES ('NOMSA', 'NOMSA1', 'Nomsa Khumalo', 'A', '01', '01', to_char(current_date, 'YYYY/MM/DD'), 'T01', 'ADM', 'Y',
+        0, ''),
+       ('JOHAN', 'JOHAN1', 'Johan Steyn', 'A', '01', '01', to_char(current_date, 'YYYY/MM/DD'), 'T02', 'ADM', 'Y',
+        5127, '651272037242');
+INSERT INTO SYSUserComp (UserCode, CO, Branch, ModCode) VALUES ('NOMSA', '01', '01', 'POS'), ('JOHAN', '01', '01', 'POS');

@@ -2,6 +2,8 @@
 
 #include "forms/COF010.h"
 #include "forms/COF014.h"
+#include "forms/COF070.h"
+#include "forms/COF070A.h"
 #include "forms/COF120B.h"
 #include "forms/COF910.h"
 #include "forms/COF920.h"
@@ -12,6 +14,8 @@ void cof_RegisterScreens()
 {
     TfrmCOF010::Register();
     TfrmCOF014::Register();
+    TfrmCOF070::Register();
+    TfrmCOF070A::Register();
     TfrmPOS910::Register();
     TfrmCOF910::Register();
     TfrmPOS920::Register();
