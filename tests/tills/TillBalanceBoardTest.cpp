@@ -23,12 +23,12 @@ protected:
     {
         QTest::keyClick(f->grdTills->View(), Qt::Key(key), modifiers);
     }
-    static const TTillFigure* rowOf(TfrmPOS100* f, const QString& tillNo)
+    // The board's picture, its window wide enough for every column.
+    static void shot(TfrmPOS100* f, const QString& name)
     {
-        for (const TTillFigure& r : f->Rows())
-            if (r.tillNo == tillNo)
-                return &r;
-        return nullptr;
+        if (QWidget* frame = f->parentWidget())
+            frame->resize(1160, 560);
+        keepShot(f, name);
     }
     static QString shown(TfrmPOS100* f, const QString& tillNo, const QString& field)
     {
@@ -196,7 +196,7 @@ TEST_F(Board, DeferredDayFromOpeningToTheClose)
     EXPECT_EQ(shown(f, "01", "Pickups"), "1 395.00");
     EXPECT_EQ(shown(f, "01", "Difference"), "-5.00");
     EXPECT_EQ(shown(f, "01", "Comment"), "SHORT");
-    keepShot(f, "POS100-deferred");
+    shot(f, "POS100-deferred");
 
     ASSERT_TRUE(f->SelectTill("01"));
     env.dialogs.answers = {"YES"};
@@ -233,7 +233,7 @@ TEST_F(Board, NonDeferredDayBalancesOneTillAndClosesTheIdleOne)
     TfrmPOS100* f = board();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(shown(f, "01", "Difference"), "-2.00");
-    keepShot(f, "POS100-non-deferred");
+    shot(f, "POS100-non-deferred");
 
     ASSERT_TRUE(f->SelectTill("01"));
     env.dialogs.answers = {"YES"};

@@ -40,14 +40,14 @@ struct TBoardColumn {
 };
 const TBoardColumn kColumns[] = {
     {"TillNo", "Till No", 60, TGridColumnKind::Text},
-    {"Name", "Cashier", 180, TGridColumnKind::Text},
-    {"OpenFloat", "Open.Float", 90, TGridColumnKind::Float},
-    {"Takings", "Till Values", 95, TGridColumnKind::Float},
-    {"Pickups", "Pickups", 95, TGridColumnKind::Float},
-    {"Counted", "Counted", 95, TGridColumnKind::Float},
-    {"Difference", "Difference", 95, TGridColumnKind::Float},
-    {"Comment", "Comment", 80, TGridColumnKind::Text},
-    {"Status", "Status", 80, TGridColumnKind::Text},
+    {"Name", "Cashier", 160, TGridColumnKind::Text},
+    {"OpenFloat", "Open.Float", 85, TGridColumnKind::Float},
+    {"Takings", "Till Values", 90, TGridColumnKind::Float},
+    {"Pickups", "Pickups", 90, TGridColumnKind::Float},
+    {"Counted", "Counted", 90, TGridColumnKind::Float},
+    {"Difference", "Difference", 90, TGridColumnKind::Float},
+    {"Comment", "Comment", 75, TGridColumnKind::Text},
+    {"Status", "Status", 75, TGridColumnKind::Text},
 };
 
 struct TLegend {
@@ -179,7 +179,7 @@ TfrmPOS100::TfrmPOS100(QWidget* parent) : TQorScreen(kScreen, parent), m_model(n
     auto* v = new QVBoxLayout(this);
     v->addLayout(body, 1);
     v->addWidget(StatusBar);
-    resize(1040, 520);
+    resize(1120, 520);
 
     const auto guard = [this](const char* routine, auto fn) {
         return [this, routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };

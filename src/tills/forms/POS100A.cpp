@@ -92,9 +92,10 @@ TfrmPOS100A::TfrmPOS100A(QWidget* parent) : QDialog(parent)
         {QStringLiteral("Description"), QStringLiteral("Till Value"), QStringLiteral("Pickups"),
          QStringLiteral("Count"), QStringLiteral("Difference")});
     grdCount->verticalHeader()->setVisible(false);
-    grdCount->setColumnWidth(colDescription, 170);
+    grdCount->setColumnWidth(colDescription, 150);
     for (int c = colTillValue; c <= colDifference; ++c)
-        grdCount->setColumnWidth(c, 95);
+        grdCount->setColumnWidth(c, 92);
+    grdCount->horizontalHeader()->setStretchLastSection(true);
     grdCount->setItemDelegateForColumn(colCount, new TCountDelegate(grdCount));
     grdCount->setEditTriggers(QAbstractItemView::AllEditTriggers);
     grdCount->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -121,7 +122,7 @@ TfrmPOS100A::TfrmPOS100A(QWidget* parent) : QDialog(parent)
     v->addWidget(grdCount, 1);
     v->addLayout(buttons);
     v->addWidget(StatusBar);
-    resize(560, 480);
+    resize(640, 480);
 
     connect(btnSave, &QPushButton::clicked, this, [this] { sg_Guard(kCode, "acSaveExecute", [this] { SaveCounts(); }); });
     connect(btnExit, &QPushButton::clicked, this, [this] { reject(); });
