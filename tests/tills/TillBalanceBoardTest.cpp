@@ -3,6 +3,7 @@
 // through the screens from opening to the close.
 #include "BalancingTestSupport.h"
 #include "SysGrid.h"
+#include "SysMoney.h"
 #include "SysStatusBar.h"
 
 #include <QCheckBox>
@@ -249,6 +250,27 @@ TEST_F(Board, NonDeferredDayBalancesOneTillAndClosesTheIdleOne)
     EXPECT_EQ(history("02", "Cashupno, Overunder, Pickups"), "2002|0|0");
     EXPECT_EQ(master("02", "Status, CashupNo, Name"), "C|0|TILL 02");
     EXPECT_EQ(openTill("02"), "2003");
+}
+
+} // namespace
+
+namespace {
+
+// The demo branch's board: its trading till counted and short, ready to
+// balance.
+TEST(BalanceDemo, TheDemoBranchShowsATillToBalance)
+{
+    TestEnv env;
+    env.loadDemo();
+    TestSession session;
+    til_RegisterScreens();
+    TfrmPOS100 f;
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    f.show();
+    QStringList rows;
+    for (const TTillFigure& r : f.Rows())
+        rows << r.tillNo + ":" + r.status + ":" + sg_FormatAmount(r.figure) + ":" + r.comment;
+    EXPECT_EQ(rows, (QStringList{"T01:O:-2.00:SHORT", "T02:C:0.00:Balanced", "T03:O:0.00:Balanced"}));
 }
 
 } // namespace
