@@ -166,6 +166,46 @@ TEST_F(Board, CountDetailsNeedTheRightAndOpenForTheSelectedTill)
     EXPECT_EQ(env.dialogs.count("POS100A"), 1) << "no right, no count";
 }
 
+TEST_F(Board, ActivityAndStatusKeysHandTheSelectedTillOn)
+{
+    useScenario("deferred");
+    openTill("01");
+    TfrmPOS100* f = board();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->SelectTill("01"));
+    const int windows = area.subWindowList().size();
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QStringList retStr;
+    };
+    const Case cases[] = {
+        {Qt::Key_T, Qt::ControlModifier, {"01", "CASH ONE - E1", "2024/05/02"}},
+        {Qt::Key_F11, Qt::NoModifier, {"01", "CASH ONE - E1", "2024/05/02"}},
+        {Qt::Key_P, Qt::ControlModifier, {"01", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
+        for (int i = 1; i <= 3; ++i)
+            xRetStr[i].clear();
+        press(f, c.key, c.modifiers);
+        EXPECT_EQ((QStringList{xRetStr[1], xRetStr[2], xRetStr[3]}), c.retStr);
+        EXPECT_EQ(area.subWindowList().size(), windows) << "the screens it opens are not there yet";
+    }
+}
+
+TEST_F(Board, AFailedReadLeavesTheGridEmptyAndSaysWhy)
+{
+    useScenario("deferred");
+    env.company->exec("ALTER TABLE POSVouchers RENAME COLUMN DocTxTp TO DocTxTpGone");
+    TfrmPOS100* f = board();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->Rows().isEmpty());
+    EXPECT_EQ(f->grdTills->Model()->rowCount(), 0);
+    EXPECT_EQ(env.dialogs.last().field("xErrorNo"), "200008");
+    EXPECT_TRUE(env.dialogs.last().field("xMessage").startsWith("\rSQL Error reading : POSTillMaster\r"));
+}
+
 // The deferred branch closes its till from the board.
 TEST_F(Board, DeferredDayFromOpeningToTheClose)
 {

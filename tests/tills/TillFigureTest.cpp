@@ -244,6 +244,20 @@ TEST_F(BalanceRules, ATillThatTookNothingIsClosedInEitherMode)
     }
 }
 
+// A close whose history row cannot be written keeps nothing of the close:
+// the till stays as it was and the data module reports the failure.
+TEST_F(BalanceRules, AFailedCloseLeavesTheTillAsItWas)
+{
+    env.company->exec("INSERT INTO POSTillHistory (CO, Branch, Tillno, CashUpdate, Cashupno) "
+                      "VALUES ('C1', 'B2', '01', '2024/06/03', 2001)");
+    const QString before = everything();
+    const TBalanceOutcome out = tbl_BalanceTill("01", true);
+    EXPECT_EQ(out.result, TBalanceResult::Failed);
+    EXPECT_EQ(everything(), before);
+    EXPECT_TRUE(env.dialogs.last().field("xMessage").contains("SQL Error"))
+        << env.dialogs.last().field("xMessage").toStdString();
+}
+
 // A pickup saved on another workstation while the balance waits for the
 // till's row is in the figure and the pickups the balance stores.
 TEST_F(BalanceRules, APickupCommittedWhileTheBalanceWaitsIsInTheStoredFigure)
