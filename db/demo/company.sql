@@ -220,3 +220,14 @@ VALUES ('NOMSA', 'NOMSA1', 'Nomsa Khumalo', 'A', '01', '01', to_char(current_dat
        ('JOHAN', 'JOHAN1', 'Johan Steyn', 'A', '01', '01', to_char(current_date, 'YYYY/MM/DD'), 'T02', 'ADM', 'Y',
         5127, '651272037242');
 INSERT INTO SYSUserComp (UserCode, CO, Branch, ModCode) VALUES ('NOMSA', '01', '01', 'POS'), ('JOHAN', '01', '01', 'POS');
+
+-- Balance-up board: till T01 was picked up today, left its float and was
+-- counted, so the board shows it 2.00 short and ready to balance.
+INSERT INTO POSTillPickUps (CO, Branch, TillNo, CashupNo, PickUpDate, PickUpTime, Cash, CreditCards,
+                            CashOfficeTill, COFTillNo, DTODate, DTOTime, DTOUser, DTOMacID)
+VALUES ('01', '01', 'T01', 1, to_char(current_date, 'YYYY/MM/DD'), '12:30:00', 1000, 920.25, 'C01', 'C01',
+        to_char(current_date, 'YYYY/MM/DD'), '12:30:00', 'DEMO', 'COF-PC'),
+       ('01', '01', 'T01', 1, to_char(current_date, 'YYYY/MM/DD'), '16:45:00', 500, 0, 'C01', 'C01',
+        to_char(current_date, 'YYYY/MM/DD'), '16:45:00', 'DEMO', 'COF-PC');
+UPDATE POSTillMaster SET PickUps = PickUps + 2420.25, CloseFloat = 500, CashCount = 338.5
+ WHERE CO = '01' AND Branch = '01' AND TillNo = 'T01' AND CashupNo = 1;

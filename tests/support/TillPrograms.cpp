@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <stdexcept>
+
 namespace tillprog {
 
 namespace {
@@ -278,6 +280,168 @@ TTillState TillPrograms::readTill(const QString& tillNo) const
     s.closeFloat = amount("CloseFloat");
     s.openFloat = amount("OpenFloat");
     return s;
+}
+
+void TillPrograms::payment(const QString& tillNo, const QString& date, const QString& docNo, const TTenders& tenders)
+{
+    document("DEBPMT", tillNo, date, docNo, tenders, 1);
+}
+
+void TillPrograms::documentTotals(const QString& txTp, const QString& docNo, double excl, double vat, double cost)
+{
+    TUpdateSQL u("DOCHeader");
+    u.Set("TotalExcl", vt_Amount(excl));
+    u.Set("TotalVAT", vt_Amount(vat));
+    u.Set("TotalCostExcl", vt_Amount(cost));
+    u.Where("CO", vt_Text(m_co));
+    u.Where("Branch", vt_Text(m_branch));
+    u.Where("TxTp", vt_Text(txTp));
+    u.Where("DocNo", vt_Text(docNo));
+    m_db.exec(u.Text());
+}
+
+void TillPrograms::followCashup(const QString& tillNo)
+{
+    m_cashup.insert(tillNo, m_db.scalar("SELECT CashupNo FROM POSTillMaster WHERE CO = " + vt_Text(m_co) +
+                                        " AND Branch = " + vt_Text(m_branch) + " AND TillNo = " +
+                                        vt_Text(tillNo)).toInt());
+}
+
+TScenario scenario(const QString& name)
+{
+    if (name == "deferred")
+        return {name, "C1", "B1", "2024/05/02", "Y", "CO1", "U1"};
+    if (name == "non-deferred")
+        return {name, "C1", "B2", "2024/06/03", "N", "CO1", "U1"};
+    throw std::invalid_argument("no such scenario: " + name.toStdString());
+}
+
+void loadScenario(const testdb::TestDatabase& db, const QString& name)
+{
+    const TScenario sc = scenario(name);
+    const bool deferred = sc.deferred == "Y";
+    if (db.count("SELECT count(*) FROM SYSCompany WHERE CO = " + vt_Text(sc.co)) == 0) {
+        TInsertSQL c("SYSCompany");
+        c.Add("CO", vt_Text(sc.co));
+        c.Add("COName", vt_Text("CORVANE SCENARIO"));
+        db.exec(c.Text());
+    }
+    TInsertSQL b("SYSBranch");
+    b.Add("CO", vt_Text(sc.co));
+    b.Add("Branch", vt_Text(sc.branch));
+    b.Add("BRName", vt_Text(deferred ? "DEFERRED BRANCH" : "BRANCH TWO"));
+    b.Add("BranchCategory", vt_Text("T"));
+    b.Add("TradingBranch", vt_Text("Y"));
+    db.exec(b.Text());
+    TInsertSQL p("SYSParameter");
+    p.Add("CO", vt_Text(sc.co));
+    p.Add("Branch", vt_Text(sc.branch));
+    p.Add("ModCode", vt_Text("BR"));
+    p.Add("ParamNo", vt_Integer(14));
+    p.Add("ParamName", vt_Text("Deferred Cash-up"));
+    p.Add("ParamValue", vt_Text(sc.deferred));
+    p.Add("ParamType", vt_Text("B"));
+    db.exec(p.Text());
+    TInsertSQL n("SYSNumbers");
+    n.Add("CO", vt_Text(sc.co));
+    n.Add("Branch", vt_Text(sc.branch));
+    n.Add("ModCode", vt_Text("POS"));
+    n.Add("TxTp", vt_Text("POSCUP"));
+    n.Add("FieldCode", vt_Text("NUMBER"));
+    n.Add("Number", vt_Integer(deferred ? 1000 : 2000));
+    db.exec(n.Text());
+    TInsertSQL cof("POSCOFTillMst");
+    cof.Add("CO", vt_Text(sc.co));
+    cof.Add("Branch", vt_Text(sc.branch));
+    cof.Add("COFTillNo", vt_Text(sc.cofTillNo));
+    cof.Add("Name", vt_Text("CASH OFFICE 1"));
+    cof.Add("VisUser", vt_Text(sc.cofUser));
+    db.exec(cof.Text());
+    TInsertSQL cashier("POSCashiers");
+    cashier.Add("CO", vt_Text(sc.co));
+    cashier.Add("Branch", vt_Text(sc.branch));
+    cashier.Add("EmplNo", vt_Text("E1"));
+    cashier.Add("Name", vt_Text("CASH ONE"));
+    cashier.Add("Status", vt_Text("A"));
+    db.exec(cashier.Text());
+    if (db.count("SELECT count(*) FROM SYSUser WHERE UserCode = " + vt_Text(sc.cofUser)) == 0) {
+        TInsertSQL u("SYSUser");
+        u.Add("UserCode", vt_Text(sc.cofUser));
+        u.Add("UserName", vt_Text("CASH OFFICE USER"));
+        u.Add("DefCO", vt_Text(sc.co));
+        u.Add("DefBranch", vt_Text(sc.branch));
+        for (const char* flag : {"AllowCash", "AllowCheques", "AllowCreditCards", "AllowVouchers", "AllowTransfers",
+                                 "AllowWallets"})
+            u.Add(QString::fromLatin1(flag), vt_Text("Y"));
+        db.exec(u.Text());
+    }
+
+    TillPrograms tills(db, sc.co, sc.branch);
+    if (deferred) {
+        TTillSetup t;
+        t.tillNo = "01";
+        t.name = "TILL 01";
+        t.defaultName = "TILL 01";
+        t.status = "C";
+        t.openFloat = 500;
+        tills.till(t);
+        return;
+    }
+    TTillSetup t1;
+    t1.tillNo = "01";
+    t1.name = t1.defaultName = "TILL 01";
+    t1.status = "C";
+    t1.openFloat = 300;
+    tills.till(t1);
+    TTillSetup t2;
+    t2.tillNo = "02";
+    t2.name = t2.defaultName = "TILL 02";
+    t2.status = "C";
+    tills.till(t2);
+    TTillSetup admin;
+    admin.tillNo = "A1";
+    admin.name = admin.defaultName = "ADMIN TILL";
+    admin.status = "O";
+    admin.adminTill = "Y";
+    tills.till(admin);
+}
+
+void loadScenarioDay(const testdb::TestDatabase& db, const QString& name)
+{
+    const TScenario sc = scenario(name);
+    TillPrograms tills(db, sc.co, sc.branch);
+    tills.followCashup("01");
+    if (sc.deferred == "Y") {
+        TTenders cash1200;
+        cash1200.cash = 1200;
+        tills.sale("01", sc.date, "S1001", cash1200);
+        tills.documentTotals("POSCSH", "S1001", 1043.48, 156.52, 700);
+        TTenders cards300;
+        cards300.creditCards = 300;
+        tills.sale("01", sc.date, "S1002", cards300);
+        tills.documentTotals("POSCSH", "S1002", 260.87, 39.13, 200);
+        TTenders cash100;
+        cash100.cash = 100;
+        tills.refund("01", sc.date, "R1001", cash100);
+        tills.documentTotals("POSCSR", "R1001", 86.96, 13.04, 60);
+        tills.closeFloat("01", 500);
+        return;
+    }
+    TTenders sale;
+    sale.cash = 500;
+    sale.cheques = 300;
+    tills.sale("01", sc.date, "S2001", sale);
+    TTenders paid;
+    paid.cash = 200;
+    tills.payment("01", sc.date, "P2001", paid);
+    tills.tillPayout("01", sc.date, "12:00:00", "POSDBP", "FUEL", 50);
+    TUpdateSQL gl("POSPayOuts");
+    gl.Set("GLAcNo", vt_Text("6000"));
+    gl.Where("CO", vt_Text(sc.co));
+    gl.Where("Branch", vt_Text(sc.branch));
+    gl.Where("PayoutCode", vt_Text("FUEL"));
+    db.exec(gl.Text());
+    tills.closeFloat("01", 300);
 }
 
 } // namespace tillprog

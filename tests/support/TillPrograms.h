@@ -79,6 +79,15 @@ public:
     // The master row of a till as it stands.
     TTillState readTill(const QString& tillNo) const;
 
+    // A debtor's payment taken at a till ("DEBPMT"): added to its takings.
+    void payment(const QString& tillNo, const QString& date, const QString& docNo, const TTenders& tenders);
+    // The document's amounts beside its tenders (the last document written
+    // of that type and number): excluding VAT, VAT and cost.
+    void documentTotals(const QString& txTp, const QString& docNo, double excl, double vat, double cost);
+    // Documents follow the cash-up number the till now holds (after it was
+    // opened by a screen).
+    void followCashup(const QString& tillNo);
+
 private:
     void document(const QString& txTp, const QString& tillNo, const QString& date, const QString& docNo,
                   const TTenders& tenders, double sign);
@@ -86,5 +95,28 @@ private:
     QString m_co, m_branch;
     QHash<QString, int> m_cashup;
 };
+
+// Scenario data sets of a whole branch day, by name:
+// "deferred": company C1, branch B1 (category "T", branch parameter 14 "Y"),
+//   business date 2024/05/02; till "01" closed, cash-up 0, float 500,
+//   default name "TILL 01"; cashier "CASH ONE" (E1); cash-office till "CO1"
+//   of user U1; next cash-up number 1001. Its day, once till 01 is open:
+//   POSCSH 1200 cash, POSCSH 300 cards, POSCSR 100 cash; the till then holds
+//   Cash 1100, CreditCards 300 and a closing float of 500.
+// "non-deferred": company C1, branch B2 (parameter 14 "N"), 2024/06/03;
+//   tills "01" (float 300), "02" and the open administration till "A1";
+//   next cash-up number 2001. Its day, once 01 is open: POSCSH 800 (cash 500,
+//   cheques 300), DEBPMT 200 cash and a "FUEL" till payout of 50 (ledger
+//   account 6100, posted to 6000); till 01 then holds Cash 650, Cheques 300,
+//   Payouts 50 and a closing float of 300.
+struct TScenario {
+    QString name, co, branch, date, deferred, cofTillNo, cofUser;
+};
+TScenario scenario(const QString& name);
+// The branch, its parameter 14, tills, cashier, cash-office till, user and
+// numbers. The business date is the caller's to pin.
+void loadScenario(const testdb::TestDatabase& db, const QString& name);
+// The day's documents and payouts on the opened tills.
+void loadScenarioDay(const testdb::TestDatabase& db, const QString& name);
 
 } // namespace tillprog
