@@ -6,6 +6,8 @@
 #include "forms/POS010C.h"
 #include "forms/POS070.h"
 #include "forms/POS070A.h"
+#include "forms/POS081.h"
+#include "forms/POS081A.h"
 #include "forms/POS100.h"
 #include "forms/POS100A.h"
 #include "forms/POS110.h"
@@ -21,6 +23,8 @@ void til_RegisterScreens()
     TfrmPOS010C::Register();
     TfrmPOS070::Register();
     TfrmPOS070A::Register();
+    TfrmPOS081::Register();
+    TfrmPOS081A::Register();
     TfrmPOS100::Register();
     TfrmPOS100A::Register();
     TfrmPOS110::Register();
