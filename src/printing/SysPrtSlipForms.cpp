@@ -8,6 +8,11 @@
 #include "slips/SysPrtSlip02.h"
 #include "slips/SysPrtSlip03.h"
 #include "slips/SysPrtSlip04.h"
+#include "slips/SysPrtSlip05.h"
+#include "slips/SysPrtSlip06.h"
+#include "slips/SysPrtSlip07.h"
+#include "slips/SysPrtSlip08.h"
+#include "slips/SysPrtSlip09.h"
 #include "slips/SysPrtSlip12.h"
 #include "slips/SysPrtSlip20.h"
 
@@ -27,6 +32,11 @@ const TSlipForm k_forms[] = {
     {"SLIP2", &sps2_PrintSlip},
     {"SLIP3", &sps3_PrintSlip},
     {"SLIP4", &sps4_PrintSlip},
+    {"SLIP5", &sps5_PrintSlip},
+    {"SLIP6", &sps6_PrintSlip},
+    {"SLIP7", &sps7_PrintSlip},
+    {"SLIP8", &sps8_PrintSlip},
+    {"SLIP9", &sps9_PrintSlip},
     {"SLIP12", &sps12_PrintSlip},
     {"SLIP20", &sps20_PrintSlip},
 };

@@ -108,7 +108,7 @@ TEST_F(DocPrintControl, CopiesAndTheirAuditRows)
 
 TEST_F(DocPrintControl, EveryTillSlipLayoutPrintsItsCopiesThroughTheDispatcher)
 {
-    for (const char* code : {"SLIP2", "SLIP3", "SLIP4", "SLIP12", "SLIP20"}) {
+    for (const char* code : {"SLIP2", "SLIP3", "SLIP4", "SLIP7", "SLIP8", "SLIP9", "SLIP12", "SLIP20"}) {
         SCOPED_TRACE(code);
         env.company->exec("DELETE FROM SYSPrintAudit; DELETE FROM SYSDefForms; DELETE FROM SYSForms;"
                           " DELETE FROM DOCHeader; DELETE FROM DOCDetails");
@@ -124,6 +124,36 @@ TEST_F(DocPrintControl, EveryTillSlipLayoutPrintsItsCopiesThroughTheDispatcher)
         EXPECT_TRUE(capture.Jobs[1].Data.contains("- Reprint")) << "the second copy carries the re-print mark";
         EXPECT_EQ(auditRows(), QStringList(2, "[SysDocPrintControl] - Re-Print Cash Sale"));
     }
+}
+
+// The pass and the bulk pickup carry no title: a later copy shows itself
+// by the missing barcode graphic; both copies of a bulk pickup carry one
+// number.
+TEST_F(DocPrintControl, ThePassAndTheBulkPickupPrintTheirCopiesThroughTheDispatcher)
+{
+    env.company->exec("INSERT INTO SYSNumbers (CO, Branch, ModCode, TxTp, FieldCode, Number) VALUES"
+                      " ('01','B01','POS','POSPIK','',416)");
+    const QByteArray graphic = QByteArray::fromHex("1d6b02");
+    for (const char* code : {"SLIP5", "SLIP6"}) {
+        SCOPED_TRACE(code);
+        env.company->exec("DELETE FROM SYSPrintAudit; DELETE FROM SYSDefForms; DELETE FROM SYSForms;"
+                          " DELETE FROM DOCHeader; DELETE FROM DOCDetails");
+        capture.Jobs.clear();
+        cashSale();
+        form("POSCSH", code, 2);
+        setDocument("POSCSH", "3012345");
+        xPrtRePrintMark = 0;
+        ASSERT_TRUE(sdpc_PrintControl()) << lastError().toStdString();
+        ASSERT_EQ(capture.Jobs.size(), 2);
+        EXPECT_TRUE(capture.Jobs[0].Data.contains(graphic)) << "the first copy is the original";
+        EXPECT_FALSE(capture.Jobs[1].Data.contains(graphic)) << "the second copy carries the re-print mark";
+        EXPECT_EQ(auditRows(), QStringList(2, "[SysDocPrintControl] - Re-Print Cash Sale"));
+    }
+    EXPECT_EQ(capture.Jobs[0].Data.count("Number : "), 2);
+    const qsizetype at = capture.Jobs[0].Data.indexOf("Number : ");
+    const QByteArray number = capture.Jobs[0].Data.mid(at, 14);
+    EXPECT_TRUE(number.endsWith("417")) << number.toStdString();
+    EXPECT_EQ(capture.Jobs[1].Data.count(number), 2) << "the second copy prints the same number";
 }
 
 TEST_F(DocPrintControl, TheFormIsLookedUpUnderTheRulesOfItsType)

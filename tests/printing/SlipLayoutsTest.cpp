@@ -16,6 +16,11 @@
 #include "slips/SysPrtSlip02.h"
 #include "slips/SysPrtSlip03.h"
 #include "slips/SysPrtSlip04.h"
+#include "slips/SysPrtSlip05.h"
+#include "slips/SysPrtSlip06.h"
+#include "slips/SysPrtSlip07.h"
+#include "slips/SysPrtSlip08.h"
+#include "slips/SysPrtSlip09.h"
 #include "slips/SysPrtSlip12.h"
 #include "slips/SysPrtSlip20.h"
 
@@ -41,7 +46,8 @@ TRow headerRow()
         {"Salesrep", ""}, {"Supervisor", ""}, {"Reference", ""}, {"VATNumber", ""}, {"BaseType", ""},
         {"BaseRef", ""}, {"LicenseNo", ""}, {"LicenseExpDate", ""}, {"UField3", ""}, {"UField4", ""},
         {"Notes", ""}, {"DeliveryAddress1", ""}, {"DeliveryAddress2", ""}, {"DeliveryAddress3", ""},
-        {"DeliveryAddress4", ""}, {"Status", ""},
+        {"DeliveryAddress4", ""}, {"Status", ""}, {"Address1", ""}, {"Address2", ""}, {"Address3", ""},
+        {"Address4", ""}, {"CellPhone", ""},
     };
     for (const auto& t : texts)
         h.append({t[0], QString::fromUtf8(t[1])});
@@ -61,7 +67,7 @@ TRow lineRow(const QString& code, const QString& description, double qty, double
         {"PromotionType", ""}, {"StockCode", code}, {"LinkCode", ""}, {"StockType", "S"},
         {"Description1", description}, {"DiscountType", ""}, {"PackSize", "EA"}, {"Barcode", ""},
         {"FreeLineInd", "N"}, {"Promotion", "N"}, {"PromotionCode", ""}, {"Status", ""}, {"Text1", ""},
-        {"Text2", ""}, {"KitPrint", "1"}, {"Units", "1"}, {"Salesrep", ""}, {"SizeItem", "N"}, {"SizeCode", ""},
+        {"Text2", ""}, {"KitPrint", "1"}, {"Units", "1"}, {"Salesrep", ""}, {"SizeItem", "N"}, {"SizeCode", ""}, {"TileSize", ""},
     };
     for (const auto& t : texts)
         l.append({t[0], t[1]});
@@ -339,6 +345,164 @@ const TSlipCase k_cases[] = {
          f.param("VIP", 23, "Y");
          f.revmax = "Y";
      }},
+    // SLIP5
+    {"SLIP5", "cash_sale_default_account",
+     [](TSlipFixture& f) {
+         cashSale(f);
+         set(f.header, "DocNo", "123");
+         set(f.header, "Address1", "Not printed for the cash account");
+     }},
+    {"SLIP5", "other_account_card",
+     [](TSlipFixture& f) {
+         f.lines << lineRow("1005", "Coffee 250g", 6, 25);
+         f.totals(150);
+         set(f.header, "Account", "D2002");
+         set(f.header, "Name", "Naidoo Family Trust");
+         set(f.header, "Address1", "  14 Kloof Street  ");
+         set(f.header, "Address3", "Gardens");
+         set(f.header, "Address4", "8001");
+         set(f.header, "VATNumber", "4550011122");
+         set(f.header, "Reference", "PO 77");
+         set(f.header, "BaseType", "DEBSOR");
+         set(f.header, "BaseRef", "SO-1201");
+         set(f.header, "CreditCards", 150.0);
+     }},
+    {"SLIP5", "other_type_reprint",
+     [](TSlipFixture& f) {
+         f.account();
+         set(f.header, "TxTp", "DEBDNT");
+         f.lines << lineRow("D200", "Hammer Drill", 1, 1499);
+         f.totals(1499);
+         f.reprint = 1;
+     }},
+    // SLIP6
+    {"SLIP6", "cash_sale",
+     [](TSlipFixture& f) {
+         set(f.header, "DocNo", "3012346");
+         TRow bolts = lineRow("B12", "Cup Head Bolts M10 x 100 Galvanised Box", 12, 3.5);
+         set(bolts, "LinkCode", "B12-GALV");
+         set(bolts, "PackSize", "1");
+         set(bolts, "Units", "EA");
+         f.lines << bolts;
+         TRow free = lineRow("N1", "Washers (free)", 3, 0);
+         set(free, "FreeLineInd", "Y");
+         f.lines << free;
+         f.totals(42);
+         f.cash(50, 8);
+     }},
+    {"SLIP6", "account_licence",
+     [](TSlipFixture& f) {
+         f.account();
+         set(f.header, "DocNo", "3012347");
+         set(f.header, "Address1", "Unit 3, Montague Park");
+         set(f.header, "LicenseNo", "LIC-99");
+         set(f.header, "LicenseExpDate", "2027/01/31");
+         f.lines << lineRow("D200", "Hammer Drill", 2, 1499) << lineRow("S1", "Screwdriver", 3, 45);
+         f.totals(3133);
+     }},
+    // SLIP7
+    {"SLIP7", "tiles_barcode",
+     [](TSlipFixture& f) {
+         set(f.header, "TillNo", "999");
+         set(f.header, "DocNo", "1234");
+         set(f.header, "Salesrep", "R7");
+         set(f.header, "TotalLineDisc", 10.0);
+         TRow tile = lineRow("T600", "Porcelain Floor Tile Grey", 5.76, 199.9);
+         set(tile, "StockType", "T");
+         set(tile, "TileSize", "600x600");
+         set(tile, "NoOfBox", 4);
+         set(tile, "Weight", 1.5);
+         set(tile, "DiscountType", "V");
+         set(tile, "DiscountValue", 10.0);
+         set(tile, "LineDiscount", 10.0);
+         set(tile, "LineTotalIncl", 1141.42);
+         f.lines << tile;
+         TRow loose = lineRow("T100", "Wall Tile White (loose)", 2, 12.5);
+         set(loose, "StockType", "T");
+         set(loose, "NoOfBox", 5);
+         set(loose, "Weight", 2.25);
+         f.lines << loose;
+         TRow grout = lineRow("G1", "Grout 5kg", 1, 89);
+         set(grout, "Barcode", "6001234000018");
+         f.lines << grout;
+         f.totals(1255.42);
+         f.cash(1300, 44.58);
+         f.param("TIL", 68, "Y");
+     }},
+    {"SLIP7", "account_card_reprint",
+     [](TSlipFixture& f) {
+         f.account();
+         set(f.header, "Address1", "Unit 3, Montague Park");
+         set(f.header, "LicenseNo", "LIC-99");
+         set(f.header, "LicenseExpDate", "2027/01/31");
+         f.lines << lineRow("G1", "Grout 5kg", 1, 99.5);
+         f.totals(99.5);
+         set(f.header, "Tendered", 99.5);
+         set(f.header, "CreditCards", 99.5);
+         f.reprint = 1;
+         f.param("TIL", 68, "Y");
+         f.message = "Tiles are not taken back once cut";
+     }},
+    // SLIP8
+    {"SLIP8", "cash_sale",
+     [](TSlipFixture& f) {
+         cashSale(f);
+         set(f.header, "RoundingDown", 0.03);
+         f.param("TIL", 68, "Y");
+     }},
+    {"SLIP8", "account_sale_balance",
+     [](TSlipFixture& f) {
+         f.account();
+         set(f.header, "LicenseNo", "LIC-99");
+         set(f.header, "LicenseExpDate", "2027/01/31");
+         f.lines << lineRow("D200", "Hammer Drill", 1, 1499);
+         TRow tape = lineRow("T1", "Tape", 2, 10);
+         set(tape, "DiscountValue", 5.0);
+         f.lines << tape;
+         f.totals(1519);
+         set(f.header, "TillNo", "001");
+         set(f.header, "DocNo", "55");
+         f.param("TIL", 68, "Y");
+     }},
+    {"SLIP8", "account_return_balance",
+     [](TSlipFixture& f) {
+         f.account();
+         set(f.header, "TxTp", "POSART");
+         f.lines << lineRow("T1", "Tape", 2, 10);
+         f.totals(20);
+     }},
+    // SLIP9
+    {"SLIP9", "cash_sale_blank_rep",
+     [](TSlipFixture& f) {
+         cashSale(f);
+         set(f.lines[0], "NoOfBox", 2);
+         set(f.lines[0], "DiscountType", "P");
+         set(f.lines[0], "DiscountValue", 10.0);
+         set(f.lines[0], "LineDiscount", 3.4);
+         set(f.header, "TotalLineDisc", 3.4);
+         set(f.header, "Wallets", 5.0);
+         set(f.header, "RoundingUp", 0.02);
+         f.param("CO", 2, "Y");
+     }},
+    {"SLIP9", "account_reps_per_line",
+     [](TSlipFixture& f) {
+         f.account();
+         set(f.header, "DocNo", "4711");
+         set(f.header, "Salesrep", "R7");
+         set(f.header, "CellPhone", " 082 555 0199 ");
+         set(f.header, "Address1", "Postal address, not printed");
+         set(f.header, "DeliveryAddress1", "Site 4, Harbour Road");
+         set(f.header, "DeliveryAddress3", "Hout Bay");
+         TRow drill = lineRow("D200", "Hammer Drill", 1, 1499);
+         set(drill, "Salesrep", "R8");
+         f.lines << drill;
+         TRow tape = lineRow("T1", "Tape", 2, 10);
+         set(tape, "Salesrep", "R7");
+         set(tape, "DiscountType", "V");
+         f.lines << tape;
+         f.totals(1519);
+         f.param("TIL", 15, "Y");
+     }},
 };
 
 QString goldenPath(const QString& form, const QString& name)
@@ -389,6 +553,8 @@ protected:
         xForeignCCY4.clear();
         xForeignCCY5.clear();
         xRevmaxActive = "N";
+        xSHDEB = "B01";
+        xAP = 3;
         auto& db = *env.company;
         env.common->exec("INSERT INTO vcSysTxTp (Suite, TxTp, TxTpDesc) VALUES ('CORVANE','POSCSH','Cash Sale   '),"
                          " ('CORVANE','POSCSR','Cash Return'), ('CORVANE','POSASL','Account Sale'),"
@@ -409,6 +575,10 @@ protected:
         db.exec("INSERT INTO SYSCurrencyMst (CCYCode, CCYName, CCYSymbol) VALUES ('USD','US Dollar','$'),"
                 " ('ZAR','Rand','R')");
         db.exec("INSERT INTO POSVIPProgress (SeqNo, Description, Level, MaxLevel) VALUES (1,'Silver',0,999)");
+        db.exec("INSERT INTO SYSNumbers (CO, Branch, ModCode, TxTp, FieldCode, Number) VALUES"
+                " ('01','B01','POS','POSPIK','',416)");
+        // The account's balance with the printed document already posted.
+        db.exec("INSERT INTO DEBBalance (CO, Branch, Account, AP, DCurr, D030) VALUES ('01','B01','D1001',3,4000,1000)");
     }
     void TearDown() override
     {
@@ -474,7 +644,8 @@ TEST_F(SlipLayoutsTest, SlipsMatchTheirExpectedBytes)
 
 TEST_F(SlipLayoutsTest, EveryFormCodeIsRegistered)
 {
-    for (const char* code : {"SLIP2", "SLIP3", "SLIP4", "SLIP12", "SLIP20", " slip2 "}) {
+    for (const char* code :
+         {"SLIP2", "SLIP3", "SLIP4", "SLIP5", "SLIP6", "SLIP7", "SLIP8", "SLIP9", "SLIP12", "SLIP20", " slip2 "}) {
         SCOPED_TRACE(code);
         EXPECT_NE(prt_FindSlipForm(QString::fromLatin1(code)), nullptr);
     }
@@ -781,5 +952,232 @@ TEST(SlipLayoutRules, Slip20)
              s.Loyalty = "Y"; s.MemberFlag = "Y"; s.VIPMemberPart = "Y"; s.PointsBalance = 380; s.VIPName = "Club";
          },
          {}, "Member *"},
+    });
+}
+
+TEST_F(SlipLayoutsTest, BulkPickupNumberIsDrawnOncePerDocument)
+{
+    TSlipFixture f;
+    set(f.header, "DocNo", "3019999");
+    f.lines << lineRow("B12", "Bolts", 2, 3.5) << lineRow("B13", "Nuts", 3, 1);
+    const auto print = [&](int reprint) {
+        f.reprint = reprint;
+        load(f);
+        capture.Jobs.clear();
+        EXPECT_TRUE(prt_PrintSlipForm("SLIP6"));
+        return capture.Jobs.isEmpty() ? QByteArray() : capture.Jobs[0].Data;
+    };
+    // The first print, a second copy and a later re-print.
+    const QByteArray prints[] = {print(0), print(1), print(1)};
+    for (const QByteArray& p : prints) {
+        EXPECT_EQ(p.count("Number : 03417"), 2) << "the bulk pickup and the picking slip";
+        EXPECT_TRUE(p.contains("Total Line Items  : 5\r\n"));
+        EXPECT_TRUE(p.contains("Total Items  : 5\r\n"));
+    }
+    EXPECT_EQ(env.company->scalar("SELECT Number FROM SYSNumbers WHERE TxTp = 'POSPIK'"), "417");
+    EXPECT_EQ(env.company->scalar("SELECT PickupNo FROM POSBulkPickup WHERE DocNo = '3019999'"), "03417");
+    // Another document draws the next number.
+    set(f.header, "DocNo", "3020000");
+    EXPECT_TRUE(print(0).contains("Number : 03418"));
+}
+
+namespace {
+QByteArray hex(const char* h) { return QByteArray::fromHex(h); }
+const QByteArray k_cutBytes = QByteArray(" \r\n").repeated(7) + QByteArray::fromHex("1b5001 1b6d") + " \r\n";
+} // namespace
+
+TEST(SlipLayoutRules, Slip5)
+{
+    runLayoutCases(&sps5_Layout, {
+        {"quantities 2 and 1.5 sum to 3.50",
+         [](TSlip1& s) { s.Lines << itemLine(2, 10, 15) << itemLine(1.5, 10, 15); }, "Total Line Items  : 3.50\r\n", {}},
+        {"no lines: 0.00", [](TSlip1&) {}, "Total Line Items  : 0.00\r\n", {}},
+        {"Tendered 0: no heading, the tenders still",
+         [](TSlip1& s) { s.Header.Cheques = 20; }, "Cheques............:        20.00\r\n", "Tendered"},
+        {"tender heading underlined",
+         [](TSlip1& s) { s.Header.Tendered = 20; s.Header.Cash = 20; },
+         hex("1b2d31") + "Tendered Values :\r\n" + hex("1b2d30") + " \r\nCash", {}},
+        {"wallets are no tender of the pass",
+         [](TSlip1& s) { s.Header.Tendered = 20; s.Header.Wallets = 20; }, {}, "Wallets"},
+        {"DocNo 123", [](TSlip1& s) { s.Header.DocNo = "123"; }, hex("1d6b02") + "610000000123" + '\0', {}},
+        {"a re-print: the barcode text without the graphic",
+         [](TSlip1& s) { s.RePrintMark = 1; }, "610003012345\r\n", hex("1d6b02")},
+        {"card 150: its slip, cut before the kick",
+         [](TSlip1& s) { s.Header.CreditCards = 150; },
+         "Card Value :     150.00\r\n" + hex("1b40") + " \r\n \r\nPLEASE ATTACH WITH SIGNED CREDIT CARD STUB\r\n" +
+             k_cutBytes + hex("1b70"),
+         {}},
+        {"cash account: no customer block", [](TSlip1& s) { s.Header.Address1 = "Street"; }, {}, "Street"},
+        {"other account: customer, trimmed addresses, VAT",
+         [](TSlip1& s) {
+             s.Header.Account = "D2"; s.Header.Name = "Naidoo"; s.Header.Address2 = " 14 Kloof "; s.Header.VATNumber = "455";
+         },
+         "D2/Naidoo\r\n14 Kloof\r\nCustomer VAT No.: 455\r\n=======", {}},
+        {"a type that is no sale: no customer block",
+         [](TSlip1& s) { s.Header.TxTp = "DEBDNT"; s.Header.Account = "D2"; s.Header.Name = "Naidoo"; }, {}, "D2/"},
+        {"a type that is no sale: no kick", [](TSlip1& s) { s.Header.TxTp = "DEBDNT"; }, {}, k_kick},
+        {"account sale: no kick", [](TSlip1& s) { s.Header.TxTp = "POSASL"; }, {}, k_kick},
+    });
+}
+
+TEST(SlipLayoutRules, Slip6)
+{
+    const auto picked = [](TSlip1& s) {
+        TSlip1Line l = itemLine(12, 3.5, 15);
+        l.PackSize = "1";
+        l.Units = "EA";
+        l.LinkCode = "B12-GALV";
+        s.Lines << l;
+        s.PickupNo = "03417";
+    };
+    runLayoutCases(&sps6_Layout, {
+        {"opens with GS / and the blank line as its mode byte", [](TSlip1&) {}, hex("1d2f") + " \r\n" + hex("1b40"), {}},
+        {"pick row in bold", picked, hex("1b4531") + "1-EA         Pick Qty :  12\r\n" + hex("1b40"), {}},
+        {"the link code before the stock code", picked, "Item Code : B12-GALV\r\n", "Item Code : 1\r\n"},
+        {"the stock code without a link code", [](TSlip1& s) { s.Lines << itemLine(1, 1, 15); }, "Item Code : 1\r\n", {}},
+        {"free stock instead of the pick row",
+         [](TSlip1& s) { TSlip1Line l = itemLine(3, 0, 15); l.FreeLineInd = "Y"; s.Lines << l; },
+         hex("1b4531") + "** PROMOTION FREE STOCK : 3\r\n", "Pick Qty"},
+        {"quantities 2 and 3: 5 on the pickup and the picking slip",
+         [](TSlip1& s) { s.Lines << itemLine(2, 1, 15) << itemLine(3, 1, 15); },
+         "Total Line Items  : 5\r\n", {}},
+        {"the picking slip's total",
+         [](TSlip1& s) { s.Lines << itemLine(2, 1, 15) << itemLine(3, 1, 15); },
+         "Total Items  : 5\r\n---------------------------------------\r\n" + hex("1b6100"), {}},
+        {"the number on both slips, no barcode text line", picked,
+         "Number : 03417       \r\n" + hex("1b40 1b30 1b4501"), "610003012345\r\n"},
+        {"first print: the graphic", [](TSlip1&) {}, hex("1d6b02") + "610003012345" + '\0', {}},
+        {"re-print: no graphic", [](TSlip1& s) { s.RePrintMark = 1; }, {}, hex("1d6b02")},
+        {"cash sale: the kick between the slips",
+         [](TSlip1&) {}, hex("1b5001 1b6d") + " \r\n" + hex("1b70"), {}},
+        {"account sale with a licence: licence line, no kick",
+         [](TSlip1& s) {
+             s.Header.TxTp = "POSASL"; s.Header.Account = "D1"; s.Header.Name = "Builder";
+             s.Header.LicenseNo = " L1 "; s.Header.LicenseExpDate = "2027/01/31";
+         },
+         "D1/Builder\r\nLicense No.   : L1  [2027/01/31]\r\n=====", k_kick},
+    });
+}
+
+TEST(SlipLayoutRules, Slip7)
+{
+    const auto tile = [](TSlip1& s) {
+        TSlip1Line l = itemLine(4, 10, 15);
+        l.Description1 = "Tile";
+        l.StockType = "T";
+        l.TileSize = "600x600";
+        l.NoOfBox = 4;
+        s.Lines << l;
+    };
+    runLayoutCases(&sps7_Layout, {
+        {"a tile: marked, no VAT text, its size and boxes", tile,
+         "Tile      [TILE]\r\nItem Code : 1       Units: \r\n4.00 x 10.00             40.00\r\n"
+         "Tile Size : 600x600        Boxes : 4\r\n---",
+         "15%"},
+        {"a tile without a size: no size line",
+         [&](TSlip1& s) { tile(s); s.Lines.last().TileSize = " "; }, {}, "Tile Size"},
+        {"an item: VAT text and price row",
+         [](TSlip1& s) { s.Lines << itemLine(1, 10, 7.5); }, "7.5%  1.00 x 10.00               10.00\r\n", {}},
+        {"a VAT rate of 14.25 in two digits", [](TSlip1& s) { s.Lines << itemLine(1, 10, 14.25); }, "\r\n14%  1.00", {}},
+        {"discount 0: no discount line", [](TSlip1& s) { s.Lines << itemLine(1, 10, 15); }, {}, "DISCTYPE"},
+        {"discount 10",
+         [](TSlip1& s) {
+             TSlip1Line l = itemLine(1, 100, 15); l.DiscountType = "P"; l.DiscountValue = 10; l.LineDiscount = 10;
+             s.Lines << l;
+         },
+         "DISCTYPE: P     10.00      10.00\r\n", {}},
+        {"boxes 3 and 5, weights 1.5 and 2.25",
+         [](TSlip1& s) {
+             TSlip1Line a = itemLine(1, 1, 15), b = itemLine(1, 1, 15);
+             a.NoOfBox = 3; a.Weight = 1.5; b.NoOfBox = 5; b.Weight = 2.25;
+             s.Lines << a << b;
+         },
+         "Total Items  :     2.00\r\nTotal Boxes  : 8\r\nTotal Weight :    3.750\r\n", {}},
+        {"the document's discount is the header's line discounts",
+         [](TSlip1& s) { s.Header.TotalLineDisc = 10; }, "        Discount..........:      10.00\r\n", {}},
+        {"TIL 68 off: no barcode", [](TSlip1&) {}, {}, hex("1d6850")},
+        {"the document's till 999 and number 1234",
+         [](TSlip1& s) { s.PrintBarcode = "Y"; s.Header.TillNo = "999"; s.Header.DocNo = "1234"; },
+         hex("1d6b02") + "699900001234" + '\0', "699900001234\r\n"},
+        {"card 99.5: general form, before the kick",
+         [](TSlip1& s) { s.Header.CreditCards = 99.5; }, "Card Value : 99.5\r\n", {}},
+        {"charity spelled with a capital C",
+         [](TSlip1& s) { s.Charity = "Y"; s.Header.RoundingUp = 0.2; }, "Customer Contribution to Charity.: 0.20\r\n", {}},
+        {"a type that is no sale: no title",
+         [](TSlip1& s) { s.Header.TxTp = "DEBDNT"; }, {}, "TAX"},
+    });
+}
+
+TEST(SlipLayoutRules, Slip8)
+{
+    const auto account = [](TSlip1& s, const char* txTp) {
+        s.Header.TxTp = txTp;
+        s.Header.Account = "D1001";
+        s.Header.Name = "Builder";
+        s.Header.TotalIncl = 1519;
+        s.AccountBalance = 5000;
+    };
+    runLayoutCases(&sps8_Layout, {
+        {"cash sale: signature, no balance block",
+         [](TSlip1&) {}, "       0.00\r\n \r\n \r\nCust Signiture________________________\r\n \r\n", "Balance"},
+        {"account sale: the document taken out of the current balance",
+         [&](TSlip1& s) { account(s, "POSASL"); },
+         "         Previous Balance :    3481.00\r\n         Current Purchase :    1519.00\r\n"
+         "         New Balance      :    5000.00\r\n         Installment      :     253.17\r\n",
+         {}},
+        {"account return: the document put back, no instalment",
+         [&](TSlip1& s) { account(s, "POSART"); s.AccountBalance = 3481; },
+         "         Previous Balance :    5000.00\r\n         Current Credit   :    1519.00\r\n"
+         "         New Balance      :    3481.00\r\n         Installment      :       0.00\r\n",
+         {}},
+        {"price row: VAT, quantity, price, discount, total",
+         [](TSlip1& s) { s.Lines << itemLine(2, 10, 15); }, "\r\n15%  2.00 x 10.00  0       20.00\r\n", {}},
+        {"the document's till and number in the barcode",
+         [](TSlip1& s) { s.PrintBarcode = "Y"; s.Header.TillNo = "001"; s.Header.DocNo = "55"; },
+         hex("1d6b02") + "600100000055" + '\0', {}},
+        {"TIL 68 off: the cut after seven blank lines",
+         [](TSlip1&) {}, hex("1b40") + k_cutBytes, hex("1d6850")},
+    });
+    TSlip1 s = baseSlip();
+    account(s, "POSASL");
+    s.Header.LicenseNo = "L1";
+    EXPECT_EQ(sps8_Layout(s).count("License No.   : L1  []\r\n"), 2) << "in the company block and the customer block";
+}
+
+TEST(SlipLayoutRules, Slip9)
+{
+    const auto repLine = [](TSlip1& s) {
+        s.Header.Salesrep = "R7";
+        s.RepName = "Pieter";
+        TSlip1Line l = itemLine(1, 10, 15);
+        l.Salesrep = "R8";
+        l.RepName = "Zanele ";
+        s.Lines << l;
+    };
+    runLayoutCases(&sps9_Layout, {
+        {"TIL 15 on: the rep on every line",
+         [&](TSlip1& s) { repLine(s); s.NoRepLine = "Y"; }, "Rep  : R8/Zanele\r\n---", "Rep  : R7"},
+        {"TIL 15 off: the rep in the heading only", repLine, "Rep  : R7/Pieter\r\n", "Rep  : R8"},
+        {"TIL 15 off, a blank rep", [](TSlip1&) {}, "Rep  : /\r\n", {}},
+        {"account sale: cellphone and delivery address, not the postal one",
+         [](TSlip1& s) {
+             s.Header.TxTp = "POSASL"; s.Header.Account = "D1"; s.Header.Name = "Builder";
+             s.Header.CellPhone = " 082 "; s.Header.Address1 = "Postal"; s.Header.DeliveryAddress2 = "Site 4";
+         },
+         "D1/Builder\r\n082\r\nSite 4\r\n=====", "Postal"},
+        {"line discount 0 with a type: no discount line",
+         [](TSlip1& s) { TSlip1Line l = itemLine(1, 10, 15); l.DiscountType = "P"; l.DiscountValue = 5; s.Lines << l; },
+         {}, "Discount Perc"},
+        {"weight 0: no weight line", [](TSlip1& s) { s.Lines << itemLine(1, 10, 15); }, {}, "Total Weight"},
+        {"DocNo 4711", [](TSlip1& s) { s.Header.DocNo = "4711"; }, hex("1d6b02") + "600000004711" + '\0', {}},
+        {"DocNo 47110 stays another barcode",
+         [](TSlip1& s) { s.Header.DocNo = "47110"; }, hex("1d6b02") + "600000047110" + '\0', {}},
+        {"a second copy: the barcode text, no graphic",
+         [](TSlip1& s) { s.RePrintMark = 1; }, "600003012345\r\n", hex("1d6b02")},
+        {"exclusive price row",
+         [](TSlip1& s) {
+             TSlip1Line l = itemLine(2, 11.5, 15); l.PriceExcl = 10; l.LineTotalExcl = 20; s.Lines << l;
+         },
+         " x 10.00        15%       20.00\r\n", {}},
     });
 }

@@ -62,7 +62,9 @@ TSlip1Header readHeader(const TQuery& q)
         {"UField3", &TSlip1Header::UField3}, {"UField4", &TSlip1Header::UField4}, {"Notes", &TSlip1Header::Notes},
         {"DeliveryAddress1", &TSlip1Header::DeliveryAddress1}, {"DeliveryAddress2", &TSlip1Header::DeliveryAddress2},
         {"DeliveryAddress3", &TSlip1Header::DeliveryAddress3}, {"DeliveryAddress4", &TSlip1Header::DeliveryAddress4},
-        {"Status", &TSlip1Header::Status},
+        {"Status", &TSlip1Header::Status}, {"Address1", &TSlip1Header::Address1},
+        {"Address2", &TSlip1Header::Address2}, {"Address3", &TSlip1Header::Address3},
+        {"Address4", &TSlip1Header::Address4}, {"CellPhone", &TSlip1Header::CellPhone},
     };
     for (const TextField& f : texts)
         h.*f.target = fieldText(q, f.name);
@@ -105,7 +107,7 @@ TSlip1Line readLine(const TQuery& q)
         {"PromotionCode", &TSlip1Line::PromotionCode}, {"Status", &TSlip1Line::Status},
         {"Text1", &TSlip1Line::Text1}, {"Text2", &TSlip1Line::Text2}, {"Units", &TSlip1Line::Units},
         {"Salesrep", &TSlip1Line::Salesrep}, {"SizeItem", &TSlip1Line::SizeItem},
-        {"SizeCode", &TSlip1Line::SizeCode},
+        {"SizeCode", &TSlip1Line::SizeCode}, {"TileSize", &TSlip1Line::TileSize},
     };
     for (const TextField& f : texts)
         l.*f.target = fieldText(q, f.name);
@@ -519,6 +521,7 @@ TSlip1 sps1_Read(const TQuery& header, TQuery& lines, const TSlipReadOptions& op
     s.COVatNo = xCOVatNo;
     s.CCYSymbol = xCCYSymbol;
     s.DefAccount = xDefAccount;
+    s.COName = xCOName;
     s.RePrintMark = xPrtRePrintMark;
     s.MessageText = xPrtMessageText;
 
@@ -545,7 +548,7 @@ TSlip1 sps1_Read(const TQuery& header, TQuery& lines, const TSlipReadOptions& op
     if (h.UField4.left(3) == QLatin1String("VIP"))
         sps1_SplitMemberCode(h.UField4, s.MemberFlag, s.MemberNo);
     sld_GetSalesRep(h.Branch, h.Salesrep, s.RepName);
-    sld_GetCashierName(xBranch, h.TillNo, QString(), s.CashierName);
+    sld_GetCashierName(options.CashierOfDocumentBranch ? h.Branch : xBranch, h.TillNo, QString(), s.CashierName);
     const QDate tranDate = QDate::fromString(h.TranDate, QStringLiteral("yyyy/MM/dd"));
     s.DayName = tranDate.isValid() ? sg_DayName(tranDate.dayOfWeek() % 7 + 1) : QString();
     sld_GetTxDesc(h.TxTp, s.TxDesc);

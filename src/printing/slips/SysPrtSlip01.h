@@ -35,12 +35,15 @@ struct TSlip1Line {
     double VATRate = 0, PriceExcl = 0, PriceIncl = 0, LineVAT = 0, LineTotalExcl = 0;
     int QtyDecimal = 0;
     QString RepName;              // of the line's Salesrep, when asked
+    QString TileSize;             // of a tile line
 };
 
 struct TSlip1Header {
     QString Branch, Account, Name, DocNo, TranDate, TranTime, TillNo, TxTp, Salesrep, Supervisor, Reference,
         VATNumber, BaseType, BaseRef, LicenseNo, LicenseExpDate, UField3, UField4, Notes, DeliveryAddress1,
         DeliveryAddress2, DeliveryAddress3, DeliveryAddress4, Status;
+    // The customer's own address and cellphone, for the layouts that print them.
+    QString Address1, Address2, Address3, Address4, CellPhone;
     int LoyaltyPnts = 0;
     double TotalExcl = 0, TotalVAT = 0, TotalIncl = 0, RoundingUp = 0, RoundingDown = 0, Tendered = 0,
            TenderChange = 0, Cash = 0, Cheques = 0, CreditCards = 0, Vouchers = 0, Transfers = 0, Wallets = 0,
@@ -81,6 +84,11 @@ struct TSlip1 {
     QList<TSlipPayment> Payments;
     QString CCYCode, CCYName, RevmaxActive;
     QString ForeignCCY[5], ForeignCCYName[5];
+    // The company's name (the exit-door pass); the bulk pickup number of
+    // the document (SLIP6); the account's current balance, this document
+    // already posted (SLIP8).
+    QString COName, PickupNo;
+    double AccountBalance = 0;
     // This copy.
     int RePrintMark = 0;
     QString MessageText;
@@ -110,6 +118,7 @@ struct TSlipReadOptions {
     QString KitRoutine = QStringLiteral("ss_Slip1_PrintKits");
     bool LineReps = false;                     // RepName of each line under TIL 15
     bool Payments = false;                     // the payments data set (vQuery3) and currencies
+    bool CashierOfDocumentBranch = false;      // the cashier of the document's branch, not the log-in one
 };
 TSlip1 sps1_Read(const TQuery& header, TQuery& lines, const TSlipReadOptions& options = {});
 // The layout: the slip's bytes.

@@ -1,0 +1,283 @@
+#include "SysPrtSlipCashup02.h"
+
+#include "DataQuery.h"
+#include "DataUQOR.h"
+#include "SysFuncGlobal.h"
+#include "SysLoadData.h"
+#include "SysMoney.h"
+#include "SysPrtCodes.h"
+#include "SysSession.h"
+#include "SysSlipWriter.h"
+
+#include <algorithm>
+#include <iterator>
+
+using namespace qor;
+
+QString scup2TillNo;
+QString scup2CashupDate;
+int scup2CashupNo = 0;
+
+namespace {
+
+const int k_width = 39;
+const char* const k_unit = "SysPrtSlipCashup02";
+using W = TSlipWriter;
+
+// The ten tenders in the order of TCashup2's arrays.
+const char* const k_takings[10] = {"Cash",     "Cheques",       "CreditCards",   "Vouchers",      "Transfers",
+                                   "Wallets",  "TenderAmount1", "TenderAmount2", "TenderAmount3", "TenderAmount4"};
+const char* const k_counts[10] = {"CashCount",      "ChequesCount",   "CreditCardsCount", "VouchersCount",
+                                  "TransfersCount", "WalletsCount",   "Tender1Count",     "Tender2Count",
+                                  "Tender3Count",   "Tender4Count"};
+
+double fieldFloat(const TQuery& q, const char* name)
+{
+    const QString n = QString::fromLatin1(name);
+    return q.FieldExists(n) ? q.FieldByName(n).AsFloat() : 0.0;
+}
+
+QString fieldText(const TQuery& q, const char* name)
+{
+    const QString n = QString::fromLatin1(name);
+    return q.FieldExists(n) ? q.FieldByName(n).AsString() : QString();
+}
+
+// A read that failed was shown; the slip is not printed.
+struct TReadFailed {};
+
+void open(TQuery& q, const QString& errorNo, const QString& table, const QString& routine)
+{
+    try {
+        q.Close();
+        q.Params.clear();
+        q.Open();
+    } catch (const EDatabaseError& e) {
+        q.Close();
+        sg_ShowError(errorNo, "SQL Error on Table: " + table + " :-\r" + e.Message, k_unit, routine);
+        throw TReadFailed{};
+    }
+}
+
+QStringList tillConditions(const QString& tillNo)
+{
+    return {" WHERE CO = " + sql_Quote(xCO), " AND Branch = " + sql_Quote(xBranch),
+            " AND TillNo = " + sql_Quote(tillNo)};
+}
+
+// Sums of the till's pickups of one cash-up (above 0) or of the date.
+void sumPickups(const QString& tillNo, const QString& date, int cashupNo, double sums[10])
+{
+    TQuery& q = qData->vLoadQuery1;
+    QStringList sql{"SELECT "};
+    QStringList cols;
+    for (const char* c : k_takings)
+        cols << QStringLiteral("COALESCE(SUM(%1), 0) AS %1").arg(QLatin1String(c));
+    sql << cols.join(", ") << " FROM POSTillPickups " << tillConditions(tillNo);
+    sql << (cashupNo > 0 ? " AND CashupNo = " + sql_Quote(QString::number(cashupNo))
+                         : " AND PickUpDate = " + sql_Quote(date));
+    q.SQL = sql;
+    open(q, QStringLiteral("010-05"), QStringLiteral("POSTillPickups"), QStringLiteral("scup2_SumPickups"));
+    for (int i = 0; i < 10; ++i)
+        sums[i] = q.Eof() ? 0.0 : fieldFloat(q, k_takings[i]);
+    q.Close();
+}
+
+// The till's payouts as the till activity signs them: disbursements, cash
+// office payouts and debtor refunds took money out of the till, every other
+// type (a replenishment) put money in.
+double sumPayouts(const QString& tillNo, const QString& date, int cashupNo)
+{
+    TQuery& q = qData->vLoadQuery1;
+    QStringList sql{"SELECT TxTp, COALESCE(SUM(Amount), 0) AS Amount FROM POSPayOuts "};
+    sql << tillConditions(tillNo);
+    sql << (cashupNo > 0 ? " AND CashupNo = " + sql_Quote(QString::number(cashupNo))
+                         : " AND PayDate = " + sql_Quote(date));
+    sql << " GROUP BY TxTp";
+    q.SQL = sql;
+    open(q, QStringLiteral("010-06"), QStringLiteral("POSPayOuts"), QStringLiteral("SumPayOuts"));
+    double payouts = 0;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const QString txTp = q.FieldByName("TxTp").AsString().trimmed();
+        const double amount = q.FieldByName("Amount").AsFloat();
+        if (txTp == QLatin1String("POSDBP") || txTp == QLatin1String("POSCOP") || txTp == QLatin1String("DEBRFN"))
+            payouts += amount;
+        else
+            payouts -= amount;
+    }
+    q.Close();
+    return payouts;
+}
+
+// Return vouchers the till issued on the date, for its own branch.
+double sumReturnVouchers(const QString& tillNo, const QString& date)
+{
+    TQuery& q = qData->vLoadQuery1;
+    q.SQL = QStringList{"SELECT COALESCE(SUM(Amount), 0) AS Amount FROM POSVouchers",
+                        " WHERE CO = " + sql_Quote(xCO),
+                        " AND VoucherBranch = " + sql_Quote(xBranch),
+                        " AND TillNo = " + sql_Quote(tillNo),
+                        " AND DocTxTp = 'POSCSR'",
+                        " AND DateCreated = " + sql_Quote(date)};
+    open(q, QStringLiteral("999999"), QStringLiteral("POSVouchers"), QStringLiteral("scup2_GetCashupData"));
+    const double amount = q.Eof() ? 0.0 : fieldFloat(q, "Amount");
+    q.Close();
+    return amount;
+}
+
+// False when the till has no row for the date.
+bool readCashup(TCashup2& c)
+{
+    const QString till = scup2TillNo;
+    const QString date = scup2CashupDate.trimmed();
+    TQuery& q = qData->vLoadQuery1;
+    if (date != sg_GetDate(0).trimmed()) {
+        QStringList sql{"SELECT * FROM POSTillHistory"};
+        sql << tillConditions(till) << " AND CashupDate = " + sql_Quote(date);
+        if (scup2CashupNo > 0)
+            sql << " AND CashupNo = " + sql_Quote(QString::number(scup2CashupNo));
+        sql << " ORDER BY RecID";
+        q.SQL = sql;
+    } else {
+        QStringList sql{"SELECT * FROM POSTillMaster"};
+        sql << tillConditions(till) << " ORDER BY RecID";
+        q.SQL = sql;
+    }
+    open(q, QStringLiteral("999999"), QStringLiteral("POSTillMaster"), QStringLiteral("scup2_GetCashupData"));
+    if (q.Eof()) {
+        q.Close();
+        return false;
+    }
+    c.BranchName = xBRName;
+    c.TillNo = fieldText(q, "TillNo");
+    c.Name = fieldText(q, "Name");
+    c.CashupDate = scup2CashupDate;
+    c.OpenFloat = fieldFloat(q, "OpenFloat");
+    c.CloseFloat = fieldFloat(q, "CloseFloat");
+    c.RoundingDown = fieldFloat(q, "RoundingDown");
+    double counts = 0, takings = 0;
+    for (int i = 0; i < 10; ++i) {
+        c.Till[i] = fieldFloat(q, k_takings[i]);
+        takings += c.Till[i];
+        counts += fieldFloat(q, k_counts[i]);
+    }
+    QString codes[4];
+    for (int i = 0; i < 4; ++i)
+        codes[i] = fieldText(q, QStringLiteral("TenderCode%1").arg(i + 1).toLatin1().constData());
+    const int rowCashupNo = q.FieldExists(QStringLiteral("CashupNo")) ? q.FieldByName("CashupNo").AsInteger() : 0;
+    q.Close();
+
+    for (int i = 0; i < 4; ++i)
+        if (!codes[i].trimmed().isEmpty()) {
+            QString desc;
+            sld_GetTenderDesc(codes[i], desc);
+            c.TenderLabel[i] = desc.left(5);
+        }
+
+    sumPickups(till, date, scup2CashupNo, c.Counted);
+    c.Payouts = sumPayouts(till, date, scup2CashupNo);
+
+    // The over/short takes the pickups of the till row's own cash-up.
+    double pickups[10];
+    if (rowCashupNo == scup2CashupNo)
+        std::copy(std::begin(c.Counted), std::end(c.Counted), pickups);
+    else
+        sumPickups(till, date, rowCashupNo, pickups);
+    double pickedUp = 0;
+    for (double p : pickups)
+        pickedUp += p;
+    c.OverShort = scup2_OverShort(c.OpenFloat, c.CloseFloat, takings, counts, pickedUp, sumReturnVouchers(till, date));
+    return true;
+}
+
+void tenderBlock(W& w, const QString& heading, double actual, double counted)
+{
+    w.Line(heading + ": Actual.....:" + W::Fixed(actual, 10, 2));
+    w.Line("       Counted....:" + W::Fixed(counted, 10, 2));
+    w.Line("       Variance...:           " + W::Fixed(counted - actual, 10, 2));
+    w.Blank();
+}
+
+} // namespace
+
+double scup2_OverShort(double openFloat, double closeFloat, double takings, double counted, double pickups,
+                       double returnVouchers)
+{
+    return sg_RoundTo(2, (closeFloat + counted + pickups) - (openFloat + takings) - returnVouchers);
+}
+
+QByteArray scup2_Layout(const TCashup2& c)
+{
+    W w(k_width);
+    w.Ctl(prtc::Init).Ctl(prtc::TitleMode).Ctl(prtc::ReverseOn);
+    w.Line(W::CentreIn(QStringLiteral("CASHUP SUMMARY"), 27));
+    w.Ctl(prtc::ReverseOff);
+    w.Line(W::Cut(c.BranchName, 26));
+    w.Ctl(prtc::Init);
+    w.Rule('=');
+    w.Line("Till Number.: " + c.TillNo);
+    w.Line("Cashier.....: " + W::Cut(c.Name, 24));
+    w.Line("Cashup Date.: " + c.CashupDate);
+    w.Rule('=');
+    w.Line("Opening Float :              " + W::Fixed(c.OpenFloat, 10, 2));
+    w.Line("Closing Float :              " + W::Fixed(c.CloseFloat, 10, 2));
+    w.Line("Variance      :              " + W::Fixed(c.CloseFloat - c.OpenFloat, 10, 2));
+    w.Blank();
+    w.Line(TSlipText() << xPrtBoldOn + xPrtReverseBoldOn << W::CentreIn(QStringLiteral("COUNTED VALUES"), 40)
+                       << xPrtNormal);
+
+    w.Line("CASH : Actual.....:" + W::Fixed(c.Till[0], 10, 2));
+    w.Line("       Counted....:" + W::Fixed(c.Counted[0], 10, 2));
+    w.Line("       Rounding...:" + W::Fixed(c.RoundingDown, 10, 2));
+    w.Line("       Payouts....:" + W::Fixed(c.Payouts, 10, 2));
+    w.Line("       Variance...:           " + W::Fixed(c.Counted[0] + c.Payouts - c.Till[0], 10, 2));
+    w.Blank();
+    const char* const headings[4] = {"CHEQS", "CARDS", "VOUCH", "TRNFS"};
+    for (int i = 1; i <= 4; ++i)
+        if (c.Till[i] != 0)
+            tenderBlock(w, QString::fromLatin1(headings[i - 1]), c.Till[i], c.Counted[i]);
+    for (int i = 0; i < 4; ++i)
+        if (c.Till[6 + i] != 0)
+            tenderBlock(w, c.TenderLabel[i], c.Till[6 + i], c.Counted[6 + i]);
+
+    double actual = 0, counted = 0;
+    for (int i = 0; i < 10; ++i) {
+        if (i != 5)
+            actual += c.Till[i];
+        counted += c.Counted[i];
+    }
+    w.Line("TOTAL: Actual.....:" + W::Fixed(actual, 10, 2));
+    w.Line("       Counted....:" + W::Fixed(counted, 10, 2));
+    w.Blank();
+    const QString result = c.OverShort > 0   ? QStringLiteral("Till is  OVER")
+                           : c.OverShort < 0 ? QStringLiteral("Till is SHORT")
+                                             : QStringLiteral("Till Balanced");
+    w.Line(TSlipText() << xPrtBoldOn << result << xPrtNormal << ".....:           " + W::Fixed(c.OverShort, 10, 2));
+    w.Blank();
+    w.Rule('-');
+    w.Blank(5);
+    w.Ctl(prtc::EscP1).Ctl(prtc::PartialCut);
+    w.Blank();
+    return w.Bytes();
+}
+
+bool scup2_PrintCashupSlip()
+{
+    TCashup2 c;
+    try {
+        if (!readCashup(c))
+            return false;
+    } catch (const TReadFailed&) {
+        return false;
+    } catch (const EQorError& e) {
+        sg_ShowError(QStringLiteral("999999"), e.Message, k_unit, QStringLiteral("scup2_GetCashupData"));
+        return false;
+    }
+    QString reason;
+    if (!sw_SendSlip(scup2_Layout(c), xDefaultPrinter, QStringLiteral("RawPrint"), &reason)) {
+        sg_ShowError(QStringLiteral("999999"), sw_FailureText(xDefaultPrinter, reason), k_unit,
+                     QStringLiteral("scup2_PrintCashupSlip"));
+        return false;
+    }
+    return true;
+}
