@@ -1,7 +1,11 @@
 #include "SysCofScreens.h"
 
 #include "forms/COF010.h"
+#include "forms/COF011.h"
+#include "forms/COF012.h"
 #include "forms/COF014.h"
+#include "forms/COF016.h"
+#include "forms/COF060.h"
 #include "forms/COF120B.h"
 #include "forms/COF910.h"
 #include "forms/COF920.h"
@@ -11,7 +15,11 @@
 void cof_RegisterScreens()
 {
     TfrmCOF010::Register();
+    TfrmCOF011::Register();
+    TfrmCOF012::Register();
     TfrmCOF014::Register();
+    TfrmCOF016::Register();
+    TfrmCOF060::Register();
     TfrmPOS910::Register();
     TfrmCOF910::Register();
     TfrmPOS920::Register();
