@@ -114,6 +114,7 @@ TfrmCOF012::TfrmCOF012(QWidget* parent) : TEntryDialog(parent)
     for (int c = ColRecID; c < ColCount; ++c)
         grdPickups->setColumnHidden(c, true);
     grdPickups->verticalHeader()->hide();
+    grdPickups->horizontalHeader()->setDefaultSectionSize(88);
     grdPickups->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdPickups->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdPickups->setSelectionMode(QAbstractItemView::SingleSelection);

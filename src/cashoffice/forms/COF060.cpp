@@ -100,6 +100,7 @@ TfrmCOF060::TfrmCOF060(QWidget* parent) : TQorScreen(kScreen, parent)
     grdPickups->setHorizontalHeaderLabels({"Till No.", "Cashup No.", "Pickup Date", "Pickup Time", "Cash", "Cheques",
                                            "Credit Cards", "Vouchers", "Transfers", "Wallets"});
     grdPickups->verticalHeader()->hide();
+    grdPickups->horizontalHeader()->setDefaultSectionSize(88);
     grdPickups->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdPickups->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdPickups->setSelectionMode(QAbstractItemView::SingleSelection);
