@@ -280,3 +280,35 @@ TEST_F(PickupView, TheBoardOpensTheViewsOfTheSelectedTill)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PickupView, AFailedReadOfThePickupsLeavesTheListEmptyAndSaysWhich)
+{
+    pickup({.cash = 100});
+    struct Case {
+        const char* name;
+        const char* column;   // renamed while the list is read
+        const char* errorNo;
+        const char* total;
+    } cases[] = {
+        {"the sums", "Wallets", "012-001", ""},
+        {"the list", "PickupCoins", "012-002", "100.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString column = c.column;
+        env.company->exec("ALTER TABLE POSTillPickUps RENAME COLUMN " + column + " TO " + column + "_");
+        env.dialogs.shown.clear();
+        auto f = openList();
+        EXPECT_TRUE(f->List().rows.isEmpty());
+        EXPECT_EQ(f->grdPickups->rowCount(), 0);
+        EXPECT_EQ(f->edTotal->text(), c.total);
+        ASSERT_EQ(env.dialogs.count("ERROR"), 1);
+        EXPECT_EQ(env.dialogs.last().field("xErrorNo"), c.errorNo);
+        EXPECT_TRUE(env.dialogs.last().field("xMessage").contains("SQL Error on Table: POSTillPickups :-"));
+        env.company->exec("ALTER TABLE POSTillPickUps RENAME COLUMN " + column + "_ TO " + column);
+    }
+}
+
+} // namespace
