@@ -231,3 +231,28 @@ VALUES ('01', '01', 'T01', 1, to_char(current_date, 'YYYY/MM/DD'), '12:30:00', 1
         to_char(current_date, 'YYYY/MM/DD'), '16:45:00', 'DEMO', 'COF-PC');
 UPDATE POSTillMaster SET PickUps = PickUps + 2420.25, CloseFloat = 500, CashCount = 338.5
  WHERE CO = '01' AND Branch = '01' AND TillNo = 'T01' AND CashupNo = 1;
+
+-- Cash office till pickups: two pickups of till T01 today to the cash
+-- office's till, two more dropped at the branch's cash-drop till CD1
+-- (BRANCH parameter 17) waiting to be verified, and the back-office till T03
+-- taking returns, with two vouchers of today waiting for the empties
+-- verification.
+INSERT INTO SYSParameter (CO, Branch, ModCode, UserCode, ParamNo, ParamValue) VALUES ('01', '01', '', '', 17, 'CD1');
+INSERT INTO POSCOFTillMst (CO, Branch, COFTillNo, Name, VisUser, Status) VALUES ('01', '01', 'CD1', 'Cash Drop Safe', '', 'O');
+INSERT INTO POSTillPickUps (CO, Branch, TillNo, CashupNo, PickUpDate, PickUpTime, Cash, Wallets, PickupNotes,
+                            PickupCoins, CashOfficeTill, COFTillNo, DTODate, DTOTime, DTOUser, DTOMacID) VALUES
+    ('01', '01', 'T01', 1, to_char(current_date, 'YYYY/MM/DD'), '10:30:00', 500, 20, 450, 50, 'C01', 'C01',
+     to_char(current_date, 'YYYY/MM/DD'), '10:30:00', 'DEMO', 'COF-PC'),
+    ('01', '01', 'T01', 1, to_char(current_date, 'YYYY/MM/DD'), '12:00:00', 300, 0, 0, 0, 'C01', 'C01',
+     to_char(current_date, 'YYYY/MM/DD'), '12:00:00', 'DEMO', 'COF-PC'),
+    ('01', '01', 'T01', 1, to_char(current_date, 'YYYY/MM/DD'), '14:00:00', 250, 0, 0, 0, 'CD1', 'CD1',
+     to_char(current_date, 'YYYY/MM/DD'), '14:00:00', 'DEMO', 'TILL-01'),
+    ('01', '01', 'T01', 1, to_char(current_date, 'YYYY/MM/DD'), '15:00:00', 150, 0, 0, 0, 'CD1', 'CD1',
+     to_char(current_date, 'YYYY/MM/DD'), '15:00:00', 'DEMO', 'TILL-01');
+UPDATE POSTillMaster SET PickUps = 1220 WHERE CO = '01' AND Branch = '01' AND TillNo = 'T01';
+UPDATE POSCOFTillMst SET Cash = Cash + 800, Wallets = Wallets + 20 WHERE CO = '01' AND Branch = '01' AND COFTillNo = 'C01';
+UPDATE POSCOFTillMst SET Cash = Cash + 400 WHERE CO = '01' AND Branch = '01' AND COFTillNo = 'CD1';
+UPDATE POSTillMaster SET ReturnTill = 'Y' WHERE CO = '01' AND Branch = '01' AND TillNo = 'T03';
+INSERT INTO POSVouchers (CO, VoucherBranch, VoucherNo, TillNo, DocTxTp, Status, Amount, DateCreated, Name) VALUES
+    ('01', '01', 'RV0001', 'T03', 'POSCSR', 'U', 15.00, to_char(current_date, 'YYYY/MM/DD'), 'Bottle return'),
+    ('01', '01', 'RV0002', 'T03', 'POSCSR', 'U', 22.50, to_char(current_date, 'YYYY/MM/DD'), 'Crate return');

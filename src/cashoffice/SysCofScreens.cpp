@@ -1,7 +1,11 @@
 #include "SysCofScreens.h"
 
 #include "forms/COF010.h"
+#include "forms/COF011.h"
+#include "forms/COF012.h"
 #include "forms/COF014.h"
+#include "forms/COF016.h"
+#include "forms/COF060.h"
 #include "forms/COF070.h"
 #include "forms/COF070A.h"
 #include "forms/COF120B.h"
@@ -13,7 +17,11 @@
 void cof_RegisterScreens()
 {
     TfrmCOF010::Register();
+    TfrmCOF011::Register();
+    TfrmCOF012::Register();
     TfrmCOF014::Register();
+    TfrmCOF016::Register();
+    TfrmCOF060::Register();
     TfrmCOF070::Register();
     TfrmCOF070A::Register();
     TfrmPOS910::Register();

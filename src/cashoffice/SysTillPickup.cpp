@@ -2,6 +2,7 @@
 
 #include "DataQuery.h"
 #include "DataUQOR.h"
+#include "SysAudit.h"
 #include "SysCofBoard.h"
 #include "SysCurrencySplit.h"
 #include "SysFuncGlobal.h"
@@ -415,6 +416,22 @@ TReverseResult tpu_ReversePickup(int recID)
         v.Where("PickUpTime", vt_Text(time));
         tx.exec(utf8(v.Text()));
 
+        // The audit trail keeps who reversed which pickup and what it held.
+        sa_InitAudit();
+        audBranch = xBranch;
+        audModCode = QStringLiteral("COF");
+        audFormCode = QStringLiteral("COF012");
+        audAccount = tillNo;
+        audFieldName = QStringLiteral("PICKUP");
+        audFieldDesc = QStringLiteral("Pickup Deleted");
+        audDescription1 = "Cashup " + QString::number(cashupNo) + " " + date + " " + time;
+        audOldText = cofTill;
+        audOldValue = d.total();
+        audNewValue = 0;
+        if (!sa_GenerateAuditSQL())
+            throw TRefusal{"999999", "Audit : " + audErrorMsg};
+        tx.exec(utf8(audReturnSQL));
+
         if (ccy_SplitActive())
             tx.exec_params("DELETE FROM POSTillCCYTxans WHERE CO = $1 AND Branch = $2 AND TillNo = $3 AND TxTp = "
                        "'POSTPU' AND TxNo = $4 AND TranDate = $5 AND TranTime = $6",
@@ -425,6 +442,71 @@ TReverseResult tpu_ReversePickup(int recID)
         out.error = r.text;
     } catch (const std::exception& e) {
         out.error = QStringLiteral("SQL Error\r") + QString::fromUtf8(e.what()).trimmed();
+    }
+    return out;
+}
+
+namespace {
+
+TPickupRow pickupRow(const pqxx::row& p)
+{
+    TPickupRow r;
+    r.recID = p["RecID"].as<int>();
+    r.co = text(p["CO"]);
+    r.branch = text(p["Branch"]);
+    r.tillNo = text(p["TillNo"]);
+    r.cashupNo = p["CashupNo"].is_null() ? 0 : p["CashupNo"].as<int>();
+    r.pickupDate = text(p["PickUpDate"]);
+    r.pickupTime = text(p["PickUpTime"]);
+    r.cashOfficeTill = text(p["CashOfficeTill"]);
+    r.cofTillNo = text(p["COFTillNo"]);
+    const auto amount = [&](const char* c) { return p[c].is_null() ? 0.0 : p[c].as<double>(); };
+    r.draw.cash = amount("Cash");
+    r.draw.cheques = amount("Cheques");
+    r.draw.creditCards = amount("CreditCards");
+    r.draw.vouchers = amount("Vouchers");
+    r.draw.transfers = amount("Transfers");
+    r.draw.wallets = amount("Wallets");
+    for (int n = 0; n < 4; ++n)
+        r.draw.tender[n] = amount(("TenderAmount" + std::to_string(n + 1)).c_str());
+    r.draw.notes = amount("PickupNotes");
+    r.draw.coins = amount("PickupCoins");
+    r.dtoDate = text(p["DTODate"]);
+    r.dtoTime = text(p["DTOTime"]);
+    r.dtoUser = text(p["DTOUser"]);
+    r.dtoMacID = text(p["DTOMacID"]);
+    return r;
+}
+
+} // namespace
+
+TPickupList tpu_ListPickups(const QString& tillNo, const QString& pickupDate)
+{
+    TPickupList out;
+    const QStringList keys{xCO, xBranch, tillNo, pickupDate};
+    try {
+        const pqxx::result t = qData->Corvane.Read(
+            QStringLiteral("SELECT COALESCE(sum(Cash + Cheques + CreditCards + Vouchers + Transfers + TenderAmount1 + "
+                           "TenderAmount2 + TenderAmount3 + TenderAmount4 + Wallets), 0) FROM POSTillPickUps "
+                           "WHERE CO = $1 AND Branch = $2 AND TillNo = $3 AND PickUpDate = $4"),
+            keys);
+        out.total = t[0][0].as<double>();
+    } catch (const std::exception& e) {
+        out.errorNo = QStringLiteral("012-001");
+        out.error = QStringLiteral("SQL Error on Table: POSTillPickups :-\r") + QString::fromUtf8(e.what()).trimmed();
+        return out;
+    }
+    try {
+        const pqxx::result r = qData->Corvane.Read(
+            QStringLiteral("SELECT * FROM POSTillPickUps WHERE CO = $1 AND Branch = $2 AND TillNo = $3 AND "
+                           "PickUpDate = $4 ORDER BY PickUpTime, RecID"),
+            keys);
+        for (const auto& row : r)
+            out.rows << pickupRow(row);
+    } catch (const std::exception& e) {
+        out.rows.clear();
+        out.errorNo = QStringLiteral("012-002");
+        out.error = QStringLiteral("SQL Error on Table: POSTillPickups :-\r") + QString::fromUtf8(e.what()).trimmed();
     }
     return out;
 }

@@ -97,9 +97,34 @@ TPickupResult tpu_SavePickup(const TPickupRequest& request);
 // totals, its vouchers released (status "P" kept), its currency lines and
 // the row deleted. Only a pickup of the till's current cash-up is
 // reversed; one that is no longer stored is not reversed again ("Pickup
-// already deleted"). Nothing changes on a refusal or a failed statement.
+// already deleted"). The reversal leaves its row in the audit trail
+// (SysAudit, screen COF012) in the same transaction. Nothing changes on a
+// refusal or a failed statement.
 struct TReverseResult {
     bool reversed = false;
     QString error;
 };
 TReverseResult tpu_ReversePickup(int recID);
+
+// One stored pickup as the pickups list shows it.
+struct TPickupRow {
+    int recID = 0;
+    QString co, branch, tillNo;
+    int cashupNo = 0;
+    QString pickupDate, pickupTime, cashOfficeTill, cofTillNo;
+    TPickupDraw draw;   // notes and coins as stored
+    QString dtoDate, dtoTime, dtoUser, dtoMacID;
+};
+
+// The pickups of a till on one day in time order, and the sum of every
+// tender over them. A failed read leaves errorNo ("012-001" for the sums,
+// when the list is not read either; "012-002" for the list) and error.
+struct TPickupList {
+    QList<TPickupRow> rows;
+    double total = 0;
+    QString errorNo, error;
+};
+TPickupList tpu_ListPickups(const QString& tillNo, const QString& pickupDate);
+
+// The cash office's close-of-day right, which a reversal needs.
+constexpr int kReverseRight = 31;

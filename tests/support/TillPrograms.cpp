@@ -442,6 +442,53 @@ void loadScenarioDay(const testdb::TestDatabase& db, const QString& name)
     gl.Where("PayoutCode", vt_Text("FUEL"));
     db.exec(gl.Text());
     tills.closeFloat("01", 300);
+
+void TillPrograms::scenario(const QString& name, const QString& today)
+{
+    if (name != QLatin1String("currency"))
+        throw std::invalid_argument("no such scenario: " + name.toStdString());
+    const auto param = [this](int no, const QString& value) {
+        TInsertSQL p("SYSParameter");
+        p.Add("CO", vt_Text(m_co));
+        p.Add("Branch", vt_Text(QString()));
+        p.Add("ModCode", vt_Text(QString()));
+        p.Add("UserCode", vt_Text(QString()));
+        p.Add("ParamNo", vt_Integer(no));
+        p.Add("ParamValue", vt_Text(value));
+        m_db.exec(p.Text());
+    };
+    param(30, "Y");
+    param(32, "LOC");
+    param(29, "Local");
+    param(80, "USD");
+    param(82, "EUR");
+    TInsertSQL home("SYSCurrencyMst");
+    home.Add("CCYCode", vt_Text("LOC"));
+    home.Add("CCYName", vt_Text("Local"));
+    home.Add("CCYSymbol", vt_Text("L"));
+    m_db.exec(home.Text());
+    currencyRate("USD", "US Dollar", "2024/05/01", 18.25);
+    currencyRate("EUR", "Euro", "2024/06/01", 20.00);
+
+    TInsertSQL cof("POSCOFTillMst");
+    cof.Add("CO", vt_Text(m_co));
+    cof.Add("Branch", vt_Text(m_branch));
+    cof.Add("COFTillNo", vt_Text("C1"));
+    cof.Add("Name", vt_Text("CASH OFFICE 1"));
+    cof.Add("VisUser", vt_Text("USER"));
+    m_db.exec(cof.Text());
+    till({.tillNo = "03", .name = "CASHIER 03", .status = "O", .cashupNo = 3001});
+    sale("03", today, "S1", {.cash = 2000, .vouchers = 75});
+    voucher("V1", "03", "POSCSH", 50, today, "P");
+    voucher("V2", "03", "POSCSH", 25, today, "P");
+    m_db.exec("UPDATE POSVouchers SET VoucherKey = 'V2KEY' WHERE VoucherNo = 'V2'");
+
+    till({.tillNo = "R1", .name = "RETURNS", .status = "O", .cashupNo = 77});
+    m_db.exec("UPDATE POSTillMaster SET ReturnTill = 'Y' WHERE TillNo = 'R1'");
+    voucher("E1", "R1", "POSCSR", 10, today);
+    voucher("E2", "R1", "POSCSR", 20, today);
+    voucher("E3", "R1", "POSCSR", 30, today);
+    voucher("E0", "R1", "POSCSR", 40, "2024/05/01");
 }
 
 } // namespace tillprog

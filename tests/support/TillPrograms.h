@@ -88,6 +88,17 @@ public:
     // opened by a screen).
     void followCashup(const QString& tillNo);
 
+    // A named data set written in one call, with today the business date.
+    // "currency": company parameters for the currency split (30 "Y", home
+    // currency 32 "LOC" with symbol "L", slot 1 (80) "USD" rated 18.25 on
+    // 2024/05/01, slot 3 (82) "EUR" rated 20.00 on 2024/06/01); the
+    // cash-office till "C1"; till "03" open on cash-up 3001 with Cash 2000
+    // and Vouchers 75 taken; vouchers V1 50.00 and V2 25.00 (key "V2KEY")
+    // redeemed on it; returns till "R1" with vouchers E1 10, E2 20, E3 30
+    // made today and E0 40 made 2024/05/01. Parameters reach a session
+    // through the log-in's parameter load.
+    void scenario(const QString& name, const QString& today);
+
 private:
     void document(const QString& txTp, const QString& tillNo, const QString& date, const QString& docNo,
                   const TTenders& tenders, double sign);
