@@ -442,6 +442,7 @@ void loadScenarioDay(const testdb::TestDatabase& db, const QString& name)
     gl.Where("PayoutCode", vt_Text("FUEL"));
     db.exec(gl.Text());
     tills.closeFloat("01", 300);
+}
 
 void TillPrograms::scenario(const QString& name, const QString& today)
 {
