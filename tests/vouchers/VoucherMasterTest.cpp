@@ -2,6 +2,7 @@
 // status changes with their audit and trigger rows, the reprint of a range,
 // and the re-send of a voucher to the offline tills.
 #include "VoucherTestSupport.h"
+#include "SysDocPrintControl.h"
 #include "SysGrid.h"
 #include "SysPrtCoinage.h"
 #include "forms/POS930.h"
@@ -335,4 +336,43 @@ TEST_F(VoucherMaster, RangeToOfflineTillsWritesTheTriggersOrSaysWhyNot)
     g.btnRangeOTL->click();
     EXPECT_NE(status1(), "Voucher Ranged");
     EXPECT_GE(errors(), 1);
+}
+
+TEST_F(VoucherMaster, UpdateAndDeleteOpenTheDetailsForTheRowUnderTheirRights)
+{
+    TfrmPOS930 f;
+    f.show();
+    const struct {
+        const char* name;
+        QToolButton* TfrmPOS930::*button;
+        int right;
+        const char* function;
+    } cases[] = {{"update", &TfrmPOS930::btnUpdate, 30, "2"}, {"delete", &TfrmPOS930::btnDelete, 31, "3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        select(f, "V0003");
+        const int before = env.dialogs.count("POS930A");
+        (f.*c.button)->click();
+        ASSERT_EQ(env.dialogs.count("POS930A"), before + 1);
+        EXPECT_EQ(env.dialogs.last().field("xFunction"), c.function);
+        EXPECT_EQ(env.dialogs.last().field("xRecID"), QString::number(recID("V0003")));
+        EXPECT_EQ(f.grdVouchers->FieldText("VoucherNo").trimmed(), "V0003");   // back on the row after the reload
+        grant(c.right, "N");
+        (f.*c.button)->click();
+        EXPECT_EQ(env.dialogs.count("POS930A"), before + 1);
+        EXPECT_EQ(env.dialogs.last().Kind, "SECURITY");
+    }
+}
+
+TEST_F(VoucherMaster, TheDispatcherIsAskedForTheVouchersOwnBranch)
+{
+    // No print form is set up: the dispatcher refuses, but it was asked for
+    // the voucher as stored.
+    vch_DispatchVoucher({"B02", "V1202", "E"});
+    EXPECT_EQ(sdpcSourceBranch, "B02");
+    EXPECT_EQ(sdpcTxTp, "POSVCS");
+    EXPECT_EQ(sdpcDocNo, "V1202");
+    EXPECT_EQ(sdpcRePrint, "N");
+    EXPECT_EQ(sdpcPrintPrices, "N");
+    EXPECT_TRUE(sdpcAccount.isEmpty());
 }
