@@ -233,6 +233,12 @@ TfrmPOS930::TfrmPOS930(QWidget* parent) : TQorScreen(kScreen, parent)
     resize(980, 560);
 
     connect(grdVouchers, &TSysGrid::CurrentRowChanged, this, [this](int) { rowChanged(); });
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* enter = new QShortcut(key, grdVouchers->View());
+        enter->setContext(Qt::WidgetShortcut);
+        connect(enter, &QShortcut::activated, this,
+                [this] { sg_Guard(kScreen, "grdVouchersKeyPress", [this] { OpenDetails(2); }); });
+    }
     connect(grdVouchers, &TSysGrid::RowDoubleClicked, this, [this](int) {
         sg_Guard(kScreen, "grdVouchersDblClick", [this] { OpenDetails(2); });
     });
