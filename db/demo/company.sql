@@ -256,3 +256,43 @@ UPDATE POSTillMaster SET ReturnTill = 'Y' WHERE CO = '01' AND Branch = '01' AND 
 INSERT INTO POSVouchers (CO, VoucherBranch, VoucherNo, TillNo, DocTxTp, Status, Amount, DateCreated, Name) VALUES
     ('01', '01', 'RV0001', 'T03', 'POSCSR', 'U', 15.00, to_char(current_date, 'YYYY/MM/DD'), 'Bottle return'),
     ('01', '01', 'RV0002', 'T03', 'POSCSR', 'U', 22.50, to_char(current_date, 'YYYY/MM/DD'), 'Crate return');
+
+-- Vouchers: the voucher types of the details screen and a filled voucher
+-- master (gift, return, charity, coin exchange and empties vouchers in
+-- every status, two of them issued at a second branch).
+INSERT INTO SYSCodeMaster (CO, CodeType, Code, Description)
+VALUES ('01', 'POSVCT', 'G', 'Gift Voucher'), ('01', 'POSVCT', 'R', 'Return Voucher'),
+       ('01', 'POSVCT', 'T', 'Charity Voucher'), ('01', 'POSVCT', 'C', 'Cash Voucher'),
+       ('01', 'POSVCT', 'E', 'Empties Voucher');
+
+INSERT INTO POSVouchers (CO, VoucherBranch, VoucherNo, VoucherType, DateCreated, VoucherExpDate, Amount, VAT,
+                         VoucherTxTp, Status, DocTxTp, DocNo, TillNo, Account, Name, Phone, Description, PaidDate,
+                         PaidTillNo, PaidTxTp, PaidDocNo, Cashed, HandlingFee, DTODate, DTOTime, DTOUser, DTOMacID)
+VALUES ('01', '01', '8100001', 'G', to_char(current_date - 20, 'YYYY/MM/DD'), to_char(current_date + 10, 'YYYY/MM/DD'),
+        250.00, 32.61, 'POSVNO', 'U', 'POSVNO', '', '01', 'CASH', 'Lindiwe Dube', '0825550101', 'Birthday gift',
+        '', '', '', '', 'N', 0, to_char(current_date - 20, 'YYYY/MM/DD'), '09:12:00', 'DEMO', 'COF-PC'),
+       ('01', '01', '8100002', 'R', to_char(current_date - 15, 'YYYY/MM/DD'), to_char(current_date + 15, 'YYYY/MM/DD'),
+        89.99, 11.74, 'POSCSR', 'P', 'POSCSR', '5000011', '01', 'CASH', 'Pieter Botha', '', 'Wrong size returned',
+        to_char(current_date - 2, 'YYYY/MM/DD'), '01', 'POSCSH', '3000104', 'Y', 0,
+        to_char(current_date - 2, 'YYYY/MM/DD'), '14:40:00', 'DEMO', 'TILL01'),
+       ('01', '01', '8100003', 'T', to_char(current_date - 9, 'YYYY/MM/DD'), to_char(current_date + 21, 'YYYY/MM/DD'),
+        500.00, 65.22, 'POSVNO', 'H', 'POSVNO', '', '01', 'CASH', 'Hope Children''s Home', '', 'Charity drive',
+        '', '', '', '', 'N', 0, to_char(current_date - 8, 'YYYY/MM/DD'), '10:05:00', 'DEMO', 'COF-PC'),
+       ('01', '01', '8100004', 'C', to_char(current_date - 3, 'YYYY/MM/DD'), to_char(current_date + 27, 'YYYY/MM/DD'),
+        183.50, 0, 'POSVNO', 'U', 'POSVNO', '', '01', 'CASH', 'Corner Cafe', '', 'Coins counted in',
+        '', '', '', '', 'N', 6.50, to_char(current_date - 3, 'YYYY/MM/DD'), '08:31:00', 'DEMO', 'TILL01'),
+       ('01', '01', '8100005', 'E', to_char(current_date - 1, 'YYYY/MM/DD'), to_char(current_date + 29, 'YYYY/MM/DD'),
+        24.00, 0, 'POSVNO', 'S', 'POSVNO', '', '01', 'CASH', 'Empties returned', '', 'Crates and bottles',
+        '', '', '', '', 'N', 0, to_char(current_date - 1, 'YYYY/MM/DD'), '16:20:00', 'DEMO', 'TILL01'),
+       ('01', '02', '8200001', 'G', to_char(current_date - 30, 'YYYY/MM/DD'), to_char(current_date, 'YYYY/MM/DD'),
+        100.00, 13.04, 'POSVNO', 'U', 'POSVNO', '', '01', 'CASH', 'Naledi Mokoena', '', 'Loyalty reward',
+        '', '', '', '', 'N', 0, to_char(current_date - 30, 'YYYY/MM/DD'), '12:00:00', 'DEMO', 'BR2-PC'),
+       ('01', '02', '8200002', 'R', to_char(current_date - 40, 'YYYY/MM/DD'), to_char(current_date - 10, 'YYYY/MM/DD'),
+        45.50, 5.93, 'POSCSR', 'R', 'POSCSR', '5100002', '01', 'CASH', 'Return at branch 02', '', 'Reversed return',
+        '', '', '', '', 'N', 0, to_char(current_date - 39, 'YYYY/MM/DD'), '11:11:00', 'DEMO', 'BR2-PC');
+
+INSERT INTO POSVouchCoins (CO, VoucherBranch, VoucherNo, CoinCode, Description, CoinValue, CoinCount, CoinTotal)
+VALUES ('01', '01', '8100004', '010', '10c Coins', 0.10, 50, 5.00),
+       ('01', '01', '8100004', '100', 'R1 Coins', 1, 25, 25.00),
+       ('01', '01', '8100004', '200', 'R2 Coins', 2, 30, 60.00),
+       ('01', '01', '8100004', '500', 'R5 Coins', 5, 20, 100.00);

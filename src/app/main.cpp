@@ -13,10 +13,12 @@
 #include "SysLoginScreens.h"
 #include "SysPrtScreens.h"
 #include "SysOTLTrigStats.h"
+#include "SysOTLTriggers.h"
 #include "SysScreen.h"
 #include "SysSwitch.h"
 #include "SysTillScreens.h"
 #include "SysVchScreens.h"
+#include "SysVouchers.h"
 #include "SysFuncGlobal.h"
 #include "forms/MAIN000.h"
 
@@ -38,6 +40,24 @@ int main(int argc, char** argv)
     cof_RegisterScreens();
     vch_RegisterScreens();
     ana_RegisterScreens();
+
+    // The voucher screens queue their "POSVCA" offline-till triggers through
+    // the log-in library's trigger queue.
+    const auto voucherTriggers = [](const QString& voucherNo) {
+        otltrig_Initialise();
+        qor::otlCO = qor::xCO;
+        qor::otlBranch = qor::xBranch;
+        qor::otlSubAccount = QStringLiteral("POSVCA");
+        qor::otlDocNo = voucherNo;
+    };
+    vch_TriggerHooks().Add = [voucherTriggers](const QString& voucherNo) {
+        voucherTriggers(voucherNo);
+        return otltrig_Add_Triggers();
+    };
+    vch_TriggerHooks().Create = [voucherTriggers](const QString& voucherNo) {
+        voucherTriggers(voucherNo);
+        return otltrig_Create_Triggers();
+    };
 
     // The main window first, then the data modules; none connects yet.
     TfrmMAIN000 mainWindow;

@@ -300,8 +300,6 @@ QString syssms_Fill_Template(const QString& xTemplate)
     replacePlaceholder(text, "@Details#", smsDetails.trimmed());
     replacePlaceholder(text, "@Balance#", syssms_AmountText(smsBalance).trimmed());
     replacePlaceholder(text, "@OTP#", QString::number(smsOTP));
-    text.replace('&', 'n');
-    text.replace('H', 'h');
     return text;
 }
 

@@ -49,7 +49,8 @@ void syssms_Clear_SMS_Params();
 // still get theirs; smsErrorText names each number that failed and why).
 bool syssms_Process_TxTp_SMS();
 
-// The template with its placeholders filled from the run parameters.
+// The template with its placeholders filled from the run parameters; the
+// rest of the text is kept as written (the senders encode every value).
 QString syssms_Fill_Template(const QString& xTemplate);
 
 // True when the session's company and branch have a rule for the

@@ -15,6 +15,7 @@
 
 namespace qor {
 QString smsSender, smsCellNo, smsSendText, smsSendError;
+bool smsSecretText = false;
 }
 using namespace qor;
 
@@ -41,6 +42,7 @@ void ssms_Clear_Send_Params()
     smsCellNo.clear();
     smsSendText.clear();
     smsSendError.clear();
+    smsSecretText = false;
 }
 
 bool ssms_ValidCellNo(const QString& xCellNo)
@@ -95,7 +97,8 @@ bool ssms_SendSMS_HTTP()
     request.URL = sfqor_GetParamValue("SYS", 104) + "action=message_send&username=" + encoded(userName) +
                   "&password=" + encoded(password) + "&to=" + encoded(smsCellNo) + "&text=" + encoded(smsSendText) +
                   "&from=" + encoded(smsSender);
-    request.Secrets = QStringList{password};
+    const QStringList secrets = smsSecretText ? QStringList{password, smsSendText} : QStringList{password};
+    request.Secrets = secrets;
     const THttpResponse reply = THttpTransport::Perform(request);
     if (!reply.Replied) {
         smsSendError = "Error Sending Text Message\r" + reply.ErrorText;
@@ -111,7 +114,7 @@ bool ssms_SendSMS_HTTP()
     if (status != QLatin1String("1")) {
         smsSendError = THttpTransport::Redact("SMS Not Sent\r\rResponse Status = " + status + "\rMessage = " + message +
                                                   "\rDetail = " + details,
-                                              {password});
+                                              secrets);
         return false;
     }
     return true;

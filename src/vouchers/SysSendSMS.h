@@ -14,6 +14,9 @@ extern QString smsSender;      // sender id; when blank the sender takes SYS 99
 extern QString smsCellNo;      // destination cell number
 extern QString smsSendText;    // message text
 extern QString smsSendError;   // why the last send failed; empty after a success
+// The message text carries a key (a voucher's): no error text shows it.
+// Cleared with the other send parameters; the form-post sender honours it.
+extern bool smsSecretText;
 }
 
 void ssms_Clear_Send_Params();

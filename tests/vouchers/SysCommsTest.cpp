@@ -145,9 +145,9 @@ protected:
     }
 
     const Sent expectedSale{
-        {"0811111111", "Sale  INV001  for  hOME n GARDEN Amt  1234.50"},
-        {"0821000002", "Thank you  hOME n GARDEN "},
-        {"0821000001", "Thank you  hOME n GARDEN "},
+        {"0811111111", "Sale  INV001  for  HOME & GARDEN Amt  1234.50"},
+        {"0821000002", "Thank you  HOME & GARDEN "},
+        {"0821000001", "Thank you  HOME & GARDEN "},
         {"0821000002", "PIN  4321 Ref  R9"},
         {"0821000004", "PIN  4321 Ref  R9"},
     };
@@ -168,8 +168,8 @@ TEST_F(SmsRunTest, FillTemplate)
     struct Case {
         QString templ, filled;
     } cases[] = {
-        {"Dear @AccName#", "Dear  hOME n GARDEN "},
-        {"Hello Hh", "hello hh"},
+        {"Dear @AccName#", "Dear  HOME & GARDEN "},
+        {"Hello Hh & JOHN", "Hello Hh & JOHN"},
         {"@Account#@Account#", " D100  D100 "},
         {"@account# stays", "@account# stays"},
         {"Paid @Amount# owing @Balance#", "Paid  1234.50  owing  -5.50 "},
