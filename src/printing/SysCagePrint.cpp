@@ -114,7 +114,7 @@ bool scage_Read_Document()
                             " AND T0.TxTp = T1.TxTp AND T0.DocNo = T1.DocNo"
                             " WHERE T0.CO = $1 AND T0.Branch = $2 AND T0.TxTp = $3 AND T0.DocNo = $4"
                             " ORDER BY T0.RecID"),
-             {xCO, srPrtBranch, srPrtTxTp, srDocNo});
+             {xCO, srPrtBranch, srPrtTxTp, srPrtDocNo.trimmed()});
         for (q.First(); !q.Eof(); q.Next()) {
             TCageDocLine l;
             l.account = text(q, "Account");

@@ -8,7 +8,9 @@
 // that print only; the session's printer is put back afterwards.
 //
 // Inputs are the dispatcher's form fields: srPrtBranch (the document's
-// branch), srPrtTxTp, srDocNo (trimmed number) and srPrtDocNo.
+// branch), srPrtTxTp and srPrtDocNo. The number is not taken from the run
+// parameter srDocNo: a follow-up report before the cage slips (the serial
+// sheet) starts from cleared run parameters, which empties it.
 #include <QList>
 #include <QString>
 

@@ -83,16 +83,19 @@ protected:
         xBRName = "Corvane Rondebosch";
         sdpc_RunReport = [this](const QString& mod, const QString& rep) {
             reports << mod + "/" + rep;
+            m_lastDevicePdf.clear();
             sr_RunReport(mod, rep);
-            pdfs << srPDFLocation;
+            pdfs << (srPDFLocation.isEmpty() ? m_lastDevicePdf : srPDFLocation);
         };
         m_savedPrint = rep_PrintDevice;
         rep_PrintDevice = [this](const TRepDocument& doc, const QString& printer, QString* error) {
             devices << printer;
-            const QString path = exe.path() + QStringLiteral("/device-%1.pdf").arg(devices.size());
-            pdfs << path;
-            return rep_WritePdf(doc, path, error);
+            m_lastDevicePdf = exe.path() + QStringLiteral("/device-%1.pdf").arg(devices.size());
+            return rep_WritePdf(doc, m_lastDevicePdf, error);
         };
+        // A report on cleared run parameters opens the viewer: its PDF button.
+        rep_ViewerHook = [](TfrmREP000& viewer) { viewer.PrintToPDF(); };
+        rep_OpenFile = [](const QString&) {};
         env.company->exec("INSERT INTO STKMaster (CO, Branch, StockCode, LinkCode, Description1, SerialTrack,"
                           " BinLocation) VALUES ('01','B00','1001','','White Bread 700g','N','A-01'),"
                           " ('01','B00','1002','','Milk 2L','N','C-07')");
@@ -102,6 +105,8 @@ protected:
     void TearDown() override
     {
         rep_PrintDevice = m_savedPrint;
+        rep_ViewerHook = nullptr;
+        rep_OpenFile = nullptr;
         DocPrintFixture::TearDown();
     }
 
@@ -113,8 +118,15 @@ protected:
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 
+public:
+    using DocPrintFixture::cashSale;
+    using DocPrintFixture::form;
+    using DocPrintFixture::param;
+    using DocPrintFixture::row;
+
 private:
     std::function<bool(const TRepDocument&, const QString&, QString*)> m_savedPrint;
+    QString m_lastDevicePdf;
 };
 
 } // namespace
@@ -163,4 +175,187 @@ TEST_F(DocumentTemplates, EachNamesOnlyColumnsOfItsTables)
         for (const QString& name : namesRead(QString::fromUtf8(xml)))
             EXPECT_TRUE(columns.contains(name)) << "no column " << name.toStdString();
     }
+}
+
+namespace {
+struct TKindCase {
+    const char* name;
+    std::function<void(DocumentTemplates&)> arrange;
+    QString txTp, docNo, account;
+    QString report;   // the run whose PDF is read
+    QStringList present, absent;
+};
+
+void dispatchRows(DocumentTemplates& f)
+{
+    f.row("DEBDispHdr", {{"Branch", "B01"}, {"Account", "D1001"}, {"DispatchNo", "DSP1"}, {"Name", "Mbeki Builders"},
+                         {"DocNo", "5000001"}, {"DispDate", "2026/03/14"}, {"DTOTime", "10:02:55"}, {"WH", "W1"},
+                         {"Address1", "14 Voortrekker Road"}, {"Notes", "Back gate"}});
+    f.row("DEBDispDet", {{"Branch", "B01"}, {"Account", "D1001"}, {"DispatchNo", "DSP1"}, {"StockCode", "2040"},
+                         {"LinkCode", ""}, {"Description1", "Garden Hose 30m"}, {"Quantity", 2.6}});
+}
+
+void payoutRow(DocumentTemplates& f, const char* type)
+{
+    f.row("POSPayOuts", {{"Branch", "B01"}, {"TillNo", "03"}, {"DocNo", "P1"}, {"TxTp", type},
+                         {"PayDate", "2026/03/14"}, {"Paytime", "09:41:10"}, {"Payee", "City Cleaners"},
+                         {"Details", "Window cleaning"}, {"Amount", 180.5}, {"GLAcNo", "DEBPAY"},
+                         {"SAPGLAcNo", "D1001"}});
+}
+} // namespace
+
+TEST_F(DocumentTemplates, EveryKindPrints)
+{
+    const QStringList prices{"16.99", "33.98", "42.52", "76.50"};
+    const TKindCase cases[] = {
+        {"account sale invoice",
+         [](DocumentTemplates& f) {
+             f.cashSale("5000001", "POSASL", "D1001");
+             f.form("POSASL", "INVA4", 1, "INVA4");
+         },
+         "POSASL", "5000001", "D1001", "TIL/INVA4",
+         {"TAX INVOICE", "5000001", "Account: D1001", "Cash Customer", "1001", "White Bread 700g", "33.98", "76.50",
+          "Page 1 of 1"},
+         {"CREDIT NOTE"}},
+        {"account return credit note",
+         [](DocumentTemplates& f) {
+             f.cashSale("6000001", "POSART", "D1001");
+             f.form("POSART", "INVA4", 1, "INVA4");
+         },
+         "POSART", "6000001", "D1001", "TIL/INVA4", {"CREDIT NOTE", "6000001", "Milk 2L", "76.50"}, {"TAX INVOICE"}},
+        {"quotation",
+         [](DocumentTemplates& f) {
+             f.row("ORDHeader", {{"Branch", "B01"}, {"TxTp", "DEBQOT"}, {"DocNo", "Q7"}, {"Account", "D1001"},
+                                 {"Name", "Mbeki Builders"}, {"TranDate", "2026/03/14"}, {"TotalIncl", 120.5}});
+             f.row("ORDDetails", {{"Branch", "B01"}, {"TxTp", "DEBQOT"}, {"DocNo", "Q7"}, {"LineNo", 1},
+                                  {"StockCode", "1001"}, {"LinkCode", ""}, {"Account", "D1001"},
+                                  {"Description1", "White Bread 700g"}, {"Quantity", 7}, {"Price", 17.2143},
+                                  {"LineTotalIncl", 120.5}});
+             f.form("DEBQOT", "QUOTE", 1, "QUOTE");
+         },
+         "DEBQOT", "Q7", "", "TIL/QUOTE", {"QUOTATION", "Q7", "D1001", "1001", "White Bread 700g", "120.50"}, {}},
+        {"picking slip after an invoice",
+         [](DocumentTemplates& f) {
+             f.cashSale("5000001", "POSASL", "D1001");
+             f.form("POSASL", "INVA4", 1, "INVA4");
+             f.form("DEBPIK", "PICK", 1, "PICK");
+             sdpcPickSlipOnInvoice = "Y";
+         },
+         "POSASL", "5000001", "D1001", "TIL/PICK", {"PICKING SLIP", "5000001", "D1001", "1001", "A-01", "Milk 2L"},
+         prices},
+        {"delivery note after an invoice",
+         [](DocumentTemplates& f) {
+             f.cashSale("5000001", "POSASL", "D1001");
+             f.form("POSASL", "INVA4", 1, "INVA4");
+             f.form("DEBDNT", "DELNOTE", 1, "DELNOTE");
+             sdpcDelNoteOnInvoice = "Y";
+         },
+         "POSASL", "5000001", "D1001", "TIL/DELNOTE",
+         {"DELIVERY NOTE", "5000001", "D1001", "1002", "Received in good order by:"}, prices},
+        {"picking slip with sales-order values",
+         [](DocumentTemplates& f) {
+             f.cashSale("5000001", "POSASL", "D1001");
+             f.form("POSASL", "INVA4", 1, "INVA4");
+             sdpcPickSOValue = "Y";
+         },
+         "POSASL", "5000001", "D1001", "TIL/DEBPIK3", {"PICKING SLIP", "Ordered", "Balance", "1001"}, prices},
+        {"dispatch note",
+         [](DocumentTemplates& f) {
+             dispatchRows(f);
+             f.form("DEBDSP", "DISPNOTE", 1, "DISPNOTE");
+         },
+         "DEBDSP", "DSP1", "D1001", "TIL/DISPNOTE", {"DISPATCH NOTE", "DSP1", "5000001", "2040", "Garden Hose 30m", "2.6"},
+         {}},
+        {"delivery order",
+         [](DocumentTemplates& f) {
+             dispatchRows(f);
+             f.form("DEBDEL", "DELORDER", 1, "DELORDER");
+         },
+         "DEBDEL", "DSP1", "D1001", "TIL/DELORDER", {"DELIVERY ORDER", "DSP1", "D1001", "2040", "2.6"}, {}},
+        {"disbursement",
+         [](DocumentTemplates& f) {
+             payoutRow(f, "POSDBP");
+             f.form("POSDBP", "PAYOUT", 1, "PAYOUT");
+         },
+         "POSDBP", "P1", "", "TIL/PAYOUT", {"DISBURSEMENT", "P1", "City Cleaners", "180.50"}, {}},
+        {"debtor refund",
+         [](DocumentTemplates& f) {
+             payoutRow(f, "DEBRFN");
+             f.form("DEBRFN", "REFUND", 1, "REFUND");
+         },
+         "DEBRFN", "P1", "", "TIL/REFUND", {"DEBTOR CASH REFUND", "P1", "D1001 Mbeki Builders", "180.50"}, {}},
+        {"debtor payment",
+         [](DocumentTemplates& f) {
+             f.row("DOCHeader", {{"Branch", "B01"}, {"SourceBranch", "B01"}, {"TxTp", "DEBPMT"}, {"DocNo", "PM1"},
+                                 {"Account", "D1001"}, {"Name", "Mbeki Builders"}, {"TranDate", "2026/03/14"},
+                                 {"TotalIncl", 500.0}, {"Cash", 500.0}});
+             f.form("DEBPMT", "PAYMENT", 1, "PAYMENT");
+         },
+         "DEBPMT", "PM1", "D1001", "DEB/PAYMENT", {"PAYMENT RECEIPT", "PM1", "D1001", "500.00", "FIVE HUNDRED"}, {}},
+    };
+    for (const TKindCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* t : {"SYSDefForms", "SYSForms", "DOCHeader", "DOCDetails", "ORDHeader", "ORDDetails",
+                              "POSPayOuts", "DEBDispHdr", "DEBDispDet"})
+            env.company->exec(QStringLiteral("DELETE FROM ") + t);
+        reports.clear();
+        pdfs.clear();
+        setDocument(c.txTp, c.docNo, c.account);
+        sdpcPickSOValue.clear();
+        sdpcPickSlipOnInvoice.clear();
+        c.arrange(*this);
+        sr_ClearReportParams();
+        srOutPutType = "P";
+        sdpc_PrintControl();
+        sdpcPickSOValue.clear();
+        const int run = int(reports.indexOf(c.report));
+        ASSERT_GE(run, 0) << reports.join(", ").toStdString() << " " << lastError().toStdString();
+        ASSERT_FALSE(pdfs[run].isEmpty()) << lastError().toStdString();
+        const QString text = pdfText(pdfs[run]);
+        for (const QString& p : c.present)
+            EXPECT_TRUE(text.contains(p)) << p.toStdString() << "\n" << text.toStdString();
+        for (const QString& a : c.absent)
+            EXPECT_FALSE(text.contains(a)) << a.toStdString() << "\n" << text.toStdString();
+        if (qEnvironmentVariableIsSet("TEMPLATE_PNG_DIR"))
+            QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", pdfs[run],
+                                           qEnvironmentVariable("TEMPLATE_PNG_DIR") + "/" +
+                                               QString(c.report).replace('/', '_') + "-" + c.txTp});
+    }
+}
+
+TEST_F(DocumentTemplates, SerialSheetAndCageSlipPrint)
+{
+    env.company->exec(
+        "INSERT INTO STKSerialMst (CO, Branch, StockCode, LinkCode, SerialNo, DEBAccount, DEBName, DEBDocNo,"
+        " DEBDocDate, DEBDocLineNo, DocTxTp) VALUES"
+        " ('01','B00','1001','','HD-0001','D1001','Mbeki Builders','5000001','2026/03/14',1,'POSASL'),"
+        " ('01','B00','1001','','HD-0002','D1001','Mbeki Builders','5000001','2026/03/14',1,'POSASL')");
+    env.company->exec("INSERT INTO STKCageMst (CO, Branch, CageCode, Description, NetPrinter) VALUES"
+                      " ('01','B00','B','Cage B - Dairy','CAGE-B-PRN')");
+    env.company->exec("INSERT INTO STKCageItems (CO, Branch, CageCode, StockCode, LinkCode) VALUES"
+                      " ('01','B00','B','1002','')");
+    param("TIL", 92, "Y");
+    param("TIL", 93, "B");
+    param("POS", 17, "N");
+    cashSale("5000001", "POSASL", "D1001");
+    form("POSASL", "INVA4", 1, "INVA4");
+    setDocument("POSASL", "5000001", "D1001");
+    sdpcPrintSerialSheet = "Y";
+    sr_ClearReportParams();
+    srOutPutType = "P";
+    EXPECT_TRUE(sdpc_PrintControl());
+    ASSERT_EQ(reports, QStringList({"TIL/INVA4", "TIL/INVSER", "TIL/U_SLIP_CAGE01"})) << lastError().toStdString();
+    EXPECT_EQ(devices, QStringList{"CAGE-B-PRN"});
+    const QString serials = pdfText(pdfs[1]);
+    for (const char* p : {"SERIAL NUMBERS", "5000001", "D1001", "HD-0001", "HD-0002", "White Bread 700g"})
+        EXPECT_TRUE(serials.contains(p)) << p << "\n" << serials.toStdString();
+    const QString cage = pdfText(pdfs[2]);
+    for (const char* p : {"Cage B - Dairy", "CAGE DISPATCH", "5000001", "1002", "Milk 2L"})
+        EXPECT_TRUE(cage.contains(p)) << p << "\n" << cage.toStdString();
+    EXPECT_FALSE(cage.contains("White Bread"));
+    if (qEnvironmentVariableIsSet("TEMPLATE_PNG_DIR"))
+        for (int i : {1, 2})
+            QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", pdfs[i],
+                                           qEnvironmentVariable("TEMPLATE_PNG_DIR") + "/" +
+                                               QString(reports[i]).replace('/', '_')});
 }
