@@ -64,6 +64,23 @@ QSet<QString> namesRead(const QString& xml)
     return out;
 }
 
+// The reprint screen's IOU work table, as that screen makes it.
+bool createIouTable()
+{
+    stt_CreateTable_Start(sg_TempTableName(QStringLiteral("POS040IOU")));
+    const struct {
+        const char* name;
+        const char* type;
+        int width;
+    } columns[] = {{"ACCOUNT", "C", 10},   {"NAME", "C", 50},     {"TRANDATE", "C", 10},   {"TRANTIME", "C", 8},
+                   {"DOCNO", "C", 25},     {"ADDRESS1", "C", 50}, {"ADDRESS2", "C", 50},   {"ADDRESS3", "C", 50},
+                   {"ADDRESS4", "C", 50},  {"TELEPHONE", "C", 40}, {"FAX", "C", 20},       {"VATNUMBER", "C", 20},
+                   {"TOTALINCL", "F", 0},  {"PAYMENTDATE", "C", 10}, {"NUMTOWORDS", "C", 500}};
+    for (const auto& c : columns)
+        stt_AddColumn(QLatin1String(c.name), QLatin1String(c.type), c.width);
+    return stt_CreateTable_Execute();
+}
+
 class DocumentTemplates : public DocPrintFixture {
 protected:
     QTemporaryDir exe;
@@ -142,6 +159,7 @@ TEST_F(DocumentTemplates, EachNamesOnlyColumnsOfItsTables)
                    {"PRTCAGELINES", prt_CageLineColumns()}};
     for (const auto& l : layouts)
         ASSERT_TRUE(prt_CreateWorkTable(sg_TempTableName(QLatin1String(l.base)), l.columns));
+    ASSERT_TRUE(createIouTable());
     const QStringList files = templateFiles();
     ASSERT_FALSE(files.isEmpty());
     for (const QString& file : files) {
@@ -358,4 +376,26 @@ TEST_F(DocumentTemplates, SerialSheetAndCageSlipPrint)
             QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", pdfs[i],
                                            qEnvironmentVariable("TEMPLATE_PNG_DIR") + "/" +
                                                QString(reports[i]).replace('/', '_')});
+}
+
+TEST_F(DocumentTemplates, IouPrintsTheAmountInWords)
+{
+    ASSERT_TRUE(createIouTable());
+    env.qData.Corvane.ExecuteInTransaction(
+        "INSERT INTO " + sg_TempTableName("POS040IOU") +
+        " (ACCOUNT, NAME, TRANDATE, TRANTIME, DOCNO, ADDRESS1, ADDRESS2, ADDRESS3, ADDRESS4, TELEPHONE, FAX,"
+        " VATNUMBER, TOTALINCL, PAYMENTDATE, NUMTOWORDS) VALUES ('D1001', 'Mbeki Builders', '2026/03/14',"
+        " '10:15:42', '5000001', '4 Long Street', 'Cape Town', '', '8001', '021 555 0102', '', '4410112233',"
+        " 1150.25, '2026/04/13', 'ONE THOUSAND ONE HUNDRED AND FIFTY RANDS AND TWENTY FIVE CENTS')");
+    sr_ClearReportParams();
+    srOutPutType = "P";
+    sdpc_RunReport("TIL", "IOU001");
+    ASSERT_FALSE(pdfs.value(0).isEmpty()) << lastError().toStdString();
+    const QString text = pdfText(pdfs[0]);
+    for (const char* p : {"I.O.U.", "5000001", "D1001", "Mbeki Builders", "1,150.25",
+                          "ONE THOUSAND ONE HUNDRED AND FIFTY RANDS AND TWENTY FIVE CENTS", "2026/04/13"})
+        EXPECT_TRUE(text.contains(p)) << p << "\n" << text.toStdString();
+    if (qEnvironmentVariableIsSet("TEMPLATE_PNG_DIR"))
+        QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", pdfs[0],
+                                       qEnvironmentVariable("TEMPLATE_PNG_DIR") + "/TIL_IOU001"});
 }
