@@ -399,3 +399,41 @@ TEST_F(DocumentTemplates, IouPrintsTheAmountInWords)
         QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", pdfs[0],
                                        qEnvironmentVariable("TEMPLATE_PNG_DIR") + "/TIL_IOU001"});
 }
+
+TEST_F(DocumentTemplates, DemoSalesPrintOnTheirDemoForms)
+{
+    env.loadDemo();
+    TestSession demo{TestSessionValues{}};   // the demo company's branch 01
+    const struct {
+        const char* txTp;
+        const char* docNo;
+        const char* account;
+        int jobs;
+        QStringList reports;
+    } cases[] = {
+        {"POSCSH", "CSH000201", "CASH", 1, {}},
+        {"POSASL", "ASL000301", "ANV001", 0, {"TIL/INVA4"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.txTp);
+        reports.clear();
+        pdfs.clear();
+        capture.Jobs.clear();
+        sdpc_ResetParams();
+        sdpcSourceBranch = "01";
+        sdpcTxTp = c.txTp;
+        sdpcDocNo = c.docNo;
+        sdpcAccount = c.account;
+        sdpcRePrint = "N";
+        sr_ClearReportParams();
+        srOutPutType = "P";
+        EXPECT_TRUE(sdpc_PrintControl()) << lastError().toStdString();
+        EXPECT_EQ(capture.Jobs.size(), c.jobs);
+        EXPECT_EQ(reports, c.reports);
+        if (!c.reports.isEmpty() && !pdfs.value(0).isEmpty()) {
+            const QString text = pdfText(pdfs[0]);
+            for (const char* p : {"TAX INVOICE", "ASL000301", "ANV001", "Anvil Hardware", "Cement 50kg", "211.60"})
+                EXPECT_TRUE(text.contains(p)) << p << "\n" << text.toStdString();
+        }
+    }
+}
