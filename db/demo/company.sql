@@ -296,3 +296,64 @@ VALUES ('01', '01', '8100004', '010', '10c Coins', 0.10, 50, 5.00),
        ('01', '01', '8100004', '100', 'R1 Coins', 1, 25, 25.00),
        ('01', '01', '8100004', '200', 'R2 Coins', 2, 30, 60.00),
        ('01', '01', '8100004', '500', 'R5 Coins', 5, 20, 100.00);
+
+-- Document print roads and report templates: every report form is named
+-- after its template (reports/TIL, reports/DEB); the slip codes name the
+-- till slip layouts. A cash sale to print on SLIP1 and an account sale to
+-- print on the report form INVA4.
+INSERT INTO SYSForms (FormCode, FormName, FormType, ReportName, DefaultPrinter, DirectPrint) VALUES
+    ('SLIP2', 'Till slip 2', 'S', '', '', 'N'),
+    ('SLIP3', 'Till slip 3', 'S', '', '', 'N'),
+    ('SLIP4', 'Till slip 4', 'S', '', '', 'N'),
+    ('SLIP5', 'Till slip 5', 'S', '', '', 'N'),
+    ('SLIP6', 'Till slip 6', 'S', '', '', 'N'),
+    ('SLIP7', 'Till slip 7', 'S', '', '', 'N'),
+    ('SLIP8', 'Till slip 8', 'S', '', '', 'N'),
+    ('SLIP9', 'Till slip 9', 'S', '', '', 'N'),
+    ('SLIP12', 'Till slip 12', 'S', '', '', 'N'),
+    ('SLIP20', 'Till slip 20 (fiscal)', 'S', '', '', 'N'),
+    ('CASHREFUND', 'Debtor cash refund slip', 'S', '', '', 'N'),
+    ('QUOTE', 'Quotation / sales order / pro-forma', 'R', 'QUOTE', '', 'N'),
+    ('PICK', 'Picking slip', 'R', 'PICK', '', 'N'),
+    ('DEBPIK3', 'Picking slip (sales order values)', 'R', 'DEBPIK3', '', 'N'),
+    ('DELNOTE', 'Delivery note', 'R', 'DELNOTE', '', 'N'),
+    ('INVSER', 'Serial number sheet', 'R', 'INVSER', '', 'N'),
+    ('U_SLIP_CAGE01', 'Cage dispatching slip', 'R', 'U_SLIP_CAGE01', '', 'N'),
+    ('DISPNOTE', 'Dispatch note', 'R', 'DISPNOTE', '', 'N'),
+    ('DELORDER', 'Delivery order', 'R', 'DELORDER', '', 'N'),
+    ('PAYOUT', 'Till disbursement / replenishment', 'R', 'PAYOUT', '', 'N'),
+    ('REFUND', 'Debtor cash refund', 'R', 'REFUND', '', 'N'),
+    ('PAYMENT', 'Debtor payment', 'R', 'PAYMENT', '', 'N'),
+    ('IOU001', 'I.O.U.', 'R', 'IOU001', '', 'N');
+INSERT INTO SYSDefForms (CO, Branch, TxTp, FormCode, FormName, PrtCopies) VALUES
+    ('01', '', 'DEBQOT', 'QUOTE', 'Quotation', 1),
+    ('01', '', 'DEBSOR', 'QUOTE', 'Sales order', 1),
+    ('01', '', 'DEBPRO', 'QUOTE', 'Pro-forma invoice', 1),
+    ('01', '', 'DEBPIK', 'PICK', 'Picking slip', 1),
+    ('01', '', 'DEBDNT', 'DELNOTE', 'Delivery note', 1),
+    ('01', '', 'DEBDSP', 'DISPNOTE', 'Dispatch note', 1),
+    ('01', '', 'DEBDEL', 'DELORDER', 'Delivery order', 1),
+    ('01', '', 'POSDBP', 'PAYOUT', 'Till disbursement', 1),
+    ('01', '', 'POSDSR', 'PAYOUT', 'Till replenishment', 1),
+    ('01', '', 'DEBRFN', 'CASHREFUND', 'Debtor cash refund slip', 1),
+    ('01', '', 'DEBPMT', 'PAYMENT', 'Debtor payment', 1),
+    ('01', '', 'DEBPMR', 'PAYMENT', 'Debtor payment reversal', 1);
+INSERT INTO DOCHeader (CO, Branch, SourceBranch, TxTp, TillNo, DocNo, Account, TranDate, TranTime, Name, Address1,
+                       Address2, TotalVAT, TotalExcl, TotalIncl, TotalTaxable, Cash, Tendered, TenderChange, Paid,
+                       Balance, Status, AP, DTODate, DTOTime, DTOUser, DTOMacID)
+VALUES ('01', '01', '01', 'POSCSH', '01', 'CSH000201', 'CASH', to_char(current_date - 1, 'YYYY/MM/DD'), '09:12:30',
+        'Cash Customer', '', '', 13.8, 92, 105.8, 92, 105.8, 110, 4.2, 105.8, 0, 'C',
+        to_char(current_date - 1, 'YYYYMM')::integer, to_char(current_date - 1, 'YYYY/MM/DD'), '09:12:30', 'DEMO',
+        'DEMO-PC'),
+       ('01', '01', '01', 'POSASL', '01', 'ASL000301', 'ANV001', to_char(current_date - 1, 'YYYY/MM/DD'), '11:40:05',
+        'Anvil Hardware', '14 Forge Road', 'Industria', 27.6, 184, 211.6, 184, 0, 0, 0, 0, 211.6, 'O',
+        to_char(current_date - 1, 'YYYYMM')::integer, to_char(current_date - 1, 'YYYY/MM/DD'), '11:40:05', 'DEMO',
+        'DEMO-PC');
+INSERT INTO DOCDetails (CO, Branch, TxTp, DocNo, Account, LineNo, StockType, StockCode, LinkCode, Description1,
+                        Quantity, Price, PriceExcl, PriceIncl, LineTotalExcl, LineTotalIncl, LineVAT)
+VALUES ('01', '01', 'POSCSH', 'CSH000201', 'CASH', 1, 'S', 'CEM50', '', 'Cement 50kg', 1, 92, 80, 92, 80, 92, 12),
+       ('01', '01', 'POSCSH', 'CSH000201', 'CASH', 2, 'S', 'NAIL75', '', 'Wire nails 75mm (1kg)', 1, 13.8, 12, 13.8,
+        12, 13.8, 1.8),
+       ('01', '01', 'POSASL', 'ASL000301', 'ANV001', 1, 'S', 'CEM50', '', 'Cement 50kg', 2, 92, 80, 92, 160, 184, 24),
+       ('01', '01', 'POSASL', 'ASL000301', 'ANV001', 2, 'S', 'NAIL75', '', 'Wire nails 75mm (1kg)', 2, 13.8, 12, 13.8,
+        24, 27.6, 3.6);

@@ -368,8 +368,10 @@ bool sdpc_PrintControl()
     bool followUp = false;
     if (sdpcPickSlipOnInvoice == QLatin1String("Y") || sdpcDelNoteOnInvoice == QLatin1String("Y")) {
         followUp = true;
-        if (!sdpc_Read_Document() || !sdpc_CreatePrintTables() || !sdpc_FillOrderPrintTables())
+        if (!sdpc_Read_Document() || !sdpc_CreatePrintTables() || !sdpc_FillOrderPrintTables()) {
+            cleanUp();
             return printed;
+        }
         if (sdpcPickSlipOnInvoice == QLatin1String("Y"))
             sdpc_PickSlipOnInvoiceRoad();
         if (sdpcDelNoteOnInvoice == QLatin1String("Y"))

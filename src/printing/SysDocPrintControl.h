@@ -92,5 +92,19 @@ extern TPrintRoad sdpc_PickSlipOnInvoiceRoad, sdpc_DelNoteOnInvoiceRoad, sdpc_Se
 // when nothing ran.
 bool sdpc_PrintDocumentReport();
 
+// The serial sheet of a sale or return, step by step; each runs only when the
+// one before answered true. The caller sets sdpcTxTp, sdpcDocNo and
+// sdpcAccount (after sdpc_ResetParams). Serials are read under the shared
+// stock branch into vQrySerials; false when there are none (nothing prints,
+// no audit row) or the read failed (shown).
+bool sp_ReadSerials();
+// The serial table under sdpcSerTable in the serial sheet's layout.
+bool sp_CreateSerialTable();
+// One row per serial read: the sale's number, date and account, or the
+// return's; the name recorded for the sale. False when a row failed (shown).
+bool sp_WriteSerialLines();
+// Audit row, then the report "INVSER" over the serial table (dataset 1).
+bool sp_PrintSerialSheet();
+
 // Where reports run; sr_RunReport by default. Tests install a spy.
 extern std::function<void(const QString& modCode, const QString& repName)> sdpc_RunReport;

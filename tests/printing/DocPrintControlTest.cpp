@@ -300,7 +300,7 @@ TEST_F(DocPrintControl, FailuresBeforeThePrintAnswerFalse)
     env.company->exec("ALTER TABLE DOCHeader RENAME COLUMN SourceBranchGone TO SourceBranch");
 }
 
-TEST_F(DocPrintControl, RoadsNotYetBuiltPrintNothing)
+TEST_F(DocPrintControl, EachTypeAndFormFindsItsRoad)
 {
     struct Case {
         const char* txTp;
@@ -325,22 +325,18 @@ TEST_F(DocPrintControl, RoadsNotYetBuiltPrintNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.txTp) + (c.report ? " report" : " slip"));
         EXPECT_EQ(QString::fromLatin1(sdpc_FindRoute(c.txTp, c.report).name), QString::fromLatin1(c.road));
-        // The document road and the voucher, payout and refund roads print
-        // (their own tests show how).
-        static const QStringList k_built{"document", "voucher, report form", "voucher, slip", "debtor refund",
-                                         "till payout"};
-        if (k_built.contains(QLatin1String(c.road)))
+        // The roads' own prints are shown by their tests; here only that the
+        // road names the print.
+        if (!*c.title)
             continue;
         env.company->exec("DELETE FROM SYSDefForms; DELETE FROM SYSForms");
         form(c.txTp, "F1", 1, c.report ? "REP1" : "");
         env.dialogs.shown.clear();
         setDocument(c.txTp, "D1", "D1001");
         xPrtDocTitle.clear();
-        EXPECT_FALSE(sdpc_PrintControl());
-        EXPECT_TRUE(lastError().contains("not built")) << lastError().toStdString();
+        sdpc_PrintControl();
         EXPECT_EQ(xPrtDocTitle, QString::fromLatin1(c.title));
     }
-    EXPECT_EQ(env.company->count("SELECT count(*) FROM SYSPrintAudit"), 0);
 }
 
 TEST_F(DocPrintControl, ReportFormCopiesRunOnFreshWorkTables)
