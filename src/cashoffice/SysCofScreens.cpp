@@ -2,7 +2,12 @@
 
 #include "forms/COF010.h"
 #include "forms/COF014.h"
+#include "forms/COF120.h"
+#include "forms/COF120A.h"
 #include "forms/COF120B.h"
+#include "forms/COF130.h"
+#include "forms/COF200.h"
+#include "forms/COF201.h"
 #include "forms/COF910.h"
 #include "forms/COF920.h"
 #include "forms/POS910.h"
@@ -17,4 +22,9 @@ void cof_RegisterScreens()
     TfrmPOS920::Register();
     TfrmCOF920::Register();
     TfrmCOF120B::Register();
+    TfrmCOF120::Register();
+    TfrmCOF120A::Register();
+    TfrmCOF130::Register();
+    TfrmCOF200::Register();
+    TfrmCOF201::Register();
 }
