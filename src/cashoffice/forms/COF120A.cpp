@@ -95,8 +95,8 @@ TfrmCOF120A::TfrmCOF120A(QWidget* parent) : TEntryDialog(parent)
     edDTOUser->setObjectName("edDTOUser");
 
     StatusBar = new TStatusBar(this);
-    StatusBar->AddPanel(QString(), 380);
     StatusBar->AddPanel(kScreen, 70);
+    StatusBar->AddPanel(QString(), 380);
 
     auto* v = new QVBoxLayout(this);
     v->addLayout(bar);
@@ -180,7 +180,7 @@ void TfrmCOF120A::ExtractData()
                            static_cast<QWidget*>(edSupervisor), static_cast<QWidget*>(edAmount),
                            static_cast<QWidget*>(dxSave), static_cast<QWidget*>(dxCurrency)})
             w->setEnabled(false);
-        sg_StatusMessage("Info", QStringLiteral("The cash-office day is closed: read only"), StatusBar, 0);
+        sg_StatusMessage("Info", QStringLiteral("The cash-office day is closed: read only"), StatusBar, 1);
     }
 }
 
@@ -204,14 +204,14 @@ void TfrmCOF120A::edAmountEnter()
 
 void TfrmCOF120A::refuse(const QString& text, QWidget* focus)
 {
-    sg_StatusMessage("Error", text, StatusBar, 0);
+    sg_StatusMessage("Error", text, StatusBar, 1);
     if (focus)
         focus->setFocus();
 }
 
 void TfrmCOF120A::dxSaveClick()
 {
-    sg_ClearStatusMessage(StatusBar, 0);
+    sg_ClearStatusMessage(StatusBar, 1);
     if (m_readOnly)
         return;
     TPayoutEdit e;

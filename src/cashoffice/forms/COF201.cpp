@@ -106,8 +106,8 @@ TfrmCOF201::TfrmCOF201(QWidget* parent) : TEntryDialog(parent)
     });
 
     StatusBar = new TStatusBar(this);
-    StatusBar->AddPanel(QString(), 360);
     StatusBar->AddPanel(kScreen, 70);
+    StatusBar->AddPanel(QString(), 360);
 
     auto* v = new QVBoxLayout(this);
     v->addLayout(bar);
@@ -146,7 +146,7 @@ void TfrmCOF201::FormShow()
         dxUnselectAll->setEnabled(false);
         dxCurrency->setEnabled(false);
         dxSave->setText(QStringLiteral("Delete  [F10]"));
-        sg_StatusMessage("Error", QStringLiteral("PRESS [F10] to DELETE"), StatusBar, 0);
+        sg_StatusMessage("Error", QStringLiteral("PRESS [F10] to DELETE"), StatusBar, 1);
     }
 }
 
@@ -235,14 +235,14 @@ void TfrmCOF201::SelectAll(bool tick)
 
 void TfrmCOF201::refuse(const QString& text, QWidget* focus)
 {
-    sg_StatusMessage("Error", text, StatusBar, 0);
+    sg_StatusMessage("Error", text, StatusBar, 1);
     if (focus)
         focus->setFocus();
 }
 
 void TfrmCOF201::dxSaveClick()
 {
-    sg_ClearStatusMessage(StatusBar, 0);
+    sg_ClearStatusMessage(StatusBar, 1);
     if (xFunction == 3) {
         if (!sg_AskYesNo(kTitle, QStringLiteral("Process Deposit ?")))
             return;
