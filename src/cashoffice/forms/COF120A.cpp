@@ -48,8 +48,10 @@ TfrmCOF120A::TfrmCOF120A(QWidget* parent) : TEntryDialog(parent)
 
     auto* g = new QGridLayout;
     int row = 0;
-    const auto line = [&](const QString& caption, const char* name, bool typing) {
-        g->addWidget(new QLabel(caption, this), row, 0);
+    QLabel* caption = nullptr;
+    const auto line = [&](const QString& text, const char* name, bool typing) {
+        caption = new QLabel(text, this);
+        g->addWidget(caption, row, 0);
         auto* e = new QLineEdit(this);
         e->setObjectName(name);
         e->setReadOnly(!typing);
@@ -65,6 +67,7 @@ TfrmCOF120A::TfrmCOF120A(QWidget* parent) : TEntryDialog(parent)
     edPayDate = line(QStringLiteral("Payout Date"), "edPayDate", false);
     edPayTime = line(QStringLiteral("Time"), "edPayTime", false);
     edAccount = line(QStringLiteral("Account No."), "edAccount", false);
+    lblAccount = caption;
     edPayee = line(QStringLiteral("Pay To"), "edPayee", true);
     edDetails = line(QStringLiteral("Details"), "edDetails", true);
     edReference = line(QStringLiteral("Doc.No / Reference"), "edReference", true);
@@ -173,6 +176,7 @@ void TfrmCOF120A::ExtractData()
     edVATAmount->setVisible(sPayoutVATInd != QLatin1String("N"));
     const bool account = m_row.glAcNo == QLatin1String("SUPPAY") || m_row.glAcNo == QLatin1String("DEBPAY");
     edAccount->setVisible(account);
+    lblAccount->setVisible(account);
     m_readOnly = cpo_DayClosed(m_row.branch, m_row.payDate);
     if (m_readOnly) {
         for (QWidget* w : {static_cast<QWidget*>(cmbPayoutCode), static_cast<QWidget*>(edPayee),

@@ -8,6 +8,7 @@
 #include "SysFormParts.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QToolButton;
 class TAmountBox;
@@ -24,6 +25,7 @@ public:
     QComboBox* cmbPayoutCode;
     QLineEdit *edPayDate, *edPayTime, *edPayee, *edDetails, *edReference, *edSupervisor, *edAccount, *edVATRate;
     QLineEdit *edDTODate, *edDTOTime, *edDTOUser, *edDTOMacID;
+    QLabel* lblAccount;
     TAmountBox *edAmount, *edVATAmount;
     QToolButton *dxSave, *dxExit, *dxCurrency;
     TStatusBar* StatusBar;
