@@ -247,3 +247,18 @@ TEST_F(Deposit, AFailedPickupReadIsReportedAsSuch)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Deposit, TheDemoDayHasSomethingToShow)
+{
+    env.loadDemo();
+    const QString today = env.company->scalar("SELECT to_char(current_date, 'YYYY/MM/DD')");
+    const TDepositSummary s = dep_ReadSummary(today);
+    ASSERT_TRUE(s.found);
+    EXPECT_DOUBLE_EQ(s.available, 12386.25);
+    EXPECT_EQ(dep_OutstandingCheques().cheques.size(), 3);
+    EXPECT_EQ(rows("SELECT count(*) FROM POSCOFPayOuts WHERE PayDate = " + vt_Text(today)), 4);
+}
+
+} // namespace
