@@ -438,3 +438,43 @@ TEST_F(DisbursementScreen, ReTransmitAsksFirst)
 }
 
 } // namespace
+
+namespace {
+
+class FailedReads : public coftest::CashOfficeTest {};
+
+TEST_F(FailedReads, EachListReportsItsTableAndGoesOn)
+{
+    struct Case {
+        const char* name;
+        const char* breakIt;
+        std::function<QWidget*()> open;
+        const char* message;
+        const char* routine;
+    };
+    const Case cases[] = {
+        {"deposits", "ALTER TABLE POSCOFDeposits RENAME COLUMN DepositDate TO Gone",
+         [] { return new TfrmCOF200; }, "SQL Error on Table: POSCOFDeposits :-", "BuildGrid"},
+        {"control row", "ALTER TABLE POSCOFControl RENAME COLUMN Payouts TO Gone",
+         [] { return new TfrmCOF200; }, "SQL Error on Table: PosCOFControl :-", "GetMasterTillValues"},
+        {"payouts", "ALTER TABLE POSCOFPayOuts RENAME COLUMN PayDate TO Gone",
+         [] { return new TfrmCOF120; }, "SQL Error on Table: POSCOFPAYOUTS :-", "BuildGrid"},
+        {"till payouts", "ALTER TABLE POSPayOuts RENAME COLUMN Paytime TO Gone",
+         [] { return new TfrmCOF130; }, "SQL Error on Table: POSPayOuts :-", "BuildGrid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.company->exec(QString("BEGIN; ") + c.breakIt + "; COMMIT");
+        TDialogAnswerer answers;
+        std::unique_ptr<QWidget> w(c.open());
+        w->show();
+        ASSERT_EQ(answers.count("ERROR"), 1);
+        EXPECT_TRUE(answers.last().field("xMessage").startsWith(QString("\r") + c.message + "\r"))
+            << answers.last().field("xMessage").toStdString();
+        EXPECT_EQ(answers.last().field("xRoutine"), c.routine);
+        const QString undo = QString(c.breakIt).replace(" TO Gone", "").replace("COLUMN ", "COLUMN Gone TO ");
+        env.company->exec(undo);
+    }
+}
+
+} // namespace
