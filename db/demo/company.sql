@@ -357,3 +357,51 @@ VALUES ('01', '01', 'POSCSH', 'CSH000201', 'CASH', 1, 'S', 'CEM50', '', 'Cement 
        ('01', '01', 'POSASL', 'ASL000301', 'ANV001', 1, 'S', 'CEM50', '', 'Cement 50kg', 2, 92, 80, 92, 160, 184, 24),
        ('01', '01', 'POSASL', 'ASL000301', 'ANV001', 2, 'S', 'NAIL75', '', 'Wire nails 75mm (1kg)', 2, 13.8, 12, 13.8,
         24, 27.6, 3.6);
+
+-- Cash office payouts and bank deposits: the payout codes, today's control
+-- row, the cash office's payouts and an ATM return, till payouts in and out,
+-- yesterday's deposit and the pickups since, so that the payout, till
+-- disbursement and deposit screens and their recon have a day to show.
+INSERT INTO SYSParameter (CO, Branch, ModCode, UserCode, ParamNo, ParamValue) VALUES ('01', '', '', '', 9, 'S');
+INSERT INTO SYSCodeMaster (CO, CodeType, Code, Description, GLAccNo, AllowVAT) VALUES
+    ('01', 'POSCPC', 'HO', 'Head office expenses', 6100, 'Y'),
+    ('01', 'POSCPC', 'CLEAN', 'Cleaning materials', 6120, 'Y'),
+    ('01', 'POSCPC', 'WAGES', 'Casual wages', 6200, 'N'),
+    ('01', 'POSCPC', 'ATM', 'ATM cash', 8400, 'N');
+INSERT INTO POSCOFControl (CO, Branch, TranDate, Openfloat, Cash, Cheques, Payouts, Deposits, DTODate, DTOTime,
+                           DTOUser, DTOMacID)
+VALUES ('01', '01', to_char(current_date, 'YYYY/MM/DD'), 2000, 6850.50, 6170.75, 635, 0,
+        to_char(current_date, 'YYYY/MM/DD'), '07:00:00', 'DEMO', 'COF-PC');
+INSERT INTO POSCOFPayOuts (CO, Branch, COFTillNo, DocNo, TxTp, PayoutCode, PayDate, PayTime, Payee, Details,
+                           Reference, Supervisor, Amount, VATAmount, GLAcNo, SAPGLAcNo, DTODate, DTOTime, DTOUser,
+                           DTOMacID)
+VALUES ('01', '01', 'C01', 'CP000101', 'POSCOP', 'HO', to_char(current_date, 'YYYY/MM/DD'), '09:15:00',
+        'Joe''s Plumbing', 'Burst pipe in the store room', 'INV-778', 'MANAGER', 345, 45, 'MANPAY', '',
+        to_char(current_date, 'YYYY/MM/DD'), '09:15:00', 'DEMO', 'COF-PC'),
+       ('01', '01', 'C01', 'CP000102', 'POSCOP', 'CLEAN', to_char(current_date, 'YYYY/MM/DD'), '10:40:00',
+        'Sparkle Supplies', 'Floor cleaner', 'SS-2291', 'MANAGER', 115, 15, 'SUPPAY', 'SPA001',
+        to_char(current_date, 'YYYY/MM/DD'), '10:40:00', 'DEMO', 'COF-PC'),
+       ('01', '01', 'C01', 'CP000103', 'POSCOP', 'WAGES', to_char(current_date, 'YYYY/MM/DD'), '12:00:00',
+        'Peter Nkosi', 'Casual packer', 'W-14', 'MANAGER', 175, 0, 'MANPAY', '',
+        to_char(current_date, 'YYYY/MM/DD'), '12:00:00', 'DEMO', 'COF-PC'),
+       ('01', '01', 'C01', 'CR000021', 'COFATM', 'ATM', to_char(current_date, 'YYYY/MM/DD'), '13:30:00',
+        'ATM 1', 'Cash back from the ATM', 'ATM-0617', 'MANAGER', 1200, 0, 'ATMRTN', '',
+        to_char(current_date, 'YYYY/MM/DD'), '13:30:00', 'DEMO', 'COF-PC');
+INSERT INTO POSPayOuts (CO, Branch, TillNo, CashupNo, DocNo, TxTp, PayoutCode, PayDate, Paytime, Payee, Details,
+                        Reference, Supervisor, Amount, VATAmount, GLAcNo, DTODate, DTOTime, DTOUser, DTOMacID)
+VALUES ('01', '01', 'T01', 1, 'T01-PO0031', 'POSDBP', 'CASHOUT', to_char(current_date, 'YYYY/MM/DD'), '11:05:00',
+        'Cash office', 'Cash transfer out', '', 'MANAGER', 500, 0, 'CASHOUT',
+        to_char(current_date, 'YYYY/MM/DD'), '11:05:00', 'TILL', 'TILL-PC'),
+       ('01', '01', 'T01', 1, 'T01-PO0032', 'POSDSR', 'CASHIN', to_char(current_date, 'YYYY/MM/DD'), '12:20:00',
+        'Till 1', 'Change for the till', '', 'MANAGER', 200, 0, 'CASHIN',
+        to_char(current_date, 'YYYY/MM/DD'), '12:20:00', 'TILL', 'TILL-PC');
+INSERT INTO POSCOFDeposits (CO, Branch, COFTillNo, DepositDate, DepositTime, DepositSlipNo, Reference, Cash, Cheques,
+                            DTODate, DTOTime, DTOUser, DTOMacID)
+VALUES ('01', '01', '', to_char(current_date - 1, 'YYYY/MM/DD'), '16:00:00', 'DS-2212', 'FNB-0612', 5400, 0,
+        to_char(current_date - 1, 'YYYY/MM/DD'), '16:00:00', 'DEMO', 'COF-PC');
+INSERT INTO POSTillPickUps (CO, Branch, TillNo, CashupNo, PickUpDate, PickUpTime, Cash, CashOfficeTill, COFTillNo,
+                            DTODate, DTOTime, DTOUser, DTOMacID)
+VALUES ('01', '01', 'T01', 1, to_char(current_date, 'YYYY/MM/DD'), '10:30:00', 1500, 'C01', 'C01',
+        to_char(current_date, 'YYYY/MM/DD'), '10:30:00', 'DEMO', 'COF-PC'),
+       ('01', '01', 'T01', 1, to_char(current_date, 'YYYY/MM/DD'), '14:45:00', 950.50, 'C01', 'C01',
+        to_char(current_date, 'YYYY/MM/DD'), '14:45:00', 'DEMO', 'COF-PC');

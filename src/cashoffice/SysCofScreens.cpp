@@ -8,7 +8,12 @@
 #include "forms/COF060.h"
 #include "forms/COF070.h"
 #include "forms/COF070A.h"
+#include "forms/COF120.h"
+#include "forms/COF120A.h"
 #include "forms/COF120B.h"
+#include "forms/COF130.h"
+#include "forms/COF200.h"
+#include "forms/COF201.h"
 #include "forms/COF910.h"
 #include "forms/COF920.h"
 #include "forms/POS910.h"
@@ -29,4 +34,9 @@ void cof_RegisterScreens()
     TfrmPOS920::Register();
     TfrmCOF920::Register();
     TfrmCOF120B::Register();
+    TfrmCOF120::Register();
+    TfrmCOF120A::Register();
+    TfrmCOF130::Register();
+    TfrmCOF200::Register();
+    TfrmCOF201::Register();
 }

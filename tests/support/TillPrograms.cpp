@@ -208,6 +208,20 @@ void TillPrograms::cofPickup(const QString& cofTillNo, const QString& date, cons
     m_db.exec(s.Text());
 }
 
+void TillPrograms::tillPickup(const QString& tillNo, const QString& date, const QString& time, double cash)
+{
+    TInsertSQL s("POSTillPickUps");
+    s.Add("CO", vt_Text(m_co));
+    s.Add("Branch", vt_Text(m_branch));
+    s.Add("TillNo", vt_Text(tillNo));
+    s.Add("CashupNo", vt_Integer(m_cashup.value(tillNo)));
+    s.Add("PickUpDate", vt_Text(date));
+    s.Add("PickUpTime", vt_Text(time));
+    s.Add("Cash", vt_Amount(cash));
+    addStamp(s, date, time);
+    m_db.exec(s.Text());
+}
+
 int TillPrograms::voucher(const QString& voucherNo, const QString& tillNo, const QString& docTxTp, double amount,
                           const QString& dateCreated, const QString& status)
 {

@@ -76,6 +76,10 @@ public:
     // A currency and its rate on a date.
     void currencyRate(const QString& code, const QString& name, const QString& date, double rate);
 
+    // A pickup that a till's own pickup program wrote (cash only), stamped
+    // at its moment.
+    void tillPickup(const QString& tillNo, const QString& date, const QString& time, double cash);
+
     // The master row of a till as it stands.
     TTillState readTill(const QString& tillNo) const;
 

@@ -1,0 +1,365 @@
+#include "SysCofDeposits.h"
+
+#include "DataQuery.h"
+#include "DataUQOR.h"
+#include "SysCurrencySplit.h"
+#include "SysFuncGlobal.h"
+#include "SysMoney.h"
+#include "SysSQLBuild.h"
+#include "SysSession.h"
+
+#include <pqxx/pqxx>
+
+using namespace qor;
+
+namespace {
+
+std::string utf8(const QString& s) { return s.toUtf8().toStdString(); }
+QString text(const pqxx::field& f) { return f.is_null() ? QString() : QString::fromUtf8(f.c_str()); }
+double amount(const pqxx::field& f) { return f.is_null() ? 0 : f.as<double>(); }
+QString serverText(const std::exception& e) { return QString::fromUtf8(e.what()).trimmed(); }
+
+// Thrown inside a unit of work to roll it back with a message.
+struct TRefusal {
+    QString text;
+};
+
+void setAudit(TUpdateSQL& u)
+{
+    u.Set("DTODate", vt_Text(sg_GetDate(0)));
+    u.Set("DTOTime", vt_Text(sg_GetTime()));
+    u.Set("DTOUser", vt_Text(xUserCode));
+    u.Set("DTOMacID", vt_Text(xComputerName, 20));
+}
+
+TDepositRow depositOf(const pqxx::row& r)
+{
+    TDepositRow d;
+    d.found = true;
+    d.recID = r["RecID"].as<int>();
+    d.cofTillNo = text(r["COFTillNo"]);
+    d.date = text(r["DepositDate"]);
+    d.time = text(r["DepositTime"]);
+    d.slipNo = text(r["DepositSlipNo"]);
+    d.reference = text(r["Reference"]);
+    d.cash = amount(r["Cash"]);
+    d.cheques = amount(r["Cheques"]);
+    d.dtoDate = text(r["DTODate"]);
+    d.dtoTime = text(r["DTOTime"]);
+    d.dtoUser = text(r["DTOUser"]);
+    d.dtoMacID = text(r["DTOMacID"]);
+    return d;
+}
+
+TChequeList readCheques(const QString& sql, const QStringList& params)
+{
+    TChequeList out;
+    try {
+        for (const auto& r : qData->Corvane.Read(sql, params)) {
+            TDepositCheque c;
+            c.recID = r["RecID"].as<int>();
+            c.cheqDate = text(r["CheqDate"]);
+            c.cheqNo = text(r["CheqNo"]);
+            c.cheqBank = text(r["CheqBank"]);
+            c.cheqName = text(r["CheqName"]);
+            c.cheqAccNo = text(r["CheqAccNo"]);
+            c.phone = text(r["Phone"]);
+            c.idNo = text(r["IDNo"]);
+            c.amount = amount(r["Amount"]);
+            out.cheques << c;
+        }
+    } catch (const std::exception& e) {
+        out.error = serverText(e);
+    }
+    return out;
+}
+
+// The control row of the deposit's day moved by what the deposit banks
+// (sign +1) or gives back (sign -1); exactly one row must change.
+void moveControl(pqxx::work& tx, const QString& date, double banked, int sign)
+{
+    TUpdateSQL u(QStringLiteral("POSCOFControl"));
+    u.Set("Deposits", QStringLiteral("Deposits ") + (sign > 0 ? "+ " : "- ") + vt_Amount(banked));
+    setAudit(u);
+    u.Where("CO", vt_Text(xCO));
+    u.Where("Branch", vt_Text(xBranch));
+    u.Where("TranDate", vt_Text(date));
+    const auto changed = tx.exec(utf8(u.Text())).affected_rows();
+    if (changed == 0)
+        throw TRefusal{"no cash-office control row for " + date};
+    if (changed != 1)
+        throw TRefusal{"more than one cash-office control row for " + date};
+}
+
+const QString kDepositColumns = QStringLiteral(
+    "RecID, COFTillNo, DepositDate, DepositTime, DepositSlipNo, Reference, Cash, Cheques, DTODate, DTOTime, "
+    "DTOUser, DTOMacID");
+
+} // namespace
+
+TDepositSummary dep_ReadSummary(const QString& date)
+{
+    TDepositSummary s;
+    try {
+        const pqxx::result r = qData->Corvane.Read(
+            QStringLiteral("SELECT Cash, Cheques, Deposits, Payouts FROM POSCOFControl WHERE CO = $1 AND "
+                           "Branch = $2 AND TranDate = $3 ORDER BY RecID LIMIT 1"),
+            {xCO, xBranch, date});
+        if (r.empty())
+            return s;
+        s.found = true;
+        s.cash = amount(r[0]["Cash"]);
+        s.cheques = amount(r[0]["Cheques"]);
+        s.deposits = amount(r[0]["Deposits"]);
+        s.payouts = amount(r[0]["Payouts"]);
+        s.tillTotal = sg_RoundTo(2, s.cash + s.cheques);
+        s.available = sg_RoundTo(2, s.tillTotal - (s.deposits + s.payouts));
+    } catch (const std::exception& e) {
+        s.error = serverText(e);
+    }
+    return s;
+}
+
+QString dep_ListSQL(const QString& date)
+{
+    return "SELECT * FROM POSCOFDeposits WHERE CO = " + vt_Text(xCO) + " AND Branch = " + vt_Text(xBranch) +
+           " AND DepositDate = " + vt_Text(date) + " ORDER BY DepositTime, RecID";
+}
+
+TChequeList dep_OutstandingCheques()
+{
+    return readCheques(QStringLiteral("SELECT * FROM POSCheqMst WHERE CO = $1 AND Branch = $2 AND "
+                                      "COALESCE(DepositDate, '') = '' ORDER BY TranDate DESC, RecID DESC"),
+                       {xCO, xBranch});
+}
+
+TChequeList dep_DepositCheques(const QString& date, const QString& slipNo)
+{
+    return readCheques(QStringLiteral("SELECT * FROM POSCheqMst WHERE CO = $1 AND Branch = $2 AND DepositDate = $3 "
+                                      "AND DepositSlipNo = $4 ORDER BY TranDate DESC, RecID DESC"),
+                       {xCO, xBranch, date, slipNo});
+}
+
+double dep_TickedTotal(const QList<TDepositCheque>& cheques)
+{
+    double total = 0;
+    for (const TDepositCheque& c : cheques)
+        if (c.ticked)
+            total += c.amount;
+    return sg_RoundTo(2, total);
+}
+
+TDepositCheck dep_Check(const TDepositInput& in)
+{
+    if (in.date.trimmed().isEmpty())
+        return {QStringLiteral("Enter the Deposit Date"), QStringLiteral("date")};
+    if (in.slipNo.trimmed().isEmpty())
+        return {QStringLiteral("Enter the Deposit Slip Number"), QStringLiteral("slip")};
+    if (in.reference.trimmed().isEmpty())
+        return {QStringLiteral("Enter the Deposit Reference Number"), QStringLiteral("reference")};
+    if (sg_SameAmount(in.cash, 0) && sg_SameAmount(dep_TickedTotal(in.cheques), 0))
+        return {QStringLiteral("Deposit total CANNOT be Zero"), QStringLiteral("cash")};
+    return {};
+}
+
+TDepositResult dep_SaveDeposit(const TDepositInput& in)
+{
+    TDepositResult out;
+    const TDepositCheck check = dep_Check(in);
+    if (!check.refusal.isEmpty()) {
+        out.error = check.refusal;
+        return out;
+    }
+    const QString slipNo = in.slipNo.trimmed();
+    const double cash = sg_RoundTo(2, in.cash);
+    const double cheques = dep_TickedTotal(in.cheques);
+    try {
+        pqxx::work tx(qData->Corvane.Raw());
+        const pqxx::result used = tx.exec_params(
+            "SELECT RecID FROM POSCOFDeposits WHERE CO = $1 AND Branch = $2 AND DepositDate = $3 AND "
+            "DepositSlipNo = $4",
+            utf8(xCO), utf8(xBranch), utf8(in.date), utf8(slipNo));
+        if (!used.empty())
+            throw TRefusal{"Deposit Slip Number " + slipNo + " is already used on " + in.date};
+
+        TInsertSQL ins(QStringLiteral("POSCOFDeposits"));
+        ins.Add("CO", vt_Text(xCO));
+        ins.Add("Branch", vt_Text(xBranch));
+        ins.Add("COFTillNo", vt_Text(QString()));
+        ins.Add("DepositDate", vt_Text(in.date));
+        ins.Add("DepositTime", vt_Text(in.time));
+        ins.Add("DepositSlipNo", vt_Text(slipNo, 20));
+        ins.Add("Reference", vt_Text(in.reference.trimmed(), 20));
+        ins.Add("Cash", vt_Amount(cash));
+        ins.Add("Cheques", vt_Amount(cheques));
+        for (const char* t : {"Tender1Amount", "Tender2Amount", "Tender3Amount", "Tender4Amount"})
+            ins.Add(t, vt_Amount(0));
+        ins.Add("DTODate", vt_Text(sg_GetDate(0)));
+        ins.Add("DTOTime", vt_Text(sg_GetTime()));
+        ins.Add("DTOUser", vt_Text(xUserCode));
+        ins.Add("DTOMacID", vt_Text(xComputerName, 20));
+        out.recID = tx.exec(utf8(ins.Text() + QStringLiteral(" RETURNING RecID")))[0][0].as<int>();
+
+        moveControl(tx, in.date, sg_RoundTo(2, cash + cheques), +1);
+
+        for (const TDepositCheque& c : in.cheques) {
+            if (!c.ticked)
+                continue;
+            TUpdateSQL u(QStringLiteral("POSCheqMst"));
+            u.Set("DepositDate", vt_Text(in.date));
+            u.Set("Status", vt_Text("P"));
+            u.Set("DepositSlipNo", vt_Text(slipNo, 20));
+            u.Where("RecID", vt_Integer(c.recID));
+            u.Where("CO", vt_Text(xCO));
+            u.Where("Branch", vt_Text(xBranch));
+            u.Where("COALESCE(DepositDate, '')", vt_Text(QString()));
+            if (tx.exec(utf8(u.Text())).affected_rows() != 1)
+                throw TRefusal{"Cheque " + c.cheqNo.trimmed() + " was banked by another user"};
+        }
+
+        if (in.capture) {
+            const TSplitTransaction key{xCOFTillNo, QStringLiteral("COFDEP"), 0, slipNo, in.date, in.time};
+            for (const QString& s : ccy_SaveStatements(*in.capture, key, TSplitSave::NewTransaction))
+                tx.exec(utf8(s));
+        }
+        tx.commit();
+        out.done = true;
+    } catch (const TRefusal& r) {
+        out = TDepositResult{};
+        out.error = r.text;
+    } catch (const std::exception& e) {
+        out = TDepositResult{};
+        out.error = QStringLiteral("SQL Error\r") + serverText(e);
+    }
+    return out;
+}
+
+TDepositRow dep_ReadDeposit(int recID)
+{
+    TDepositRow d;
+    try {
+        const pqxx::result r = qData->Corvane.Read(
+            "SELECT " + kDepositColumns + " FROM POSCOFDeposits WHERE RecID = $1::integer AND CO = $2 AND Branch = $3",
+            {QString::number(recID), xCO, xBranch});
+        if (!r.empty())
+            d = depositOf(r[0]);
+    } catch (const std::exception& e) {
+        d.error = serverText(e);
+    }
+    return d;
+}
+
+TDepositRow dep_FindDeposit(const QString& slipNo, const QString& date, const QString& time)
+{
+    TDepositRow d;
+    try {
+        const pqxx::result r = qData->Corvane.Read(
+            "SELECT " + kDepositColumns +
+                " FROM POSCOFDeposits WHERE CO = $1 AND Branch = $2 AND DepositDate = $3 AND DepositTime = $4 AND "
+                "DepositSlipNo = $5 ORDER BY RecID LIMIT 1",
+            {xCO, xBranch, date, time, slipNo});
+        if (!r.empty())
+            d = depositOf(r[0]);
+    } catch (const std::exception& e) {
+        d.error = serverText(e);
+    }
+    return d;
+}
+
+QString dep_CurrencyLinesDelete(const TDepositRow& d)
+{
+    // Slip number and date name one deposit of the branch; its time and
+    // type complete the lines' key.
+    return "DELETE FROM POSCOFTillCCYTxans WHERE CO = " + vt_Text(xCO) + " AND Branch = " + vt_Text(xBranch) +
+           " AND TxTp = 'COFDEP' AND DocNo = " + vt_Text(d.slipNo) + " AND TranDate = " + vt_Text(d.date) +
+           " AND TranTime = " + vt_Text(d.time);
+}
+
+TDepositResult dep_DeleteDeposit(int recID)
+{
+    TDepositResult out;
+    try {
+        pqxx::work tx(qData->Corvane.Raw());
+        const pqxx::result gone = tx.exec_params(
+            "DELETE FROM POSCOFDeposits WHERE RecID = $1 AND CO = $2 AND Branch = $3 RETURNING " +
+                utf8(kDepositColumns),
+            recID, utf8(xCO), utf8(xBranch));
+        if (gone.size() != 1)
+            throw TRefusal{QStringLiteral("Deposit already deleted")};
+        const TDepositRow d = depositOf(gone[0]);
+        if (ccy_SplitActive())
+            tx.exec(utf8(dep_CurrencyLinesDelete(d)));
+        moveControl(tx, d.date, sg_RoundTo(2, d.cash + d.cheques), -1);
+        if (!sg_SameAmount(d.cheques, 0)) {
+            TUpdateSQL u(QStringLiteral("POSCheqMst"));
+            u.Set("DepositDate", vt_Text(QString()));
+            u.Set("Status", vt_Text("O"));
+            u.Set("DepositSlipNo", vt_Text(QString()));
+            u.Where("CO", vt_Text(xCO));
+            u.Where("Branch", vt_Text(xBranch));
+            u.Where("DepositDate", vt_Text(d.date));
+            u.Where("DepositSlipNo", vt_Text(d.slipNo));
+            tx.exec(utf8(u.Text()));
+        }
+        tx.commit();
+        out.done = true;
+        out.recID = recID;
+    } catch (const TRefusal& r) {
+        out.error = r.text;
+    } catch (const std::exception& e) {
+        out.error = QStringLiteral("SQL Error\r") + serverText(e);
+    }
+    return out;
+}
+
+TRecon dep_ReadRecon(const QString& slipNo, const QString& date, const QString& time)
+{
+    TRecon out;
+    try {
+        const pqxx::result self = qData->Corvane.Read(
+            "SELECT " + kDepositColumns +
+                " FROM POSCOFDeposits WHERE CO = $1 AND Branch = $2 AND DepositDate = $3 AND DepositTime = $4 AND "
+                "DepositSlipNo = $5 ORDER BY RecID LIMIT 1",
+            {xCO, xBranch, date, time, slipNo});
+        if (self.empty())
+            return out;
+        out.deposit = depositOf(self[0]);
+        const QString stamp = out.deposit.dtoDate + " " + out.deposit.dtoTime;
+        // Stamps are "yyyy/mm/dd HH:mm:ss" texts: their byte order is their
+        // time order.
+        const pqxx::result prev = qData->Corvane.Read(
+            "SELECT " + kDepositColumns +
+                " FROM POSCOFDeposits WHERE CO = $1 AND Branch = $2 AND RecID <> $3::integer AND "
+                "(COALESCE(DTODate, '') || ' ' || COALESCE(DTOTime, '')) < $4 "
+                "ORDER BY DTODate DESC, DTOTime DESC, RecID DESC LIMIT 1",
+            {xCO, xBranch, QString::number(out.deposit.recID), stamp});
+        if (prev.empty())
+            return out;
+        out.previous = depositOf(prev[0]);
+    } catch (const std::exception& e) {
+        out.errorNo = QStringLiteral("000-002");
+        out.error = QStringLiteral("SQL Error on Table: POSCOFDeposits\r") + serverText(e);
+        return out;
+    }
+    try {
+        const pqxx::result p = qData->Corvane.Read(
+            QStringLiteral("SELECT TillNo, SUM(Cash) AS Cash FROM POSTillPickups WHERE CO = $1 AND Branch = $2 AND "
+                           "(PickUpDate || ' ' || PickUpTime) > $3 AND (PickUpDate || ' ' || PickUpTime) <= $4 "
+                           "GROUP BY TillNo ORDER BY TillNo"),
+            {xCO, xBranch, out.previous.dtoDate + " " + out.previous.dtoTime,
+             out.deposit.dtoDate + " " + out.deposit.dtoTime});
+        for (const auto& r : p) {
+            const TReconTill t{text(r["TillNo"]), amount(r["Cash"])};
+            out.tills << t;
+            out.put += t.cash;
+        }
+    } catch (const std::exception& e) {
+        out.errorNo = QStringLiteral("000-003");
+        out.error = QStringLiteral("SQL Error on Table: POSTillPickups :-\r") + serverText(e);
+        return out;
+    }
+    out.put = sg_RoundTo(2, out.put);
+    out.difference = sg_RoundTo(2, out.deposit.cash - out.put);
+    out.found = true;
+    return out;
+}
