@@ -41,7 +41,7 @@ using namespace qor;
 
 namespace {
 
-constexpr int kFixtureVersion = 1;
+constexpr int kFixtureVersion = 2;
 
 QString fixtureName() { return QStringLiteral("bench_sales_stats_v%1").arg(kFixtureVersion); }
 

@@ -13,11 +13,11 @@ RETURNS double precision
 LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
 DECLARE
     d     integer := least(abs(decimals), 20);
+    p     double precision;
+    x     double precision;
+    f     double precision;
     n     numeric;
-    a     numeric;
-    point integer;
     s     numeric;
-    f     numeric;
     r     numeric;
 BEGIN
     IF value = 0 THEN
@@ -26,23 +26,28 @@ BEGIN
     IF value = 'NaN'::float8 OR value = 'Infinity'::float8 OR value = '-Infinity'::float8 THEN
         RETURN value;
     END IF;
-    n := value::numeric;
-    a := abs(n);
-    -- digits before the decimal point; for |n| < 1, minus the zeros after it
-    IF a >= 1 THEN
-        point := length(trunc(a)::text);
-    ELSE
-        point := -length(substring(a::text FROM '^0\.(0*)'));
+    -- Most values lie well clear of a tie: the scaled double tells the
+    -- direction, and the whole number over the power of ten is the double
+    -- nearest the rounded decimal. Near a tie, or near the 15th digit, the
+    -- decimal form decides.
+    p := power(10::float8, d);
+    IF abs(value) < 0.999999 * power(10::float8, 14 - d) THEN
+        x := value * p;
+        f := x - floor(x);
+        IF abs(f - 0.5) > abs(x) * 1e-12 + 1e-9 THEN
+            RETURN (CASE WHEN f > 0.5 THEN ceil(x) ELSE floor(x) END) / p + 0.0;
+        END IF;
     END IF;
-    IF point + d >= 15 THEN
+    n := value::numeric;
+    -- the last decimal lies beyond the 15 significant digits: nothing to round
+    IF abs(n) >= power(10::numeric, 14 - d) THEN
         RETURN value;
     END IF;
     s := n * power(10::numeric, d);
-    f := floor(s);
-    IF s - f > 0.5 OR (s - f = 0.5 AND mod(f, 2) <> 0) THEN
-        r := f + 1;
+    IF abs(s - trunc(s)) = 0.5 THEN
+        r := 2 * round(s / 2);
     ELSE
-        r := f;
+        r := round(s);
     END IF;
     IF r = 0 THEN
         RETURN 0;

@@ -115,9 +115,14 @@ bool sst_ReadDayTotals(const TBranchStatsInput& in, QHash<QString, TDayBranchTot
                        const QString& routine)
 {
     // One grouped read over the range: the figures of one read per day and
-    // branch, for the trading branches of the category (or the one branch).
+    // branch, for the trading branches of the category (or the one branch),
+    // each branch's days read along the statistics index.
     TQuery q(QStringLiteral("qryDailyTotals"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT TranDate, SourceBranch, COUNT(*) AS SlipCnt,")
+    q.SQL << QStringLiteral("SELECT d.*, b.Branch AS SourceBranch")
+          << QStringLiteral("  FROM (SELECT Branch FROM SysBranch WHERE CO = $1 AND TradingBranch = 'Y'")
+          << QStringLiteral("           AND ($4 = '*ALL*' OR Branch = $4) AND ") + categoryCondition(in.Category, 5) + ") b"
+          << QStringLiteral(" CROSS JOIN LATERAL (")
+          << QStringLiteral("SELECT TranDate, COUNT(*) AS SlipCnt,")
           << netSum("TotalExcl", "TotalExcl") + "," << netSum("TotalVAT", "TotalVAT") + ","
           << netSum("TotalIncl", "TotalIncl") + "," << netSum("TotalCostExcl", "TotalCostExcl") + ","
           << netSum("TotalCostIncl", "TotalCostIncl") + "," << netSum("Profit", "Profit") + ","
@@ -125,13 +130,10 @@ bool sst_ReadDayTotals(const TBranchStatsInput& in, QHash<QString, TDayBranchTot
           << netSum("TotalRebAmnt", "TotalRebAmnt") + "," << netSum("DocDiscount", "TotalDiscount") + ","
           << netSum("RoundingDown", "RoundingDown") + "," << netSum("RoundingUp", "RoundingUp") + ","
           << netSum("DetailLines", "DetailLines")
-          << QStringLiteral("  FROM DOCHeader")
-          << QStringLiteral(" WHERE CO = $1 AND TranDate BETWEEN $2 AND $3")
-          << QStringLiteral("   AND TxTp IN ('POSCSH', 'POSASL', 'POSCSR', 'POSART')")
-          << QStringLiteral("   AND ($4 = '*ALL*' OR SourceBranch = $4)")
-          << QStringLiteral("   AND SourceBranch IN (SELECT Branch FROM SysBranch WHERE CO = $1 AND TradingBranch = 'Y'")
-          << QStringLiteral("                           AND ") + categoryCondition(in.Category, 5) + ")"
-          << QStringLiteral(" GROUP BY TranDate, SourceBranch");
+          << QStringLiteral("  FROM DOCHeader h")
+          << QStringLiteral(" WHERE h.CO = $1 AND h.SourceBranch = b.Branch AND h.TranDate BETWEEN $2 AND $3")
+          << QStringLiteral("   AND h.TxTp IN ('POSCSH', 'POSASL', 'POSCSR', 'POSART')")
+          << QStringLiteral(" GROUP BY TranDate) d");
     q.Params << xCO << in.FromDate << in.ToDate << in.Branch.trimmed();
     if (in.Category != QLatin1String("*ALL*"))
         q.Params << in.Category;

@@ -268,6 +268,9 @@ void TfrmPOS020::BuildGrid()
         sg_SetCursor(QStringLiteral("RESET"));
         return;
     }
+    // The grid copies its source on every change: fill the rows while it
+    // is detached, then show them at once.
+    grdLines->SetSourceModel(nullptr);
     clearGrid();
     sDoExit = false;
     const bool cost = xAllowViewCost == QLatin1String("Y");
@@ -299,6 +302,7 @@ void TfrmPOS020::BuildGrid()
             << amount(r.Discount) << amount(r.RoundUp) << amount(r.RoundDown) << amount(r.Rounding());
         m_rows.appendRow(row);
     }
+    grdLines->SetSourceModel(&m_rows);
     showTotals(out.Totals);
     // Columns the user may not see are hidden and left out of the export.
     for (int c : {int(colCostExcl), int(colCostIncl)})
