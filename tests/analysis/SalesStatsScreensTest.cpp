@@ -443,6 +443,19 @@ TEST_F(SalesStatsScreens, LineStatsOpensAnItemWindowPerRow)
     EXPECT_EQ(column(windows[1]->cxGrid1, "TxTp"), (QStringList{"POSCSR", "POSART"}));
     EXPECT_EQ(xStatusText[1], "Extract Complete - Rows Displayed : 2");
     keepShot(windows[0], "POS022");
+
+    // the enquiries hand the row over; their screens open nothing while
+    // they are not registered
+    windows[0]->cxGrid1->SetCurrentSourceRow(1);
+    windows[0]->ItemStats();
+    EXPECT_EQ((QStringList{xRetStr[1], xRetStr[2], xRetStr[3], xRetStr[4]}),
+              (QStringList{"ITEMA", "Item A", "N - Normal Item", "01"}));
+    windows[0]->DebtorSales();
+    EXPECT_TRUE(xRetBool[1]);
+    EXPECT_EQ((QStringList{xRetStr[1], xRetStr[2], xRetStr[3], xRetStr[4]}),
+              (QStringList{"ITEMA", "Item A", "2024/03/01", "2024/03/01"}));
+    EXPECT_EQ(smdi_Screens().size(), 2);
+    xRetBool[1] = false;
     smdi_CloseAllForms();
     smdi_SetArea(nullptr);
 }
