@@ -2,6 +2,9 @@
 
 #include "SysMessages.h"
 #include "SysScreen.h"
+#include "forms/POS020.h"
+#include "forms/POS021.h"
+#include "forms/POS022.h"
 #include "forms/POS050.h"
 #include "forms/POS050A.h"
 #include "forms/POS050B.h"
@@ -10,6 +13,20 @@
 
 void ana_RegisterScreens()
 {
+    // Branch sales statistics, the branch day view (modal, handed the
+    // cells of a day row as the fields xCell0 to xCell18) and the item
+    // statistics (a new child window each time).
+    scr_Register(QStringLiteral("POS020"), [] { return new TfrmPOS020; });
+    scr_Register(QStringLiteral("POS022"), [] { return new TfrmPOS022; });
+    dlg_RegisterScreen(QStringLiteral("POS021"), [](const TDialogRequest& r) {
+        QStringList cells;
+        for (int c = 0; c < 19; ++c)
+            cells << r.field(QStringLiteral("xCell%1").arg(c));
+        TfrmPOS021 f(cells, QApplication::activeWindow());
+        if (f.Load())
+            f.exec();
+        return TDialogAnswer{};
+    });
     // Salesrep commissions: the run list, the run screen (modal) and the
     // run view (a new child window each time).
     scr_Register(QStringLiteral("POS050"), [] { return new TfrmPOS050; });

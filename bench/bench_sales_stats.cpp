@@ -1,0 +1,236 @@
+// The branch sales statistics on a year of a company's trading: the branch
+// statistics (TfrmPOS020) over the year and all branches, beside the old way
+// of one read per day and branch, and the item statistics "Sales && Returns"
+// (TfrmPOS022) of one branch over the year. Each figure is the median of
+// five runs after a warm-up, from the start of the extract to the filled
+// grid.
+//
+// The fixture: six branches (five trading, one head office), 20,000 items,
+// 1,000 debtors, 20 reps, 400,000 document headers over 365 days (about 220
+// per trading branch and day; 70 % POSCSH, 22 % POSASL, 5 % POSCSR, 3 %
+// POSART; audit times 07:00 to 19:59) with five lines each, the headers'
+// totals the sums of their lines. All made by INSERT ... SELECT over
+// generate_series with values from a hash of the row number, so every build
+// holds the same data, then VACUUM ANALYZE. It is built once per cluster
+// into the template database bench_sales_stats_v<version> and kept there;
+// raise kFixtureVersion whenever the fixture or the schema it is read
+// through changes, and the next run builds it afresh.
+//
+// Uses the test cluster (CORVANE_TEST_PG*) or starts its own (which then
+// goes with the run, and the fixture with it).
+#include "SysFuncGlobal.h"
+#include "SysGrid.h"
+#include "SysSession.h"
+#include "TestEnv.h"
+#include "TestSession.h"
+#include "forms/POS020.h"
+#include "forms/POS022.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QRadioButton>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <pqxx/pqxx>
+#include <vector>
+
+using namespace qor;
+
+namespace {
+
+constexpr int kFixtureVersion = 2;
+
+QString fixtureName() { return QStringLiteral("bench_sales_stats_v%1").arg(kFixtureVersion); }
+
+std::string conninfo(const QString& db)
+{
+    const testdb::Server& s = testdb::server();
+    return QStringLiteral("host=%1 port=%2 user=%3 dbname=%4").arg(s.host, s.port, s.user, db).toStdString();
+}
+
+void adminExec(const QString& sql)
+{
+    pqxx::connection c(conninfo("postgres"));
+    pqxx::nontransaction tx(c);
+    tx.exec(sql.toStdString());
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The fixture's statements; h(x) is a stable hash of a row number.
+const char* const kFill[] = {
+    "CREATE FUNCTION pg_temp.h(x bigint) RETURNS bigint LANGUAGE sql IMMUTABLE AS"
+    " $$ SELECT abs(hashint8(x)::bigint) $$",
+    "DELETE FROM SYSBranch",
+    "INSERT INTO SYSBranch (CO, Branch, ShortName, BRName, TradingBranch, BranchCategory, DisplaySeq) VALUES"
+    " ('01', 'HO', 'Head Office', 'Head Office', 'Y', 'H', 0),"
+    " ('01', '01', 'Branch 01', 'Branch 01', 'Y', 'C', 1), ('01', '02', 'Branch 02', 'Branch 02', 'Y', 'C', 2),"
+    " ('01', '03', 'Branch 03', 'Branch 03', 'Y', 'C', 3), ('01', '04', 'Branch 04', 'Branch 04', 'Y', 'E', 4),"
+    " ('01', '05', 'Branch 05', 'Branch 05', 'Y', 'E', 5)",
+    "INSERT INTO STKMaster (CO, Branch, StockType, StockCode, LinkCode, Description1)"
+    " SELECT '01', 'HO', 'P', 'S' || lpad(i::text, 5, '0'), '', 'Item ' || i FROM generate_series(0, 19999) i",
+    "INSERT INTO DEBMaster (CO, Branch, Account, Name)"
+    " SELECT '01', 'HO', 'D' || lpad(i::text, 4, '0'), 'Debtor ' || i FROM generate_series(0, 999) i",
+    "INSERT INTO SYSSalesReps (CO, Branch, RepCode, RepName)"
+    " SELECT '01', b, 'R' || lpad(i::text, 2, '0'), 'Rep ' || i FROM generate_series(0, 19) i,"
+    " unnest(ARRAY['01', '02', '03', '04', '05']) b",
+    // the lines: header n (0 .. 399,999) has lines n*5 .. n*5+4
+    "CREATE TEMP TABLE bench_hdr AS"
+    " SELECT n, lpad(((n % 5) + 1)::text, 2, '0') AS branch,"
+    "        to_char(date '2024-01-01' + ((n / 5) % 365)::integer, 'YYYY/MM/DD') AS trandate,"
+    "        CASE WHEN pg_temp.h(n) % 100 < 70 THEN 'POSCSH' WHEN pg_temp.h(n) % 100 < 92 THEN 'POSASL'"
+    "             WHEN pg_temp.h(n) % 100 < 97 THEN 'POSCSR' ELSE 'POSART' END AS txtp,"
+    "        pg_temp.h(n + 7000000) AS k"
+    "   FROM generate_series(0, 399999) n",
+    "INSERT INTO DOCDetails (CO, Branch, SourceBranch, TxTp, TillNo, DocNo, Account, TranDate, LineNo, StockCode,"
+    "                        LinkCode, Description1, Units, Quantity, LinkQty, PriceExcl, CostExcl, LineTotalExcl,"
+    "                        LineVAT, LineTotalIncl, TotalCostExcl, TotalCostIncl, Profit, RebAmnt, SalesRep)"
+    " SELECT '01', h.branch, h.branch, h.txtp, '1', 'B' || h.n,"
+    "        CASE WHEN h.txtp IN ('POSASL', 'POSART') THEN 'D' || lpad((h.k % 1000)::text, 4, '0') END,"
+    "        h.trandate, l + 1, 'S' || lpad((pg_temp.h(h.n * 5 + l) % 20000)::text, 5, '0'), '',"
+    "        'Item ' || (pg_temp.h(h.n * 5 + l) % 20000), 1, v.qty, v.qty, v.price, v.cost, v.qty * v.price,"
+    "        round((v.qty * v.price * 0.15)::numeric, 2)::float8,"
+    "        v.qty * v.price + round((v.qty * v.price * 0.15)::numeric, 2)::float8,"
+    "        v.qty * v.cost, round((v.qty * v.cost * 1.15)::numeric, 2)::float8, v.qty * (v.price - v.cost),"
+    "        CASE WHEN pg_temp.h(h.n * 5 + l + 9000000) % 10 = 0 THEN 0.25 ELSE 0 END,"
+    "        'R' || lpad((h.k % 20)::text, 2, '0')"
+    "   FROM bench_hdr h CROSS JOIN generate_series(0, 4) l"
+    "   CROSS JOIN LATERAL (SELECT (1 + pg_temp.h(h.n * 5 + l + 3000000) % 5)::float8 AS qty,"
+    "                              (100 + pg_temp.h(h.n * 5 + l + 5000000) % 9900) / 100.0::float8 AS price,"
+    "                              round(((100 + pg_temp.h(h.n * 5 + l + 5000000) % 9900) / 100.0 * 0.7)::numeric,"
+    "                                    2)::float8 AS cost) v",
+    "INSERT INTO DOCHeader (CO, Branch, SourceBranch, TxTp, TillNo, DocNo, Account, TranDate, TranTime, SalesRep,"
+    "                       TotalExcl, TotalVAT, TotalIncl, TotalTaxable, TotalCostExcl, TotalCostIncl, Profit,"
+    "                       TotalRebAmnt, RoundingUp, RoundingDown, DetailLines, DTODate, DTOTime)"
+    " SELECT '01', h.branch, h.branch, h.txtp, '1', d.DocNo, d.Account, h.trandate,"
+    "        to_char(time '07:00' + (h.k % 46800) * interval '1 second', 'HH24:MI:SS'), d.SalesRep,"
+    "        d.excl, d.vat, d.incl, d.excl, d.cost, d.costincl, d.profit, d.reb,"
+    "        CASE WHEN h.k % 3 = 0 THEN 0.01 ELSE 0 END, CASE WHEN h.k % 3 = 1 THEN 0.02 ELSE 0 END, d.lines,"
+    "        h.trandate, to_char(time '07:00' + (h.k % 46800) * interval '1 second', 'HH24:MI:SS')"
+    "   FROM (SELECT DocNo, min(Account) AS Account, min(SalesRep) AS SalesRep, sum(LineTotalExcl) AS excl,"
+    "                sum(LineVAT) AS vat, sum(LineTotalIncl) AS incl, sum(TotalCostExcl) AS cost,"
+    "                sum(TotalCostIncl) AS costincl, sum(Profit) AS profit, sum(RebAmnt * Quantity) AS reb,"
+    "                count(*) AS lines"
+    "           FROM DOCDetails WHERE CO = '01' GROUP BY DocNo) d"
+    "   JOIN bench_hdr h ON 'B' || h.n = d.DocNo",
+};
+
+// Builds the fixture into its template database unless the cluster holds
+// it already; older versions are dropped.
+void ensureFixture()
+{
+    {
+        pqxx::connection c(conninfo("postgres"));
+        pqxx::nontransaction tx(c);
+        if (!tx.exec_params("SELECT 1 FROM pg_database WHERE datname = $1", fixtureName().toStdString()).empty())
+            return;
+        for (const auto& row : tx.exec("SELECT datname FROM pg_database WHERE datname LIKE 'bench\\_sales\\_stats\\_%'")) {
+            adminExec(QStringLiteral("ALTER DATABASE %1 IS_TEMPLATE false").arg(row[0].c_str()));
+            adminExec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(row[0].c_str()));
+        }
+    }
+    std::printf("building the fixture %s (once per cluster) ...\n", qPrintable(fixtureName()));
+    std::fflush(stdout);
+    QElapsedTimer t;
+    t.start();
+    adminExec("CREATE DATABASE bench_sales_stats_build TEMPLATE corvane_tmpl_company");
+    {
+        pqxx::connection c(conninfo("bench_sales_stats_build"));
+        pqxx::nontransaction tx(c);
+        for (const char* s : kFill)
+            tx.exec(s);
+        tx.exec("VACUUM ANALYZE");
+    }
+    adminExec("ALTER DATABASE bench_sales_stats_build RENAME TO " + fixtureName());
+    adminExec("ALTER DATABASE " + fixtureName() + " IS_TEMPLATE true");
+    std::printf("built in %.1f s\n", t.elapsed() / 1000.0);
+}
+
+template <typename F>
+std::vector<double> timeIt(int rounds, F&& f)
+{
+    f();   // warm-up
+    std::vector<double> ms;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+
+    TestEnv::Options o;
+    o.till = false;
+    TestEnv env(o);
+    env.common->pinBusinessDate("2024/12/31");
+    ensureFixture();
+    const testdb::Server& s = testdb::server();
+    env.qData.CloseDB_QOR();
+    env.qData.ConnectDB_QOR("PG", s.host + "," + s.port, fixtureName(), s.user, "", "N");
+    TestSession session;
+    xBranchCategory = "H";
+    xAllowViewCost = "Y";
+    xAllowViewProfit = "Y";
+
+    // the branch statistics over the year and every branch
+    TfrmPOS020 pos020;
+    pos020.show();
+    pos020.edFromDate->setDate(QDate(2024, 1, 1));
+    pos020.edToDate->setDate(QDate(2024, 12, 30));
+    const std::vector<double> grouped = timeIt(rounds, [&] { pos020.Extract(); });
+    const int rows = pos020.grdLines->RecordCount();
+
+    // the old way: one read per day and branch
+    pqxx::connection direct(conninfo(fixtureName()));
+    const std::vector<double> perDay = timeIt(rounds, [&] {
+        pqxx::nontransaction tx(direct);
+        for (QDate d(2024, 1, 1); d <= QDate(2024, 12, 30); d = d.addDays(1))
+            for (const char* b : {"01", "02", "03", "04", "05"})
+                tx.exec_params(
+                    "SELECT TranDate, COUNT(*) AS SlipCnt,"
+                    " SUM(CASE WHEN TxTp IN ('POSCSH','POSASL') THEN TotalExcl ELSE 0 END)"
+                    " - SUM(CASE WHEN TxTp IN ('POSCSR','POSART') THEN TotalExcl ELSE 0 END) AS TotalExcl,"
+                    " SUM(CASE WHEN TxTp IN ('POSCSH','POSASL') THEN TotalIncl ELSE 0 END)"
+                    " - SUM(CASE WHEN TxTp IN ('POSCSR','POSART') THEN TotalIncl ELSE 0 END) AS TotalIncl,"
+                    " SUM(CASE WHEN TxTp IN ('POSCSH','POSASL') THEN Profit ELSE 0 END)"
+                    " - SUM(CASE WHEN TxTp IN ('POSCSR','POSART') THEN Profit ELSE 0 END) AS Profit"
+                    " FROM DocHeader WHERE CO = '01' AND SourceBranch = $1 AND TranDate = $2"
+                    " AND TxTp IN ('POSCSH','POSASL','POSCSR','POSART') GROUP BY TranDate ORDER BY TranDate",
+                    b, d.toString("yyyy/MM/dd").toStdString());
+    });
+
+    // the item statistics of one branch over the year, sales and returns
+    xRetStr[1] = "2024/01/01";
+    xRetStr[2] = "01";
+    xRetStr[3] = "Branch 01";
+    TfrmPOS022 pos022;
+    pos022.show();
+    pos022.Timer1->stop();
+    pos022.edToDate->setDate(QDate(2024, 12, 30));
+    pos022.rbALL->setChecked(true);
+    const std::vector<double> items = timeIt(rounds, [&] { pos022.Extract(); });
+
+    std::printf("POS020 year x all branches (%d rows): median %.0f ms  [one read per day and branch: median %.0f ms]\n",
+                rows, median(grouped), median(perDay));
+    std::printf("POS022 Sales && Returns, one branch, year (%d rows): median %.0f ms\n", pos022.sRows,
+                median(items));
+    const bool ok = median(grouped) <= 1000 && median(items) <= 2000;
+    std::printf("%s (targets: POS020 <= 1000 ms, POS022 <= 2000 ms)\n", ok ? "within targets" : "OVER TARGET");
+    return ok ? 0 : 1;
+}
