@@ -145,7 +145,7 @@ TPickupTill tpu_ReadTill(const QString& tillNo)
     for (const TRowDef& d : defs) {
         if (!d.shown)
             continue;
-        TTenderRow r;
+        TPickupTenderRow r;
         r.code = QString::fromLatin1(d.code);
         r.label = d.label;
         r.takings = t[d.column].as<double>();
@@ -155,10 +155,10 @@ TPickupTill tpu_ReadTill(const QString& tillNo)
     return out;
 }
 
-TPickupDraw tpu_DrawOf(const QList<TTenderRow>& rows)
+TPickupDraw tpu_DrawOf(const QList<TPickupTenderRow>& rows)
 {
     TPickupDraw d;
-    for (const TTenderRow& r : rows) {
+    for (const TPickupTenderRow& r : rows) {
         if (r.code == QLatin1String("CA")) {
             d.cash = r.draw;
             d.notes = r.notes;

@@ -38,7 +38,7 @@ struct TVoucherCheck {
 TVoucherCheck tpu_CheckVoucher(const QString& entry, const QList<TPickupVoucher>& list);
 
 // One tender row of the capture grid ("Tx" is its code).
-struct TTenderRow {
+struct TPickupTenderRow {
     QString code, label;
     double takings = 0, pickups = 0, draw = 0, notes = 0, coins = 0;
     double balance() const { return takings - pickups; }
@@ -54,13 +54,13 @@ struct TPickupTill {
     QString tillNo, name, status, statusText;
     double openFloat = 0, closeFloat = 0;
     int cashupNo = 0;
-    QList<TTenderRow> rows;
+    QList<TPickupTenderRow> rows;
 };
 TPickupTill tpu_ReadTill(const QString& tillNo);
 
 // What the rows draw, by their codes; the cash row also gives the notes and
 // coins.
-TPickupDraw tpu_DrawOf(const QList<TTenderRow>& rows);
+TPickupDraw tpu_DrawOf(const QList<TPickupTenderRow>& rows);
 
 struct TPickupRequest {
     QString tillNo;

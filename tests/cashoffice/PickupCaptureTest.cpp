@@ -49,7 +49,7 @@ protected:
     static QStringList codes(const TfrmCOF014& f)
     {
         QStringList out;
-        for (const TTenderRow& r : f.Rows())
+        for (const TPickupTenderRow& r : f.Rows())
             out << r.code;
         return out;
     }
@@ -132,7 +132,7 @@ TEST_F(PickupCapture, DrawNowRulesKeepTheFooterAndTheSplitTrue)
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
         s.act();
-        const TTenderRow& r = f->Rows()[cash];
+        const TPickupTenderRow& r = f->Rows()[cash];
         EXPECT_EQ(r.draw, s.cashDraw);
         EXPECT_EQ(r.notes, s.notes);
         EXPECT_EQ(r.coins, s.coins);

@@ -106,7 +106,7 @@ void TfrmCOF011::BuildGrid()
     lblCloseFloat->setText(money(m_till.closeFloat));
     lblCashupNo->setText(QString::number(m_till.cashupNo));
 
-    const QList<TTenderRow>& rows = m_till.rows;
+    const QList<TPickupTenderRow>& rows = m_till.rows;
     grdValues->setRowCount(int(rows.size()) + 1);
     double takings = 0, pickups = 0, balance = 0;
     for (int i = 0; i < rows.size(); ++i) {

@@ -172,7 +172,7 @@ void TfrmCOF014::BuildGrid()
 double TfrmCOF014::DrawTotal() const
 {
     double t = 0;
-    for (const TTenderRow& r : m_rows)
+    for (const TPickupTenderRow& r : m_rows)
         t += r.draw;
     return t;
 }
@@ -183,7 +183,7 @@ void TfrmCOF014::showRows()
     grdValues->setRowCount(int(m_rows.size()) + 1);
     double takings = 0, pickups = 0, balance = 0;
     for (int i = 0; i < m_rows.size(); ++i) {
-        const TTenderRow& r = m_rows[i];
+        const TPickupTenderRow& r = m_rows[i];
         grdValues->setItem(i, ColTender, cell(r.label, false));
         grdValues->setItem(i, ColTakings, cell(money(r.takings), true));
         grdValues->setItem(i, ColPickups, cell(money(r.pickups), true));
@@ -224,7 +224,7 @@ void TfrmCOF014::KeyDraw(int row, double amount)
 {
     if (row < 0 || row >= m_rows.size())
         return;
-    TTenderRow& r = m_rows[row];
+    TPickupTenderRow& r = m_rows[row];
     r.draw = amount < 0 || !sg_IsAmount(amount) ? 0 : amount;
     if (r.code == QLatin1String("CA") && !sg_SameAmount(r.draw, r.notes + r.coins)) {
         r.notes = 0;
@@ -235,7 +235,7 @@ void TfrmCOF014::KeyDraw(int row, double amount)
 
 void TfrmCOF014::SplitCash(double notes, double coins)
 {
-    for (TTenderRow& r : m_rows) {
+    for (TPickupTenderRow& r : m_rows) {
         if (r.code == QLatin1String("CA")) {
             r.draw = notes + coins;
             r.notes = notes;
@@ -251,7 +251,7 @@ void TfrmCOF014::SplitCash(double notes, double coins)
 
 void TfrmCOF014::ApplyCurrencySplit(double localTotal)
 {
-    for (TTenderRow& r : m_rows) {
+    for (TPickupTenderRow& r : m_rows) {
         if (r.code == QLatin1String("CA")) {
             r.draw = localTotal;
             r.notes = localTotal;
@@ -276,7 +276,7 @@ void TfrmCOF014::SetVouchers(const QList<TPickupVoucher>& list)
         total += list[i].amount;
     }
     grdVouchers->setItem(int(list.size()), 3, cell(money(total), true));
-    for (TTenderRow& r : m_rows)
+    for (TPickupTenderRow& r : m_rows)
         if (r.code == QLatin1String("VC"))
             r.draw = total;
     showRows();
@@ -290,7 +290,7 @@ void TfrmCOF014::dxSplitCashClick()
         pnlSplit->hide();
         return;
     }
-    for (const TTenderRow& r : m_rows)
+    for (const TPickupTenderRow& r : m_rows)
         if (r.code == QLatin1String("CA")) {
             edNotes->setText(money(r.notes).remove(QLatin1Char(' ')));
             edCoins->setText(money(r.coins).remove(QLatin1Char(' ')));

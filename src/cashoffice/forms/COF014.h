@@ -35,7 +35,7 @@ public:
     void FormShow();
     void BuildGrid();
     const TPickupTill& Till() const { return m_till; }
-    const QList<TTenderRow>& Rows() const { return m_rows; }
+    const QList<TPickupTenderRow>& Rows() const { return m_rows; }
     const QList<TPickupVoucher>& Vouchers() const { return m_vouchers; }
     // The footer of "DRAW NOW".
     double DrawTotal() const;
@@ -64,7 +64,7 @@ private:
     void showRows();
     void cellEdited(int row, int column);
     TPickupTill m_till;
-    QList<TTenderRow> m_rows;
+    QList<TPickupTenderRow> m_rows;
     QList<TPickupVoucher> m_vouchers;
     bool m_filling = false;
 };
