@@ -354,8 +354,7 @@ TEST_F(Records, BalanceChecksReportTheLastFailureAndStampTheRow)
     TDebBalance b;
     for (const auto& s : sessions) {
         SCOPED_TRACE(s.what);
-        xUserCode = s.user;
-        xComputerName = s.computer;
+        testSwitchSession({.user = s.user, .computer = s.computer});
         b.Prepare();
         b.zCO = b.zBranch = "01";
         EXPECT_EQ(b.GenerateSQL(), "4 - Accounting Period is Blank") << "the period wins over the account";

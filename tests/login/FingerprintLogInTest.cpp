@@ -10,6 +10,7 @@
 #include "SysSession.h"
 #include "SysStatusBar.h"
 #include "TestEnv.h"
+#include "TestSession.h"
 #include "forms/CMN999C.h"
 #include "forms/CMN999D.h"
 
@@ -53,7 +54,7 @@ protected:
         xServiceKey.clear();
         xDefaultUserPswd.clear();
         xBDDeviceName.clear();
-        xComputerName = "FINGER-PC";
+        testSwitchSession({.computer = "FINGER-PC"});
         xEXEDescription = "CORVANE : Point of Sale";
         xEXEVersion = "1.0.0";
         xSessionName = "01-01";
