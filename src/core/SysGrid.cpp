@@ -416,32 +416,34 @@ std::vector<quint32> TSysGridModel::sortRanks(int column, const QVector<int>& ro
         !(byShownText && numeric)) {
         // Numbers that sort as numbers: the rank of a cell is the place of
         // its value among the distinct values in order, NULL before all and
-        // a value that is not a number (NaN) after all.
-        const auto less = [](double a, double b) {
-            if (std::isnan(a) || std::isnan(b))
-                return !std::isnan(a) && std::isnan(b);
-            return a < b;
+        // a value that is not a number (NaN) after all. Each value becomes a
+        // key that orders as the numbers do (-0 as 0, every NaN one key).
+        const auto keyOf = [](double v) -> quint64 {
+            if (std::isnan(v))
+                return ~quint64(0);
+            if (v == 0)
+                v = 0;
+            const quint64 b = std::bit_cast<quint64>(v);
+            return (b >> 63) ? ~b : b | (quint64(1) << 63);
         };
-        std::vector<double> values;
-        values.reserve(size_t(rows.size()));
+        std::vector<quint64> sorted;
+        sorted.reserve(size_t(rows.size()));
         bool anyNull = false;
         double d = 0;
         for (int r : rows) {
             if (m_store->Number(s, r, &d))
-                values.push_back(d);
+                sorted.push_back(keyOf(d));
             else
                 anyNull = true;
         }
-        std::sort(values.begin(), values.end(), less);
-        values.erase(std::unique(values.begin(), values.end(),
-                                 [&](double a, double b) { return !less(a, b) && !less(b, a); }),
-                     values.end());
+        std::sort(sorted.begin(), sorted.end());
+        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
         const quint32 first = anyNull ? 1 : 0;
         for (int r : rows)
-            ranks[size_t(r)] =
-                m_store->Number(s, r, &d)
-                    ? first + quint32(std::lower_bound(values.begin(), values.end(), d, less) - values.begin())
-                    : 0;
+            ranks[size_t(r)] = m_store->Number(s, r, &d)
+                                   ? first + quint32(std::lower_bound(sorted.begin(), sorted.end(), keyOf(d)) -
+                                                     sorted.begin())
+                                   : 0;
         return ranks;
     }
 
