@@ -106,7 +106,10 @@ void* TGridArena::Take(size_t bytes)
 {
     bytes = (bytes + 63) & ~size_t(63);
     if (m_blocks.empty() || m_blocks.back().Size - m_blocks.back().Used < bytes) {
-        size_t size = std::max({bytes, m_expect, kSmallestBlock, m_blocks.empty() ? 0 : 2 * m_blocks.back().Size});
+        // blocks of a store filled without a count grow by doubling, up to
+        // a large page
+        const size_t grown = m_blocks.empty() ? 0 : std::min(2 * m_blocks.back().Size, kLargePage);
+        size_t size = std::max({bytes, m_expect, kSmallestBlock, grown});
         m_expect = 0;
         void* base = nullptr;
         if (size >= kLargePage) {
@@ -240,7 +243,7 @@ void TGridStore::AppendText(int column, QStringView text)
         // the rest of the rows take about as much text a row as these
         if (m_expected > kSharingSample) {
             c.Offsets.reserve(size_t(m_expected) + 1);
-            c.Pool.reserve(c.Pool.size() / size_t(kSharingSample) * size_t(m_expected) * 9 / 8);
+            c.Pool.reserve(c.Pool.size() * size_t(m_expected) / size_t(kSharingSample) * 9 / 8);
         }
     }
     m_rows = qMax(m_rows, ++c.Count);

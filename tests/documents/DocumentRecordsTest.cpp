@@ -521,8 +521,7 @@ TEST_F(Records, TriggerChecksAndCreationStamp)
     EXPECT_EQ(row["RetryCnt"], "'0'");
 
     // Nobody logged in: the fixed texts. The priority changes nothing.
-    xUserCode.clear();
-    xComputerName.clear();
+    testSwitchSession({.user = QString(), .computer = QString()});
     const QString before = t.zReturnSQL;
     t.Prepare();
     EXPECT_EQ(t.zPriority, 9);
