@@ -364,7 +364,9 @@ void TQuery::readCells(const std::function<void(int, QByteArrayView)>& cell) con
         return;
     for (const auto& row : *m_result) {
         int column = 0;
-        for (auto f = row.begin(); f != row.end(); ++f, ++column) {
+        // the end field made once a row: each one made holds the result
+        const auto end = row.end();
+        for (auto f = row.begin(); f != end; ++f, ++column) {
             if (f->is_null())
                 cell(column, QByteArrayView());
             else

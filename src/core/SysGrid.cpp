@@ -412,13 +412,48 @@ std::vector<quint32> TSysGridModel::sortRanks(int column, const QVector<int>& ro
     if (s < 0 || m_store->Storage(s) == TGridStore::TStorage::Empty)
         return ranks;   // every cell empty
     const bool numeric = m_columns[column].Kind != TGridColumnKind::Text;
+    if (m_store->Storage(s) == TGridStore::TStorage::Number && (numeric || m_store->TypedNumbers(s)) &&
+        !(byShownText && numeric)) {
+        // Numbers that sort as numbers: the rank of a cell is the place of
+        // its value among the distinct values in order, NULL before all and
+        // a value that is not a number (NaN) after all. Each value becomes a
+        // key that orders as the numbers do (-0 as 0, every NaN one key).
+        const auto keyOf = [](double v) -> quint64 {
+            if (std::isnan(v))
+                return ~quint64(0);
+            if (v == 0)
+                v = 0;
+            const quint64 b = std::bit_cast<quint64>(v);
+            return (b >> 63) ? ~b : b | (quint64(1) << 63);
+        };
+        std::vector<quint64> sorted;
+        sorted.reserve(size_t(rows.size()));
+        bool anyNull = false;
+        double d = 0;
+        for (int r : rows) {
+            if (m_store->Number(s, r, &d))
+                sorted.push_back(keyOf(d));
+            else
+                anyNull = true;
+        }
+        std::sort(sorted.begin(), sorted.end());
+        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+        const quint32 first = anyNull ? 1 : 0;
+        for (int r : rows)
+            ranks[size_t(r)] = m_store->Number(s, r, &d)
+                                   ? first + quint32(std::lower_bound(sorted.begin(), sorted.end(), keyOf(d)) -
+                                                     sorted.begin())
+                                   : 0;
+        return ranks;
+    }
 
     std::vector<quint32> code(ranks.size(), 0);   // per row: its distinct cell
     std::vector<SortKey> keys;                    // per distinct cell
     std::vector<QString> texts;                   // texts the keys look at, when not the store's
     if (m_store->Storage(s) == TGridStore::TStorage::Text) {
         const int d = m_store->DistinctCount(s);
-        texts.resize(size_t(d));
+        if (numeric)
+            texts.resize(size_t(d));
         keys.resize(size_t(d) + 1);   // the last one is NULL
         std::vector<bool> used(size_t(d), false);
         for (int r : rows) {
@@ -430,10 +465,12 @@ std::vector<quint32> TSysGridModel::sortRanks(int column, const QVector<int>& ro
         for (int id = 0; id < d; ++id) {
             if (!used[size_t(id)])
                 continue;
-            texts[size_t(id)] = m_store->DistinctText(s, quint32(id));
             SortKey& k = keys[size_t(id)];
-            k.S = texts[size_t(id)];
-            k.Number = numeric && textNumber(texts[size_t(id)], &k.D);
+            k.S = m_store->DistinctView(s, quint32(id));
+            if (numeric) {
+                texts[size_t(id)] = k.S.toString();
+                k.Number = textNumber(texts[size_t(id)], &k.D);
+            }
         }
     } else {
         // numbers: the distinct values of the rows, by their bits

@@ -2,10 +2,14 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -14,11 +18,63 @@ constexpr quint64 kNullKey = ~0ull;
 // sharing them.
 constexpr int kSharingSample = 4096;
 
+// Blocks of this size and above are asked for in large pages.
+constexpr size_t kLargePage = size_t(2) << 20;
+constexpr size_t kSmallestBlock = 4096;
+
+// The common case of the test below, without a conversion either way: at
+// most 15 significant digits, an optional '-' and a '.' between digits, no
+// zero in front of another digit and none at the end of the decimals. Such
+// a text is the shortest form of the double nearest to it, and that double
+// is the quotient of two exact ones. False when the text is not of that
+// shape (which does not say it is no number).
+bool plainNumber(QStringView text, double* out)
+{
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    const bool negative = n > 0 && p[0] == '-';
+    if (negative)
+        ++i;
+    if (i == n || p[i] < '0' || p[i] > '9')
+        return false;
+    if (p[i] == '0' && i + 1 < n && p[i + 1] != '.')
+        return false;   // "012", "00"
+    quint64 mantissa = 0;
+    int digits = 0;     // significant ones
+    int decimals = -1;  // -1: no point yet
+    for (; i < n; ++i) {
+        const char16_t ch = p[i];
+        if (ch == '.') {
+            if (decimals >= 0 || i + 1 == n)
+                return false;
+            decimals = 0;
+            continue;
+        }
+        if (ch < '0' || ch > '9')
+            return false;
+        mantissa = mantissa * 10 + (ch - '0');
+        if (mantissa != 0 && ++digits > 15)
+            return false;
+        if (decimals >= 0 && ++decimals > 22)
+            return false;
+    }
+    if (decimals > 0 && p[n - 1] == '0')
+        return false;   // "12.50"
+    const double d = decimals > 0 ? double(mantissa) / kPowers[decimals] : double(mantissa);
+    *out = negative ? -d : d;
+    return true;
+}
+
 // Whether a text is a finite number written the way it reads back: the
 // shortest digits in plain notation ("12", "500000", "0.00001", "-35.25";
 // not "12.50", "0012", "+5" or "1e+20").
 bool roundTripNumber(QStringView text, double* out)
 {
+    if (plainNumber(text, out))
+        return true;
     const qsizetype n = text.size();
     if (n == 0 || n > 30)
         return false;
@@ -46,6 +102,51 @@ bool roundTripNumber(QStringView text, double* out)
 
 } // namespace
 
+void* TGridArena::Take(size_t bytes)
+{
+    bytes = (bytes + 63) & ~size_t(63);
+    if (m_blocks.empty() || m_blocks.back().Size - m_blocks.back().Used < bytes) {
+        // blocks of a store filled without a count grow by doubling, up to
+        // a large page
+        const size_t grown = m_blocks.empty() ? 0 : std::min(2 * m_blocks.back().Size, kLargePage);
+        size_t size = std::max({bytes, m_expect, kSmallestBlock, grown});
+        m_expect = 0;
+        void* base = nullptr;
+        if (size >= kLargePage) {
+            size = (size + kLargePage - 1) & ~(kLargePage - 1);
+            base = std::aligned_alloc(kLargePage, size);
+            if (base)
+                madvise(base, size, MADV_HUGEPAGE);   // a hint only: small pages if refused
+        } else {
+            size = (size + 63) & ~size_t(63);
+            base = std::aligned_alloc(64, size);
+        }
+        if (!base)
+            throw std::bad_alloc();
+        m_blocks.push_back({static_cast<char*>(base), size, 0});
+    }
+    TBlock& b = m_blocks.back();
+    void* p = b.Base + b.Used;
+    b.Used += bytes;
+    return p;
+}
+
+void TGridArena::Release()
+{
+    for (const TBlock& b : m_blocks)
+        std::free(b.Base);
+    m_blocks.clear();
+    m_expect = 0;
+}
+
+size_t TGridArena::Bytes() const
+{
+    size_t n = 0;
+    for (const TBlock& b : m_blocks)
+        n += b.Size;
+    return n;
+}
+
 QString sgrd_NumberText(double value)
 {
     char buf[400];
@@ -57,6 +158,7 @@ void TGridStore::Clear()
 {
     m_fields.clear();
     m_columns.clear();
+    m_arena.Release();
     m_rows = 0;
     m_expected = 0;
 }
@@ -65,8 +167,13 @@ void TGridStore::SetFields(const QStringList& fields, int expectedRows)
 {
     Clear();
     m_fields = fields;
-    m_columns.resize(size_t(fields.size()));
     m_expected = qMax(0, expectedRows);
+    // room for a number in every cell; text numbers take half of that, and
+    // the rest holds the texts
+    m_arena.Expect(size_t(m_expected) * size_t(fields.size()) * sizeof(double));
+    m_columns.reserve(size_t(fields.size()));
+    for (int i = 0; i < fields.size(); ++i)
+        m_columns.emplace_back(&m_arena);
 }
 
 int TGridStore::FieldIndex(const QString& name) const
@@ -133,6 +240,11 @@ void TGridStore::AppendText(int column, QStringView text)
         c.Shared = false;
         std::vector<quint32>().swap(c.Slots);
         std::vector<quint32>().swap(c.Hashes);
+        // the rest of the rows take about as much text a row as these
+        if (m_expected > kSharingSample) {
+            c.Offsets.reserve(size_t(m_expected) + 1);
+            c.Pool.reserve(c.Pool.size() * size_t(m_expected) / size_t(kSharingSample) * 9 / 8);
+        }
     }
     m_rows = qMax(m_rows, ++c.Count);
 }
@@ -162,9 +274,9 @@ void TGridStore::AppendNumber(int column, double value)
 
 void TGridStore::toText(TColumn& c)
 {
-    std::vector<double> numbers;
+    TCells<double> numbers(c.Numbers.get_allocator());
     numbers.swap(c.Numbers);
-    std::vector<quint64> nulls;
+    TCells<quint64> nulls(c.NullBits.get_allocator());
     nulls.swap(c.NullBits);
     const bool typed = c.Typed;
     c.Storage = TStorage::Text;
@@ -182,7 +294,7 @@ void TGridStore::toText(TColumn& c)
 
 QStringView TGridStore::distinct(const TColumn& c, quint32 id)
 {
-    return QStringView(c.Pool).mid(c.Offsets[id], c.Offsets[id + 1] - c.Offsets[id]);
+    return QStringView(c.Pool.data() + c.Offsets[id], qsizetype(c.Offsets[id + 1] - c.Offsets[id]));
 }
 
 void TGridStore::rehash(TColumn& c, size_t capacity)
@@ -203,7 +315,7 @@ quint32 TGridStore::intern(TColumn& c, QStringView text)
         c.Offsets.push_back(0);
     const quint32 count = quint32(c.Offsets.size() - 1);
     if (!c.Shared) {
-        c.Pool.append(text);
+        c.Pool.insert(c.Pool.end(), text.utf16(), text.utf16() + text.size());
         c.Offsets.push_back(quint32(c.Pool.size()));
         return count;
     }
@@ -228,7 +340,7 @@ quint32 TGridStore::intern(TColumn& c, QStringView text)
             return id;
         s = (s + 1) & mask;
     }
-    c.Pool.append(text);
+    c.Pool.insert(c.Pool.end(), text.utf16(), text.utf16() + text.size());
     c.Offsets.push_back(quint32(c.Pool.size()));
     c.Hashes.push_back(h);
     c.Slots[s] = count + 1;
@@ -248,10 +360,6 @@ void TGridStore::Squeeze()
         }
         std::vector<quint32>().swap(c.Slots);
         std::vector<quint32>().swap(c.Hashes);
-        c.Numbers.shrink_to_fit();
-        c.Ids.shrink_to_fit();
-        c.Offsets.shrink_to_fit();
-        c.Pool.squeeze();
     }
     m_expected = 0;
 }
@@ -327,10 +435,8 @@ QString TGridStore::DistinctText(int column, quint32 id) const
 
 size_t TGridStore::Bytes() const
 {
-    size_t n = 0;
+    size_t n = m_arena.Bytes();
     for (const TColumn& c : m_columns)
-        n += c.Numbers.capacity() * sizeof(double) + c.NullBits.capacity() * 8 + c.Ids.capacity() * 4 +
-             size_t(c.Pool.capacity()) * 2 + c.Offsets.capacity() * 4 + c.Hashes.capacity() * 4 +
-             c.Slots.capacity() * 4;
+        n += c.Hashes.capacity() * 4 + c.Slots.capacity() * 4;
     return n;
 }

@@ -14,8 +14,70 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
+
+// The memory of a store's cell arrays, taken from a few large blocks and
+// given back all at once. A block of a big grid is asked of the system in
+// large pages, so that filling a hundred thousand rows does not stop at
+// every fresh small page of its arrays.
+class TGridArena {
+public:
+    TGridArena() = default;
+    ~TGridArena() { Release(); }
+    TGridArena(const TGridArena&) = delete;
+    TGridArena& operator=(const TGridArena&) = delete;
+
+    // The next block holds at least this many bytes.
+    void Expect(size_t bytes) { m_expect = bytes; }
+    void* Take(size_t bytes);
+    void Release();
+    size_t Bytes() const;
+
+private:
+    struct TBlock {
+        char* Base;
+        size_t Size, Used;
+    };
+    std::vector<TBlock> m_blocks;
+    size_t m_expect = 0;
+};
+
+// Hands out an arena's memory to a vector; without an arena, the heap's.
+// Memory given back to an arena is kept until the arena lets go of all.
+template <class T>
+class TArenaAllocator {
+public:
+    using value_type = T;
+    using propagate_on_container_copy_assignment = std::true_type;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+
+    TArenaAllocator() = default;
+    explicit TArenaAllocator(TGridArena* arena) : Arena(arena) {}
+    template <class U>
+    TArenaAllocator(const TArenaAllocator<U>& other) : Arena(other.Arena)
+    {
+    }
+    T* allocate(size_t n)
+    {
+        return static_cast<T*>(Arena ? Arena->Take(n * sizeof(T)) : ::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, size_t)
+    {
+        if (!Arena)
+            ::operator delete(p);
+    }
+    template <class U>
+    bool operator==(const TArenaAllocator<U>& other) const
+    {
+        return Arena == other.Arena;
+    }
+
+    TGridArena* Arena = nullptr;
+};
 
 class TGridStore {
 public:
@@ -61,21 +123,31 @@ public:
     int DistinctCount(int column) const;
     quint32 Id(int column, int row) const { return m_columns[column].Ids[size_t(row)]; }
     QString DistinctText(int column, quint32 id) const;
+    // The same without a copy: valid until the store changes.
+    QStringView DistinctView(int column, quint32 id) const { return distinct(m_columns[size_t(column)], id); }
 
     // Heap bytes the store holds (for benchmarks).
     size_t Bytes() const;
 
 private:
+    template <class T>
+    using TCells = std::vector<T, TArenaAllocator<T>>;
     struct TColumn {
+        explicit TColumn(TGridArena* arena)
+            : Numbers(TArenaAllocator<double>(arena)), NullBits(TArenaAllocator<quint64>(arena)),
+              Ids(TArenaAllocator<quint32>(arena)), Pool(TArenaAllocator<char16_t>(arena)),
+              Offsets(TArenaAllocator<quint32>(arena))
+        {
+        }
         TStorage Storage = TStorage::Empty;
         bool Typed = false;
         bool Shared = true;              // Text storage: equal texts share one entry
         int Count = 0;
-        std::vector<double> Numbers;
-        std::vector<quint64> NullBits;   // Number storage: a set bit is a NULL (empty when none)
-        std::vector<quint32> Ids;        // Text storage: NullId for NULL
-        QString Pool;                    // the distinct texts back to back
-        std::vector<quint32> Offsets;    // text i is Pool[Offsets[i], Offsets[i + 1])
+        TCells<double> Numbers;
+        TCells<quint64> NullBits;        // Number storage: a set bit is a NULL (empty when none)
+        TCells<quint32> Ids;             // Text storage: NullId for NULL
+        TCells<char16_t> Pool;           // the distinct texts back to back
+        TCells<quint32> Offsets;         // text i is Pool[Offsets[i], Offsets[i + 1])
         std::vector<quint32> Hashes;     // of each distinct text (filling)
         std::vector<quint32> Slots;      // open-addressing table of id + 1 (filling)
     };
@@ -85,6 +157,7 @@ private:
     static void setNull(TColumn& c, int row);
     static QStringView distinct(const TColumn& c, quint32 id);
 
+    TGridArena m_arena;   // first: it outlives the columns
     QStringList m_fields;
     std::vector<TColumn> m_columns;
     int m_rows = 0;

@@ -122,7 +122,7 @@ TEST_F(AccessRights, CheckPassesRefusesOrAsksForOverride)
 
 TEST_F(AccessRights, SingleOverrideRules)
 {
-    xUserCode = "ZOE";   // the requesting user
+    testSwitchSession({.user = "ZOE"});   // the requesting user
     const struct {
         const char *code, *pswd;
         int accessNo;
@@ -144,14 +144,14 @@ TEST_F(AccessRights, SingleOverrideRules)
         EXPECT_EQ(o.status, QString::fromLatin1(c.status)) << c.code;
     }
     EXPECT_EQ(env.dialogs.count("ERROR"), 2);
-    xUserCode = "CAT";
+    testSwitchSession({.user = "CAT"});
     EXPECT_EQ(ovr_SingleProceed("CAT", "CATPW", "POS", 17).kind, TOverrideOutcome::Refused)
         << "a user cannot confirm their own request";
 }
 
 TEST_F(AccessRights, DoubleOverrideRules)
 {
-    xUserCode = "ZOE";
+    testSwitchSession({.user = "ZOE"});
     EXPECT_EQ(ovr_VerifyDouble("2", "CAT", "CATPW", "CAT ", "POS", 18).status, "Both Supervisor Codes cannot be the same");
     EXPECT_EQ(ovr_VerifyDouble("2", "cat", "CATPW", "CAT", "POS", 18).status, "Both Supervisor Codes cannot be the same");
     EXPECT_EQ(ovr_VerifyDouble("1", "Cat ", "CATPW", "BOB", "POS", 18).kind, TOverrideOutcome::Granted);
@@ -163,13 +163,13 @@ TEST_F(AccessRights, DoubleOverrideRules)
     EXPECT_EQ(ovr_VerifyDouble("2", "CAT", "CATPW", "BOB", "POS", 17).status, "Supervisor 2 is NOT ALLOWED to Grant Access Here");
     EXPECT_EQ(ovr_VerifyDouble("1", "CAT", "X", "BOB", "POS", 18).status, "Password for Supervisor 1 is INVALID");
     EXPECT_EQ(ovr_VerifyDouble("2", "NOBODY", "X", "BOB", "POS", 18).status, "Supervisor 2 Code entered is Invalid");
-    xUserCode = "CAT";
+    testSwitchSession({.user = "CAT"});
     EXPECT_EQ(ovr_VerifyDouble("1", "CAT", "CATPW", "BOB", "POS", 18).kind, TOverrideOutcome::Refused);
 }
 
 TEST_F(AccessRights, SingleScreenGrantsAndStopsAfterFiveFailures)
 {
-    xUserCode = "ZOE";
+    testSwitchSession({.user = "ZOE"});
     {
         TfrmCMN900 f;
         f.xModCode = "POS";
@@ -215,7 +215,7 @@ TEST_F(AccessRights, SingleScreenGrantsAndStopsAfterFiveFailures)
 
 TEST_F(AccessRights, FailuresCountPerCodeForTheWholeRunAndAreAudited)
 {
-    xUserCode = "ZOE";
+    testSwitchSession({.user = "ZOE"});
     auto tryOnNewScreen = [](const char* code, const char* pswd) {
         TfrmCMN900 f;   // every try on a screen of its own
         f.xModCode = "POS";
@@ -249,7 +249,7 @@ TEST_F(AccessRights, FailuresCountPerCodeForTheWholeRunAndAreAudited)
 
 TEST_F(AccessRights, DoubleScreenHandsBackBothSupervisors)
 {
-    xUserCode = "ZOE";
+    testSwitchSession({.user = "ZOE"});
     TfrmCMN901 f;
     f.xModCode = "POS";
     f.xAccessNo = 18;

@@ -4,6 +4,7 @@
 #include "SysFuncGlobal.h"
 #include "SysStatusBar.h"
 #include "TestEnv.h"
+#include "TestSession.h"
 #include "platform/Platform.h"
 
 #include <QComboBox>
@@ -110,8 +111,7 @@ TEST(AuditStamps, ValuesAndUpdateRunOnTheServerWithQuotedTexts)
     TestEnv env(commonOnly());
     env.common->pinBusinessDate("2024/03/01");
     FixedClock clock(QDateTime(QDate(2024, 3, 1), QTime(13, 45, 7, 42)));
-    xUserCode = "O'NEIL";
-    xComputerName = "WS-01";
+    const TestSessionSwitch session({.user = "O'NEIL", .computer = "WS-01"});
 
     EXPECT_EQ(sg_DTOValues(), "'2024/03/01','13:45:07','O''NEIL','WS-01')");
     EXPECT_EQ(sg_DTOUpdate(),
@@ -126,10 +126,9 @@ TEST(AuditStamps, ValuesAndUpdateRunOnTheServerWithQuotedTexts)
     env.common->exec("INSERT INTO stamped (Code, DTODate, DTOTime, DTOUser, DTOMacID) VALUES ('A'," + sg_DTOValues());
     EXPECT_EQ(env.common->scalar("SELECT DTODate || '|' || DTOTime || '|' || DTOUser || '|' || DTOMacID FROM stamped"),
               "2024/03/01|13:45:07|O'NEIL|WS-01");
-    xUserCode = "SUP";
+    testSwitchSession({.user = "SUP"});
     env.common->exec("UPDATE stamped SET " + sg_DTOUpdate() + " WHERE Code = 'A'");
     EXPECT_EQ(env.common->scalar("SELECT DTOUser FROM stamped"), "SUP");
-    xUserCode.clear();
 }
 
 // ------------------------------------------------------------------ time texts

@@ -30,7 +30,7 @@ TEST_F(GridLayout, RoundTripPerCompanyUserAndScreen)
         sgrd_SaveGrids("POS040", StoreViewToTextStream(g.get(), "Grid"));
     }
     // BOB of the same company groups by Region and hides Till No.
-    xUserCode = "BOB";
+    testSwitchSession({.user = "BOB"});
     {
         auto g = makeGrid();
         g->SetColumnVisible(g->ColumnIndex("TillNo"), false);
@@ -40,7 +40,7 @@ TEST_F(GridLayout, RoundTripPerCompanyUserAndScreen)
     }
     ASSERT_EQ(savedRows(), 2);
 
-    xUserCode = "ANN";
+    testSwitchSession({.user = "ANN"});
     auto ann = makeGrid();
     ASSERT_TRUE(sgrd_LoadGrids(ann.get(), "POS040"));
     EXPECT_EQ(shownCaptions(*ann), QStringList({"Sales", "Till No.", "Till Name", "Cost Price", "G.P.%"}));
@@ -51,7 +51,7 @@ TEST_F(GridLayout, RoundTripPerCompanyUserAndScreen)
     EXPECT_EQ(columnTexts(*ann, "TillNo").first(), "0001") << "the largest sales first";
     EXPECT_TRUE(ann->GroupColumns().isEmpty());
 
-    xUserCode = "BOB";
+    testSwitchSession({.user = "BOB"});
     auto bob = makeGrid();
     ASSERT_TRUE(sgrd_LoadGrids(bob.get(), "POS040"));
     EXPECT_EQ(shownCaptions(*bob), QStringList({"Till Name", "Region", "Sales", "Cost Price", "G.P.%"}));
@@ -61,11 +61,11 @@ TEST_F(GridLayout, RoundTripPerCompanyUserAndScreen)
 
     // another company, another screen: nothing saved, the designed layout
     const QStringList designed{"Till No.", "Till Name", "Region", "Sales", "Cost Price", "G.P.%"};
-    xCO = "02";
+    testSwitchSession({.co = "02"});
     auto other = makeGrid();
     EXPECT_FALSE(sgrd_LoadGrids(other.get(), "POS040"));
     EXPECT_EQ(shownCaptions(*other), designed);
-    xCO = "01";
+    testSwitchSession({.co = "01"});
     EXPECT_FALSE(sgrd_LoadGrids(other.get(), "POS041"));
     EXPECT_EQ(shownCaptions(*other), designed);
 
@@ -88,7 +88,7 @@ TEST_F(GridLayout, RoundTripPerCompanyUserAndScreen)
 
 TEST_F(GridLayout, ValuesReachTheDatabaseOnlyAsQuotedOrBoundValues)
 {
-    xUserCode = "O'NEIL";
+    testSwitchSession({.user = "O'NEIL"});
     auto g = makeGrid();
     g->SetColumnVisible(0, false);
     sgrd_SaveGrids("POS'040", StoreViewToTextStream(g.get(), "Grid"));

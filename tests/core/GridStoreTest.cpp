@@ -4,7 +4,11 @@
 #include "QueryModel.h"
 #include "SysGridStore.h"
 
+#include <QRandomGenerator>
 #include <QStandardItemModel>
+#include <bit>
+#include <charconv>
+#include <cmath>
 #include <optional>
 
 using namespace gridtest;
@@ -57,6 +61,53 @@ TEST(GridStore, CellsComeBackAsTheyWentIn)
             // equal keys for equal cells only
             for (int o = 0; o < c.cells.size(); ++o)
                 EXPECT_EQ(store.Key(0, r) == store.Key(0, o), c.cells[r] == c.cells[o]) << r << " " << o;
+        }
+    }
+}
+
+TEST(GridStore, NumbersOfEveryShapeAreKeptOnlyWhenTheyReadBackAsWritten)
+{
+    // A text is a number cell exactly when the shortest digits of the double
+    // it reads as, in plain notation, are the text itself; the double is the
+    // one the text reads as. Texts of every shape: signs, leading zeros,
+    // trailing decimal zeros, up to 18 digits and 22 decimals.
+    QStringList texts = {"0",    "-0",   "0.1",   "-0.1",  "0.30000000000000004", "0.3", "9007199254740993",
+                         "999999999999999", "9999999999999999", "0.0000000000000000000001",
+                         "123456789012345.6", "12345678901234.56", "1.7976931348623157", "00", "0.", ".5", "-",
+                         "--1", "1.2.3", "5e3"};
+    QRandomGenerator random(20261217);
+    for (int i = 0; i < 20000; ++i) {
+        QString t = random.bounded(4) == 0 ? "-" : "";
+        const int whole = random.bounded(1, 19), decimals = random.bounded(4) == 0 ? 0 : random.bounded(1, 23);
+        for (int d = 0; d < whole; ++d)
+            t += QChar('0' + (d == 0 && whole > 1 && random.bounded(8) != 0 ? random.bounded(1, 10) : random.bounded(10)));
+        if (decimals > 0) {
+            t += '.';
+            for (int d = 0; d < decimals; ++d)
+                t += QChar('0' + (random.bounded(3) == 0 ? 0 : random.bounded(10)));
+        }
+        texts << t;
+    }
+    for (const QString& t : texts) {
+        SCOPED_TRACE(t.toStdString());
+        const QByteArray bytes = t.toLatin1();
+        double expected = 0;
+        const auto parsed = std::from_chars(bytes.data(), bytes.data() + bytes.size(), expected);
+        char back[400];
+        const auto written = std::to_chars(back, back + sizeof back, expected, std::chars_format::fixed);
+        const bool number = !bytes.isEmpty() && (bytes[0] == '-' || (bytes[0] >= '0' && bytes[0] <= '9')) &&
+                            parsed.ec == std::errc() && parsed.ptr == bytes.data() + bytes.size() &&
+                            std::isfinite(expected) && QByteArray(back, written.ptr - back) == bytes;
+        TGridStore store;
+        store.SetFields({"A"}, 1);
+        store.AppendText(0, t);
+        store.Squeeze();
+        ASSERT_EQ(store.Storage(0), number ? TGridStore::TStorage::Number : TGridStore::TStorage::Text);
+        EXPECT_EQ(store.Text(0, 0), t);
+        double kept = 0;
+        if (number) {
+            ASSERT_TRUE(store.Number(0, 0, &kept));
+            EXPECT_EQ(std::bit_cast<quint64>(kept), std::bit_cast<quint64>(expected));
         }
     }
 }

@@ -117,7 +117,7 @@ TEST_F(VersionCheck, AnyComputerNameIsRecordedAsItIs)
         SCOPED_TRACE(name);
         env.common->exec("DELETE FROM vcVersions");
         registered("14.50.40");
-        xComputerName = QString::fromUtf8(name);
+        testSwitchSession({.computer = QString::fromUtf8(name)});
         TfrmCMN010 f;
         f.xEXEVersion = xEXEVersion;
         f.xSystemVersion = "14.50.40";

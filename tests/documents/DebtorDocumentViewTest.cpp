@@ -189,7 +189,7 @@ TEST_F(DebtorDocumentView, UpdatingTheReferenceStoresOneAuditRow)
 
 TEST_F(DebtorDocumentView, AnsweringNoWritesNothingAndTheAuditTrailOpensOnTheDocument)
 {
-    xBranch = "02";   // a branch that keeps its debtors under branch 01
+    testSwitchSession({.branch = "02"});   // a branch that keeps its debtors under branch 01
     auto f = open("ACC001", "DEBI", "I0001");
     QTest::keyClick(f.get(), Qt::Key_F5);
     f->Field("Reference")->setText("B");

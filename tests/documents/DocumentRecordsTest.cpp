@@ -354,8 +354,7 @@ TEST_F(Records, BalanceChecksReportTheLastFailureAndStampTheRow)
     TDebBalance b;
     for (const auto& s : sessions) {
         SCOPED_TRACE(s.what);
-        xUserCode = s.user;
-        xComputerName = s.computer;
+        testSwitchSession({.user = s.user, .computer = s.computer});
         b.Prepare();
         b.zCO = b.zBranch = "01";
         EXPECT_EQ(b.GenerateSQL(), "4 - Accounting Period is Blank") << "the period wins over the account";
@@ -522,8 +521,7 @@ TEST_F(Records, TriggerChecksAndCreationStamp)
     EXPECT_EQ(row["RetryCnt"], "'0'");
 
     // Nobody logged in: the fixed texts. The priority changes nothing.
-    xUserCode.clear();
-    xComputerName.clear();
+    testSwitchSession({.user = QString(), .computer = QString()});
     const QString before = t.zReturnSQL;
     t.Prepare();
     EXPECT_EQ(t.zPriority, 9);

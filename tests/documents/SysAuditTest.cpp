@@ -162,7 +162,7 @@ TEST_F(Audit, PostingRefusesBlankParametersFirstFailureOnly)
     EXPECT_EQ(audModCode, "POS") << "the module is this program's";
     audBranch = "01";
     audFormCode = "UTL912";
-    xComputerName.clear();
+    testSwitchSession({.computer = QString()});
     EXPECT_FALSE(sa_GenerateAuditSQL());
     EXPECT_EQ(audErrorMsg, "7 - TimeStamp MacID is Blank");
     EXPECT_EQ(audReturnSQL, "kept");

@@ -104,7 +104,7 @@ TEST_F(DayEndLog, ListsTheBranchsRunsUpToTodayNewestFirst)
     keepShot(&f, "QOR126");
 
     // after a switch to another branch, the list opened again shows that branch
-    xBranch = "03";
+    testSwitchSession({.branch = "03"});
     TfrmQOR126 other;
     other.show();
     EXPECT_EQ(rows(other), QStringList{"2024/05/07|Completed"});
@@ -198,7 +198,7 @@ TEST_F(DayEndLog, DeletingARunNeedsTheRightAConfirmationAndANonRunningRun)
 
 TEST_F(DayEndLog, CtrlDelOnAnEmptyListDoesNothing)
 {
-    xBranch = "09";
+    testSwitchSession({.branch = "09"});
     xAccessRules = {{"POS", kDayEndDeleteRight, "Y", ""}};
     TfrmQOR126 f;
     f.show();

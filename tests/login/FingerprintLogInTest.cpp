@@ -10,6 +10,7 @@
 #include "SysSession.h"
 #include "SysStatusBar.h"
 #include "TestEnv.h"
+#include "TestSession.h"
 #include "forms/CMN999C.h"
 #include "forms/CMN999D.h"
 
@@ -53,7 +54,7 @@ protected:
         xServiceKey.clear();
         xDefaultUserPswd.clear();
         xBDDeviceName.clear();
-        xComputerName = "FINGER-PC";
+        testSwitchSession({.computer = "FINGER-PC"});
         xEXEDescription = "CORVANE : Point of Sale";
         xEXEVersion = "1.0.0";
         xSessionName = "01-01";
@@ -162,7 +163,7 @@ TEST_F(FingerprintLogIn, AFingerMatchingTheSecondTemplateLogsInAsItsUser)
             rows << qMakePair(QString(k.bioID ? "7" : "DEMO"), QString("demo-finger"))
                  << qMakePair(QString(k.bioID ? "9" : "CLERK"), QString("clerk-finger"));
             storeTemplates(k.bioID, rows);
-            xUserCode.clear();
+            testSwitchSession({.user = QString()});
 
             auto f = open(k.bioID);
             EXPECT_EQ(f->StatusBar->Panel(0).Text, k.name);
@@ -229,7 +230,7 @@ TEST_F(FingerprintLogIn, FingersThatDoNotLogInLeaveTheScreenWaitingWithTheReason
         env.company->exec("UPDATE SYSUser SET UserPswd = '" + c.clerkPswd + "' WHERE UserCode = 'CLERK'");
         storeTemplates(c.bioID, c.rows);
         env.dialogs.shown.clear();
-        xUserCode.clear();
+        testSwitchSession({.user = QString()});
 
         auto f = open(c.bioID);
         ASSERT_TRUE(f->Reader->Busy()) << f->StatusText().toStdString();
@@ -325,7 +326,7 @@ TEST_F(FingerprintLogIn, ADuePasswordChangeMustBeMadeBeforeTheScreenCloses)
         xDefaultUserPswd = "CLERK9";
         env.dialogs.shown.clear();
         env.dialogs.answers = QStringList{c.answer};
-        xUserCode.clear();
+        testSwitchSession({.user = QString()});
         auto f = open(false);
         send("SCAN clerk-finger");
         ASSERT_TRUE(waitFor([&] { return env.dialogs.count("CMN999A") == 1; }));

@@ -301,7 +301,7 @@ TEST_F(PasswordChange, AVoluntaryChangeThatFailsWritesNeitherPasswordNorAudit)
     // An audit row that cannot be built (no workstation name) stops the
     // change before anything runs.
     env.dialogs.shown.clear();
-    xComputerName.clear();
+    testSwitchSession({.computer = QString()});
     {
         TfrmCMN999B f;
         f.xUserCode = xUserCode;

@@ -9,6 +9,7 @@
 #include "SysSession.h"
 #include "SysSwitch.h"
 #include "TestEnv.h"
+#include "TestSession.h"
 #include "forms/CMN994.h"
 #include "forms/CMN997.h"
 #include "forms/CMN998.h"
@@ -221,11 +222,9 @@ TEST_F(Switching, ModulesAreBroughtForwardOrStartedWithTheLogIn)
                      " ('CORVANE', 'PUR', 'Purchasing', 'qorPUR', 'N');"
                      "INSERT INTO vcMainMenu (Suite, PgmName, DisplayName, MenuCode) VALUES "
                      " ('CORVANE', 'qorSTK', 'CORVANE : Stock Control Test Window', 'STK')");
-    xUserCode = "DEMO";
+    const TestSessionSwitch session({.co = "01", .branch = "01", .user = "DEMO"});
     xUserPswd = "DEMO1";
     xDBRecID = 1;
-    xCO = "01";
-    xBranch = "01";
     RecordingLauncher launcher;
     const auto open = [](const QString& module) {
         auto f = std::make_unique<TfrmCMN998>();

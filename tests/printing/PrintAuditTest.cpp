@@ -36,7 +36,7 @@ TEST_F(PrintAudit, RecordChecksStampsAndStatement)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        xUserCode = c.user;
+        testSwitchSession({.user = c.user});
         TSysPrintAudit a;
         a.Prepare();
         a.zCO = c.co;
@@ -59,7 +59,7 @@ TEST_F(PrintAudit, RecordChecksStampsAndStatement)
             << a.zReturnSQL.toStdString();
         env.company->exec(a.zReturnSQL);
     }
-    xUserCode = "DEMO";
+    testSwitchSession({.user = "DEMO"});
     EXPECT_EQ(env.company->scalar("SELECT string_agg(DTOUser || ':' || Comment, ',' ORDER BY RecID)"
                                   " FROM SYSPrintAudit"),
               "DEMO:[SysDocPrintControl] - Bob's re-print,SystemUser:[SysDocPrintControl] - Bob's re-print");

@@ -9,6 +9,7 @@
 #include "SysPrtSlipForms.h"
 #include "SysSession.h"
 #include "TestEnv.h"
+#include "TestSession.h"
 #include "login/SysLogIn.h"
 #include "platform/Platform.h"
 #include "platform/RawPrinter.h"
@@ -526,9 +527,7 @@ protected:
         plat::SetClock(&clock);
         plat::SetRawPrinter(&capture);
         env.common->pinBusinessDate("2026/03/14");
-        xCO = "01";
-        xBranch = "B01";
-        xSHSTK = "B00";
+        testSwitchSession({.co = "01", .branch = "B01", .computer = "TILL03", .shSTK = "B00"});
         xSuite = "CORVANE";
         xDefAccount = "CASH";
         xCORegNo = "2001/012345/07";
@@ -542,7 +541,6 @@ protected:
         xBRTel = "021 555 0101";
         xBRFax.clear();
         xBREmail = "rondebosch@example.test";
-        xComputerName = "TILL03";
         xDefaultPrinter = "SLIPS";
         xAnsiCodePage = "cp1252";
         xCCYCode = "ZAR";

@@ -19,6 +19,19 @@ TestSessionValues current()
 }
 
 QString orBranch(const QString& shared, const QString& branch) { return shared.isEmpty() ? branch : shared; }
+
+// Puts back saved values as they were, blank shared branches included.
+void restore(const TestSessionValues& v)
+{
+    qor::xCO = v.co;
+    qor::xBranch = v.branch;
+    qor::xUserCode = v.user;
+    qor::xComputerName = v.computer;
+    qor::xSHSTK = v.shSTK;
+    qor::xSHCRD = v.shCRD;
+    qor::xSHDEB = v.shDEB;
+    qor::xSHGLG = v.shGLG;
+}
 }
 
 void testSetSession(const TestSessionValues& values)
@@ -38,15 +51,27 @@ TestSession::TestSession(const TestSessionValues& values) : m_saved(current())
     testSetSession(values);
 }
 
-TestSession::~TestSession()
+TestSession::~TestSession() { restore(m_saved); }
+
+void testSwitchSession(const TestSessionChange& change)
 {
-    // The saved shared branches are restored as they were, blank included.
-    qor::xCO = m_saved.co;
-    qor::xBranch = m_saved.branch;
-    qor::xUserCode = m_saved.user;
-    qor::xComputerName = m_saved.computer;
-    qor::xSHSTK = m_saved.shSTK;
-    qor::xSHCRD = m_saved.shCRD;
-    qor::xSHDEB = m_saved.shDEB;
-    qor::xSHGLG = m_saved.shGLG;
+    const auto set = [](QString& global, const std::optional<QString>& value) {
+        if (value)
+            global = *value;
+    };
+    set(qor::xCO, change.co);
+    set(qor::xBranch, change.branch);
+    set(qor::xUserCode, change.user);
+    set(qor::xComputerName, change.computer);
+    set(qor::xSHSTK, change.shSTK);
+    set(qor::xSHCRD, change.shCRD);
+    set(qor::xSHDEB, change.shDEB);
+    set(qor::xSHGLG, change.shGLG);
 }
+
+TestSessionSwitch::TestSessionSwitch(const TestSessionChange& change) : m_saved(current())
+{
+    testSwitchSession(change);
+}
+
+TestSessionSwitch::~TestSessionSwitch() { restore(m_saved); }

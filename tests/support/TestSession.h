@@ -5,6 +5,8 @@
 // globals by hand; the scope puts back what was there before.
 #include <QString>
 
+#include <optional>
+
 struct TestSessionValues {
     QString co = QStringLiteral("01");
     QString branch = QStringLiteral("01");
@@ -24,6 +26,28 @@ public:
     ~TestSession();
     TestSession(const TestSession&) = delete;
     TestSession& operator=(const TestSession&) = delete;
+
+private:
+    TestSessionValues m_saved;
+};
+
+// A switch in the middle of a test (another user, another branch): only the
+// values named change; the others keep what they hold.
+struct TestSessionChange {
+    std::optional<QString> co, branch, user, computer, shSTK, shCRD, shDEB, shGLG;
+};
+
+// Changes the named session values.
+void testSwitchSession(const TestSessionChange& change);
+
+// Changes the named session values for its lifetime and restores every
+// session value after.
+class TestSessionSwitch {
+public:
+    explicit TestSessionSwitch(const TestSessionChange& change);
+    ~TestSessionSwitch();
+    TestSessionSwitch(const TestSessionSwitch&) = delete;
+    TestSessionSwitch& operator=(const TestSessionSwitch&) = delete;
 
 private:
     TestSessionValues m_saved;

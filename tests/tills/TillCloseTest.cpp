@@ -157,7 +157,7 @@ TEST_F(TillClose, BoardClosesOneTillWithItsOwnFiguresAndOnlyOnce)
 
 TEST(TillCloseStatements, HistoryNamesItsSeventyOneColumnsAndQuotesEveryValue)
 {
-    xCO = "01";
+    const TestSessionSwitch session({.co = "01"});
     TTillRow row;
     row.Set("TillNo", "T'1");
     row.Set("Name", "O'Neil");
