@@ -134,7 +134,7 @@ INSERT INTO POSTillMaster (CO, Branch, TillNo, CashupNo, CashierID, Name, Defaul
                            OpenFloat, CloseFloat, DefaultFloat, Cash, CreditCards, AdminTill, SysLock, ReliefTill,
                            ReturnTill, ReturnVouchers, TellerTill, ExpressTill, ParkSalesOnly, OffLineTill,
                            COFTillNo, CashDevice, UnlockKey) VALUES
-    ('01', '01', 'T01', 1, 'E001', 'Thandi Mokoena - E001', 'TILL 1', 'O', 'A', 500, 0, 500, 1840.5, 920.25,
+    ('01', '01', 'T01', 1, 'E001', 'Thandi Mokoena - E001', 'TILL 1', 'O', 'A', 500, 0, 500, 5511, 920.25,
      'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'C01', 'N', ''),
     ('01', '01', 'T02', 0, '', 'TILL 2', 'TILL 2', 'C', 'B', 500, 0, 500, 0, 0,
      'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'C01', 'N', ''),
@@ -249,7 +249,7 @@ INSERT INTO POSTillPickUps (CO, Branch, TillNo, CashupNo, PickUpDate, PickUpTime
      to_char(current_date, 'YYYY/MM/DD'), '14:00:00', 'DEMO', 'TILL-01'),
     ('01', '01', 'T01', 1, to_char(current_date, 'YYYY/MM/DD'), '15:00:00', 150, 0, 0, 0, 'CD1', 'CD1',
      to_char(current_date, 'YYYY/MM/DD'), '15:00:00', 'DEMO', 'TILL-01');
-UPDATE POSTillMaster SET PickUps = 1220 WHERE CO = '01' AND Branch = '01' AND TillNo = 'T01';
+UPDATE POSTillMaster SET PickUps = PickUps + 1220 WHERE CO = '01' AND Branch = '01' AND TillNo = 'T01';
 UPDATE POSCOFTillMst SET Cash = Cash + 800, Wallets = Wallets + 20 WHERE CO = '01' AND Branch = '01' AND COFTillNo = 'C01';
 UPDATE POSCOFTillMst SET Cash = Cash + 400 WHERE CO = '01' AND Branch = '01' AND COFTillNo = 'CD1';
 UPDATE POSTillMaster SET ReturnTill = 'Y' WHERE CO = '01' AND Branch = '01' AND TillNo = 'T03';
@@ -387,6 +387,7 @@ VALUES ('01', '01', 'C01', 'CP000101', 'POSCOP', 'HO', to_char(current_date, 'YY
        ('01', '01', 'C01', 'CR000021', 'COFATM', 'ATM', to_char(current_date, 'YYYY/MM/DD'), '13:30:00',
         'ATM 1', 'Cash back from the ATM', 'ATM-0617', 'MANAGER', 1200, 0, 'ATMRTN', '',
         to_char(current_date, 'YYYY/MM/DD'), '13:30:00', 'DEMO', 'COF-PC');
+UPDATE POSTillMaster SET PickUps = PickUps + 2450.5 WHERE CO = '01' AND Branch = '01' AND TillNo = 'T01';
 INSERT INTO POSPayOuts (CO, Branch, TillNo, CashupNo, DocNo, TxTp, PayoutCode, PayDate, Paytime, Payee, Details,
                         Reference, Supervisor, Amount, VATAmount, GLAcNo, DTODate, DTOTime, DTOUser, DTOMacID)
 VALUES ('01', '01', 'T01', 1, 'T01-PO0031', 'POSDBP', 'CASHOUT', to_char(current_date, 'YYYY/MM/DD'), '11:05:00',
@@ -401,7 +402,7 @@ VALUES ('01', '01', '', to_char(current_date - 1, 'YYYY/MM/DD'), '16:00:00', 'DS
         to_char(current_date - 1, 'YYYY/MM/DD'), '16:00:00', 'DEMO', 'COF-PC');
 INSERT INTO POSTillPickUps (CO, Branch, TillNo, CashupNo, PickUpDate, PickUpTime, Cash, CashOfficeTill, COFTillNo,
                             DTODate, DTOTime, DTOUser, DTOMacID)
-VALUES ('01', '01', 'T01', 1, to_char(current_date, 'YYYY/MM/DD'), '10:30:00', 1500, 'C01', 'C01',
-        to_char(current_date, 'YYYY/MM/DD'), '10:30:00', 'DEMO', 'COF-PC'),
+VALUES ('01', '01', 'T01', 1, to_char(current_date, 'YYYY/MM/DD'), '09:15:00', 1500, 'C01', 'C01',
+        to_char(current_date, 'YYYY/MM/DD'), '09:15:00', 'DEMO', 'COF-PC'),
        ('01', '01', 'T01', 1, to_char(current_date, 'YYYY/MM/DD'), '14:45:00', 950.50, 'C01', 'C01',
         to_char(current_date, 'YYYY/MM/DD'), '14:45:00', 'DEMO', 'COF-PC');

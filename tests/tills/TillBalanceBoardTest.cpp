@@ -310,7 +310,7 @@ TEST(BalanceDemo, TheDemoBranchShowsATillToBalance)
     QStringList rows;
     for (const TTillFigure& r : f.Rows())
         rows << r.tillNo + ":" + r.status + ":" + sg_FormatAmount(r.figure) + ":" + r.comment;
-    EXPECT_EQ(rows, (QStringList{"T01:O:-2.00:SHORT", "T02:C:0.00:Balanced", "T03:O:0.00:Balanced"}));
+    EXPECT_EQ(rows, (QStringList{"T01:O:-2.00:SHORT", "T02:C:0.00:Balanced", "T03:O:-37.50:SHORT"}));   // T03 issued two returns vouchers today
 }
 
 } // namespace
