@@ -406,3 +406,54 @@ VALUES ('01', '01', 'T01', 1, to_char(current_date, 'YYYY/MM/DD'), '09:15:00', 1
         to_char(current_date, 'YYYY/MM/DD'), '09:15:00', 'DEMO', 'COF-PC'),
        ('01', '01', 'T01', 1, to_char(current_date, 'YYYY/MM/DD'), '14:45:00', 950.50, 'C01', 'C01',
         to_char(current_date, 'YYYY/MM/DD'), '14:45:00', 'DEMO', 'COF-PC');
+
+-- Branch sales statistics: two trading stores beside the head office, a cash
+-- and carry (category C) and an express store (category E), with four days of
+-- till and account sales and returns up to today, so that the branch sales
+-- statistics show a day by branch grid with figures and a returns day.
+INSERT INTO SYSBranch (CO, Branch, BRName, ShortName, BRBusAddress1, BRBusAddress2, BRTel, BREmail, TradingBranch,
+                       BranchCategory, BranchType, Online, Loyalty)
+VALUES ('01', '04', 'Industria Cash and Carry', 'Industria', '7 Forge Road', 'Industria', '011 555 0104',
+        'industria@demo.invalid', 'Y', 'C', 'R', 'Y', 'N'),
+       ('01', '05', 'Station Express', 'Station', '2 Station Road', 'Central', '011 555 0105', 'station@demo.invalid',
+        'Y', 'E', 'R', 'Y', 'N');
+INSERT INTO SYSBRShare (CO, Branch, SHSTK, SHCRD, SHDEB, SHGLG, SHPUR, SHVIP)
+VALUES ('01', '04', '04', '01', '01', '01', '01', '01'), ('01', '05', '05', '01', '01', '01', '01', '01');
+-- Per branch and day (0 = today, back to 3 days ago): cash sales, one account
+-- sale, a cash return every second day; the express store's oldest day holds
+-- only a return. Figures come from the day and slip numbers, VAT at 15 %.
+WITH slips AS (
+    SELECT b.branch, d.day, s.n,
+           CASE WHEN b.branch = '05' AND d.day = 3 THEN 'POSCSR'
+                WHEN s.n = 4 THEN 'POSASL'
+                WHEN s.n = 5 THEN 'POSCSR'
+                ELSE 'POSCSH' END AS txtp,
+           round((40 + 17.5 * s.n + 9.25 * d.day + CASE WHEN b.branch = '04' THEN 60 ELSE 0 END)::numeric, 2) AS excl
+      FROM (VALUES ('04'), ('05')) AS b(branch), generate_series(0, 3) AS d(day), generate_series(1, 5) AS s(n)
+     WHERE s.n < 5 OR d.day % 2 = 1 OR (b.branch = '05' AND d.day = 3)
+)
+INSERT INTO DOCHeader (CO, Branch, SourceBranch, TxTp, TillNo, DocNo, Account, TranDate, TranTime, Name, VATIndicator,
+                       TotalVAT, TotalExcl, TotalIncl, TotalTaxable, TotalCostExcl, TotalCostIncl, Profit, Cash,
+                       Tendered, Paid, Balance, Status, AP, DetailLines, DTODate, DTOTime, DTOUser, DTOMacID,
+                       ServerDate)
+SELECT '01', branch, branch, txtp, 'T01', txtp || branch || d || n,
+       CASE WHEN txtp = 'POSASL' THEN 'ANV001' ELSE 'CASH' END,
+       to_char(current_date - day, 'YYYY/MM/DD'), to_char(time '08:30' + n * interval '47 minutes', 'HH24:MI:SS'),
+       CASE WHEN txtp = 'POSASL' THEN 'Anvil Hardware' ELSE 'Cash Customer' END, 'I',
+       round(excl * 0.15, 2), excl, excl + round(excl * 0.15, 2), excl, round(excl * 0.7, 2),
+       round(excl * 0.7 * 1.15, 2), excl - round(excl * 0.7, 2),
+       CASE WHEN txtp = 'POSASL' THEN 0 ELSE excl + round(excl * 0.15, 2) END,
+       CASE WHEN txtp = 'POSASL' THEN 0 ELSE excl + round(excl * 0.15, 2) END,
+       CASE WHEN txtp = 'POSASL' THEN 0 ELSE excl + round(excl * 0.15, 2) END,
+       CASE WHEN txtp = 'POSASL' THEN excl + round(excl * 0.15, 2) ELSE 0 END, 'C',
+       to_char(current_date - day, 'YYYYMM')::integer, 1, to_char(current_date - day, 'YYYY/MM/DD'),
+       to_char(time '08:30' + n * interval '47 minutes', 'HH24:MI:SS'), 'DEMO', 'DEMO-PC',
+       to_char(current_date - day, 'YYYY/MM/DD')
+  FROM slips, LATERAL (SELECT lpad(day::text, 2, '0') AS d) AS dd;
+INSERT INTO DOCDetails (CO, Branch, SourceBranch, TxTp, DocNo, Account, TranDate, LineNo, StockType, StockCode,
+                        LinkCode, Description1, Units, Quantity, Price, PriceExcl, PriceIncl, LineTotalExcl,
+                        LineTotalIncl, LineVAT, CostExcl, TotalCostExcl, Profit, VATIndicator)
+SELECT CO, Branch, SourceBranch, TxTp, DocNo, Account, TranDate, 1, 'S', 'CEM50', '', 'Cement 50kg', 1, 1,
+       TotalIncl, TotalExcl, TotalIncl, TotalExcl, TotalIncl, TotalVAT, TotalCostExcl, TotalCostExcl, Profit, 'I'
+  FROM DOCHeader
+ WHERE CO = '01' AND Branch IN ('04', '05') AND TxTp IN ('POSCSH', 'POSASL', 'POSCSR', 'POSART');

@@ -197,7 +197,7 @@ TEST_F(Switching, ChoosingTheCurrentBranchClosesWithoutReloading)
     TfrmCMN997 f;
     f.show();
     EXPECT_EQ(f.edCompany->text(), "01 - Corvane Demo Trading");
-    EXPECT_EQ(f.cmbBranch->count(), 3);
+    EXPECT_EQ(f.cmbBranch->count(), 5);
     f.Select();
     EXPECT_EQ(f.result(), QDialog::Rejected);
     EXPECT_TRUE(xParameters.isEmpty());

@@ -437,3 +437,80 @@ TEST_F(DocumentTemplates, DemoSalesPrintOnTheirDemoForms)
         }
     }
 }
+
+// The invoice's optional blocks: the fiscal number and signature, the VIP
+// points, the rewards text, the balances and the indented kit components show
+// when the document has them, and a plain invoice leaves them out.
+TEST_F(DocumentTemplates, InvoiceShowsItsOptionalSectionsOnlyWhenFilled)
+{
+    const QStringList sections{"BP No: BP-1", "Fiscal signature: SIG-1", "VIP points earned: 30", "Level: Silver",
+                               "Lumora Rewards", "Card Number: 900042", "Tool Kit", "Screwdriver", "Pliers",
+                               "Serial No: HD-0001", "HD-0002"};
+    const struct {
+        const char* name;
+        bool filled;
+    } cases[] = {{"with every section", true}, {"plain invoice", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* t : {"SYSDefForms", "SYSForms", "DOCHeader", "DOCDetails", "DOCPayments", "DEBTxan",
+                              "DEBBalance", "POSVIPTxan", "POSVIPProgress", "STKKitMaster", "STKSerialMst"})
+            env.company->exec(QStringLiteral("DELETE FROM ") + t);
+        env.company->exec("DELETE FROM STKMaster WHERE StockCode IN ('K1', 'S1', 'S2', 'D200')");
+        reports.clear();
+        pdfs.clear();
+        xParameters.clear();
+        xRevmaxActive = c.filled ? "Y" : "N";
+        cashSale("5000001", "POSASL", "D1001");
+        form("POSASL", "INVA4", 1, "INVA4");
+        if (c.filled) {
+            param("CO", 93, "Y");
+            param("POS", 17, "Y");
+            env.company->exec("UPDATE DOCHeader SET LoyaltyPnts = 30, UField4 = 'VIP-MemberNo-1042-CardNo-77',"
+                              " UField3 = 'Name:Thandi#brCardNumber:900042#brBalance:10.00#brDouble points Friday'");
+            env.company->exec("INSERT INTO POSVIPTxan (CO, VIPNo, DrCr, Points) VALUES ('01', 1042, 'D', 500),"
+                              " ('01', 1042, 'C', 120)");
+            env.company->exec("INSERT INTO POSVIPProgress (SeqNo, Description, Level, MaxLevel) VALUES"
+                              " (1, 'Silver', 0, 999)");
+            env.company->exec("INSERT INTO DEBTxan (CO, Branch, Account, TxTp, DocNo, Amount, Balance, PaidAmount)"
+                              " VALUES ('01', 'B01', 'D1001', 'POSASL', '5000001', 76.5, 26.5, 50)");
+            env.company->exec("INSERT INTO DEBBalance (CO, Branch, Account, AP, DCurr) VALUES"
+                              " ('01', 'B01', 'D1001', 202603, 1200.5)");
+            env.company->exec("INSERT INTO STKMaster (CO, Branch, StockCode, LinkCode, Description1, SerialTrack)"
+                              " VALUES ('01','B00','K1','','Tool Kit','N'), ('01','B00','S1','','Screwdriver','N'),"
+                              " ('01','B00','S2','','Pliers','N'), ('01','B00','D200','','Hammer Drill','Y')");
+            env.company->exec("INSERT INTO STKSerialMst (CO, Branch, StockCode, LinkCode, SerialNo, DEBAccount,"
+                              " DEBDocNo, DocTxTp) VALUES ('01','B00','D200','','HD-0001','D1001','5000001','POSASL'),"
+                              " ('01','B00','D200','','HD-0002','D1001','5000001','POSASL')");
+            env.company->exec("INSERT INTO STKKitMaster (CO, Branch, StockCode, KitStockCode, KitLinkCode, KitQty,"
+                              " KitPriceIncl, KitPriceExcl, KitPrintPrice) VALUES"
+                              " ('01','B00','K1','S1','',1,45.5,39.57,'Y'), ('01','B00','K1','S2','',2,30,26.09,'N')");
+            row("DOCDetails", {{"Branch", "B01"}, {"TxTp", "POSASL"}, {"DocNo", "5000001"}, {"LineNo", 3},
+                               {"StockCode", "K1"}, {"LinkCode", ""}, {"StockType", "K"},
+                               {"Description1", "Tool Kit"}, {"Quantity", 1}, {"Price", 0.0}, {"BasePrice", 0.0},
+                               {"LineTotalIncl", 0.0}});
+            row("DOCDetails", {{"Branch", "B01"}, {"TxTp", "POSASL"}, {"DocNo", "5000001"}, {"LineNo", 4},
+                               {"StockCode", "D200"}, {"LinkCode", ""}, {"StockType", "S"},
+                               {"Description1", "Hammer Drill"}, {"Quantity", 1}, {"Price", 0.0}, {"BasePrice", 0.0},
+                               {"LineTotalIncl", 0.0}});
+            row("DOCPayments", {{"Branch", "B01"}, {"TxTp", "POSASL"}, {"DocNo", "5000001"}, {"PayCode", "RV"},
+                                {"Signature", "SIG-1"}, {"BPNumber", "BP-1"}});
+        }
+        setDocument("POSASL", "5000001", "D1001");
+        sr_ClearReportParams();
+        srOutPutType = "P";
+        EXPECT_TRUE(sdpc_PrintControl()) << lastError().toStdString();
+        xRevmaxActive = "N";
+        ASSERT_EQ(reports, QStringList{"TIL/INVA4"}) << lastError().toStdString();
+        ASSERT_FALSE(pdfs.value(0).isEmpty()) << lastError().toStdString();
+        const QString text = pdfText(pdfs[0]);
+        for (const QString& s : sections)
+            EXPECT_EQ(text.contains(s), c.filled) << s.toStdString() << "\n" << text.toStdString();
+        const QStringList balances{"26.50", "50.00"};
+        for (const QString& b : balances)
+            EXPECT_EQ(text.contains(b), c.filled) << b.toStdString() << "\n" << text.toStdString();
+        if (qEnvironmentVariableIsSet("TEMPLATE_PNG_DIR"))
+            QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", pdfs[0],
+                                           qEnvironmentVariable("TEMPLATE_PNG_DIR") + "/TIL_INVA4-sections-" +
+                                               QString::number(c.filled)});
+    }
+}
