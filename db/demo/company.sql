@@ -413,24 +413,24 @@ VALUES ('01', '01', 'T01', 1, to_char(current_date, 'YYYY/MM/DD'), '09:15:00', 1
 -- statistics show a day by branch grid with figures and a returns day.
 INSERT INTO SYSBranch (CO, Branch, BRName, ShortName, BRBusAddress1, BRBusAddress2, BRTel, BREmail, TradingBranch,
                        BranchCategory, BranchType, Online, Loyalty)
-VALUES ('01', '04', 'Industria Cash and Carry', 'Industria', '7 Forge Road', 'Industria', '011 555 0104',
+VALUES ('01', '21', 'Industria Cash and Carry', 'Industria', '7 Forge Road', 'Industria', '011 555 0104',
         'industria@demo.invalid', 'Y', 'C', 'R', 'Y', 'N'),
-       ('01', '05', 'Station Express', 'Station', '2 Station Road', 'Central', '011 555 0105', 'station@demo.invalid',
+       ('01', '22', 'Station Express', 'Station', '2 Station Road', 'Central', '011 555 0105', 'station@demo.invalid',
         'Y', 'E', 'R', 'Y', 'N');
 INSERT INTO SYSBRShare (CO, Branch, SHSTK, SHCRD, SHDEB, SHGLG, SHPUR, SHVIP)
-VALUES ('01', '04', '04', '01', '01', '01', '01', '01'), ('01', '05', '05', '01', '01', '01', '01', '01');
+VALUES ('01', '21', '21', '01', '01', '01', '01', '01'), ('01', '22', '22', '01', '01', '01', '01', '01');
 -- Per branch and day (0 = today, back to 3 days ago): cash sales, one account
 -- sale, a cash return every second day; the express store's oldest day holds
 -- only a return. Figures come from the day and slip numbers, VAT at 15 %.
 WITH slips AS (
     SELECT b.branch, d.day, s.n,
-           CASE WHEN b.branch = '05' AND d.day = 3 THEN 'POSCSR'
+           CASE WHEN b.branch = '22' AND d.day = 3 THEN 'POSCSR'
                 WHEN s.n = 4 THEN 'POSASL'
                 WHEN s.n = 5 THEN 'POSCSR'
                 ELSE 'POSCSH' END AS txtp,
-           round((40 + 17.5 * s.n + 9.25 * d.day + CASE WHEN b.branch = '04' THEN 60 ELSE 0 END)::numeric, 2) AS excl
-      FROM (VALUES ('04'), ('05')) AS b(branch), generate_series(0, 3) AS d(day), generate_series(1, 5) AS s(n)
-     WHERE s.n < 5 OR d.day % 2 = 1 OR (b.branch = '05' AND d.day = 3)
+           round((40 + 17.5 * s.n + 9.25 * d.day + CASE WHEN b.branch = '21' THEN 60 ELSE 0 END)::numeric, 2) AS excl
+      FROM (VALUES ('21'), ('22')) AS b(branch), generate_series(0, 3) AS d(day), generate_series(1, 5) AS s(n)
+     WHERE s.n < 5 OR d.day % 2 = 1 OR (b.branch = '22' AND d.day = 3)
 )
 INSERT INTO DOCHeader (CO, Branch, SourceBranch, TxTp, TillNo, DocNo, Account, TranDate, TranTime, Name, VATIndicator,
                        TotalVAT, TotalExcl, TotalIncl, TotalTaxable, TotalCostExcl, TotalCostIncl, Profit, Cash,
@@ -456,4 +456,4 @@ INSERT INTO DOCDetails (CO, Branch, SourceBranch, TxTp, DocNo, Account, TranDate
 SELECT CO, Branch, SourceBranch, TxTp, DocNo, Account, TranDate, 1, 'S', 'CEM50', '', 'Cement 50kg', 1, 1,
        TotalIncl, TotalExcl, TotalIncl, TotalExcl, TotalIncl, TotalVAT, TotalCostExcl, TotalCostExcl, Profit, 'I'
   FROM DOCHeader
- WHERE CO = '01' AND Branch IN ('04', '05') AND TxTp IN ('POSCSH', 'POSASL', 'POSCSR', 'POSART');
+ WHERE CO = '01' AND Branch IN ('21', '22') AND TxTp IN ('POSCSH', 'POSASL', 'POSCSR', 'POSART');

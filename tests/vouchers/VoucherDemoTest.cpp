@@ -35,7 +35,8 @@ TEST(VoucherDemo, TheDemoCompanyShowsAFilledVoucherMaster)
     QStringList rows;
     for (int r = 0; r < f.grdVouchers->RecordCount(); ++r)
         rows << f.grdVouchers->SourceText(r, "VoucherNo") + ":" + f.grdVouchers->SourceText(r, "StatusLabel");
-    EXPECT_EQ(rows, (QStringList{"8100005:STOPPED", "8100004:UnPaid", "8100003:H", "8100002:Paid", "8100001:UnPaid",
+    // The empties vouchers RV0001/RV0002 belong to the returns till's demo day.
+    EXPECT_EQ(rows, (QStringList{"RV0002:UnPaid", "RV0001:UnPaid", "8100005:STOPPED", "8100004:UnPaid", "8100003:H", "8100002:Paid", "8100001:UnPaid",
                                  "8200001:UnPaid", "8200002:R"}));
     keepShot(&f, "POS930-demo");
 
