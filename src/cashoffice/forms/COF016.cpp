@@ -135,10 +135,7 @@ void TfrmCOF016::EnterVoucher(const QString& entry)
 
 void TfrmCOF016::DeleteLine(int line)
 {
-    if (line == 0)
-        m_list.clear();
-    else if (line > 0 && line < m_list.size())
-        m_list.removeAt(line);
+    cof_DeleteListLine(m_list, line);
     showList();
 }
 
