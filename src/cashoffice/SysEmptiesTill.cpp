@@ -5,6 +5,7 @@
 #include "SysFuncGlobal.h"
 #include "SysSQLBuild.h"
 #include "SysSession.h"
+#include "SysVoucherList.h"
 
 #include <pqxx/pqxx>
 
@@ -57,11 +58,10 @@ TEmptiesCheck etv_CheckVoucher(const QString& entry, const QList<TEmptiesVoucher
         return out;
     }
     const QString voucherNo = text(row["VoucherNo"]).trimmed();
-    for (const TEmptiesVoucher& v : list)
-        if (v.voucherNo.trimmed() == key || v.voucherNo.trimmed() == voucherNo) {
-            out.error = QStringLiteral("Voucher Already Selected");
-            return out;
-        }
+    if (cof_VoucherListed(list, key, voucherNo)) {
+        out.error = QStringLiteral("Voucher Already Selected");
+        return out;
+    }
     out.ok = true;
     out.voucher.recID = row["RecID"].as<int>();
     out.voucher.voucherNo = voucherNo;

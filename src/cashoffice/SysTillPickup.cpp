@@ -9,6 +9,7 @@
 #include "SysSQLBuild.h"
 #include "SysLoadData.h"
 #include "SysSession.h"
+#include "SysVoucherList.h"
 
 #include <QHash>
 #include <QSet>
@@ -219,11 +220,10 @@ TVoucherCheck tpu_CheckVoucher(const QString& entry, const QList<TPickupVoucher>
         return out;
     }
     const QString voucherNo = text(row["VoucherNo"]).trimmed();
-    for (const TPickupVoucher& v : list)
-        if (v.voucherNo.trimmed() == voucherNo || v.voucherNo.trimmed() == key) {
-            out.error = QStringLiteral("Voucher Already Selected");
-            return out;
-        }
+    if (cof_VoucherListed(list, key, voucherNo)) {
+        out.error = QStringLiteral("Voucher Already Selected");
+        return out;
+    }
     out.ok = true;
     out.voucher.recID = row["RecID"].as<int>();
     out.voucher.voucherNo = voucherNo;

@@ -9,6 +9,7 @@
 #include "SysMessages.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
+#include "tills/forms/TillBoardRefresh.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -130,9 +131,7 @@ TfrmCOF010::TfrmCOF010(QWidget* parent) : TQorScreen(kScreen, parent), m_model(n
     barBox->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding: 3px; }"));
 
     // ---- above the grid
-    chkRefresh = new QCheckBox(QStringLiteral("Auto-Refresh Grid"), this);
-    chkRefresh->setObjectName("chkRefresh");
-    chkRefresh->setFocusPolicy(Qt::NoFocus);
+    chkRefresh = til_RefreshCheckBox(this);
     lblCOFTillNo = new QLabel(this);
     lblCOFTillNo->setObjectName("lblCOFTillNo");
     lblCOFTillNo->setStyleSheet(QStringLiteral("font-weight: bold; color: #1f3a68;"));
@@ -163,10 +162,7 @@ TfrmCOF010::TfrmCOF010(QWidget* parent) : TQorScreen(kScreen, parent), m_model(n
     StatusBar->AddPanel(QString(), 200);
     StatusBar->AddPanel(windowTitle(), 200);
 
-    TimerRefresh = new QTimer(this);
-    TimerRefresh->setObjectName("TimerRefresh");
-    TimerRefresh->setSingleShot(true);
-    TimerRefresh->setInterval(5000);
+    TimerRefresh = til_RefreshTimer(this);
 
     auto* right = new QVBoxLayout;
     right->addLayout(top);
@@ -389,23 +385,11 @@ void TfrmCOF010::ViewDocActivity()
 
 void TfrmCOF010::RefreshClick() { BuildGrid(); }
 
-void TfrmCOF010::chkRefreshClick()
-{
-    if (chkRefresh->isChecked()) {
-        sg_StatusMessage("Info", QStringLiteral("Auto-Refresh On : 5 seconds"), StatusBar, 2);
-        TimerRefresh->start();
-    } else {
-        sg_StatusMessage("Info", QStringLiteral("Auto-Refresh OFF"), StatusBar, 2);
-        TimerRefresh->stop();
-    }
-}
+void TfrmCOF010::chkRefreshClick() { til_RefreshToggled(chkRefresh, TimerRefresh, StatusBar); }
 
 void TfrmCOF010::TimerRefreshTimer()
 {
-    TimerRefresh->stop();
-    BuildGrid();
-    if (chkRefresh->isChecked())
-        TimerRefresh->start();
+    til_RefreshTick(chkRefresh, TimerRefresh, [this] { BuildGrid(); });
 }
 
 void TfrmCOF010::keyPressEvent(QKeyEvent* e)

@@ -1,5 +1,7 @@
 #include "COF012.h"
 
+#include "CofGridParts.h"
+
 #include "SysCurrencySplit.h"
 #include "SysFuncCorvane.h"
 #include "SysFuncGlobal.h"
@@ -35,25 +37,6 @@ enum {
 };
 constexpr int kFirstAmount = ColCash, kLastAmount = ColCoins;
 
-QTableWidgetItem* cell(const QString& text, bool right)
-{
-    auto* i = new QTableWidgetItem(text);
-    if (right)
-        i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    i->setFlags(i->flags() & ~Qt::ItemIsEditable);
-    return i;
-}
-
-QString money(double v) { return sg_FormatAmount(v, 2, true); }
-
-QToolButton* button(const QString& text, const QString& key, QWidget* parent)
-{
-    auto* b = new QToolButton(parent);
-    b->setText(text + "  [" + key + "]");
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
 QList<double> amounts(const TPickupRow& r)
 {
     const TPickupDraw& d = r.draw;
@@ -67,10 +50,10 @@ TfrmCOF012::TfrmCOF012(QWidget* parent) : TEntryDialog(parent)
 {
     setObjectName("frmCOF012");
     setWindowTitle(QStringLiteral("View Pickups"));
-    dxPrintSlip = button(QStringLiteral("Re-Print Slip"), "Ctrl+P", this);
-    dxCurrencySplit = button(QStringLiteral("Currency Split"), "F2", this);
-    dxTotalCurrency = button(QStringLiteral("Total Currency"), "F3", this);
-    dxExit = button(QStringLiteral("Exit"), "Esc", this);
+    dxPrintSlip = cof_KeyButton(QStringLiteral("Re-Print Slip"), "Ctrl+P", this);
+    dxCurrencySplit = cof_KeyButton(QStringLiteral("Currency Split"), "F2", this);
+    dxTotalCurrency = cof_KeyButton(QStringLiteral("Total Currency"), "F3", this);
+    dxExit = cof_KeyButton(QStringLiteral("Exit"), "Esc", this);
     grpEnquiries = new QWidget(this);
     grpEnquiries->setObjectName("grpEnquiries");
     auto* eq = new QHBoxLayout(grpEnquiries);
@@ -169,7 +152,7 @@ void TfrmCOF012::BuildGrid()
     sg_ClearStatusMessage(StatusBar, 1);
     m_list = tpu_ListPickups(edTillNo->text().trimmed(), edPickupDate->text().trimmed());
     grdPickups->setRowCount(0);
-    edTotal->setText(m_list.errorNo == QLatin1String("012-001") ? QString() : money(m_list.total));
+    edTotal->setText(m_list.errorNo == QLatin1String("012-001") ? QString() : cof_GridMoney(m_list.total));
     if (!m_list.errorNo.isEmpty()) {
         sg_ShowError(m_list.errorNo, m_list.error, kScreen, QStringLiteral("BuildGrid"));
         return;
@@ -179,30 +162,30 @@ void TfrmCOF012::BuildGrid()
     double sums[kLastAmount - kFirstAmount + 1] = {};
     for (int i = 0; i < n; ++i) {
         const TPickupRow& r = m_list.rows[i];
-        grdPickups->setItem(i, ColCashup, cell(QString::number(r.cashupNo), true));
-        grdPickups->setItem(i, ColDate, cell(r.pickupDate, false));
-        grdPickups->setItem(i, ColTime, cell(r.pickupTime, false));
-        grdPickups->setItem(i, ColCofTill, cell(r.cashOfficeTill, false));
+        grdPickups->setItem(i, ColCashup, cof_GridCell(QString::number(r.cashupNo), true));
+        grdPickups->setItem(i, ColDate, cof_GridCell(r.pickupDate, false));
+        grdPickups->setItem(i, ColTime, cof_GridCell(r.pickupTime, false));
+        grdPickups->setItem(i, ColCofTill, cof_GridCell(r.cashOfficeTill, false));
         const QList<double> a = amounts(r);
         for (int c = kFirstAmount; c <= kLastAmount; ++c) {
-            grdPickups->setItem(i, c, cell(money(a[c - kFirstAmount]), true));
+            grdPickups->setItem(i, c, cof_GridCell(cof_GridMoney(a[c - kFirstAmount]), true));
             sums[c - kFirstAmount] += a[c - kFirstAmount];
         }
-        grdPickups->setItem(i, ColRecID, cell(QString::number(r.recID), true));
-        grdPickups->setItem(i, ColCO, cell(r.co, false));
-        grdPickups->setItem(i, ColBranch, cell(r.branch, false));
-        grdPickups->setItem(i, ColTillNo, cell(r.tillNo, false));
-        grdPickups->setItem(i, ColDTODate, cell(r.dtoDate, false));
-        grdPickups->setItem(i, ColDTOTime, cell(r.dtoTime, false));
-        grdPickups->setItem(i, ColDTOUser, cell(r.dtoUser, false));
-        grdPickups->setItem(i, ColDTOMac, cell(r.dtoMacID, false));
+        grdPickups->setItem(i, ColRecID, cof_GridCell(QString::number(r.recID), true));
+        grdPickups->setItem(i, ColCO, cof_GridCell(r.co, false));
+        grdPickups->setItem(i, ColBranch, cof_GridCell(r.branch, false));
+        grdPickups->setItem(i, ColTillNo, cof_GridCell(r.tillNo, false));
+        grdPickups->setItem(i, ColDTODate, cof_GridCell(r.dtoDate, false));
+        grdPickups->setItem(i, ColDTOTime, cof_GridCell(r.dtoTime, false));
+        grdPickups->setItem(i, ColDTOUser, cof_GridCell(r.dtoUser, false));
+        grdPickups->setItem(i, ColDTOMac, cof_GridCell(r.dtoMacID, false));
     }
     // The footer row.
     QFont bold = grdPickups->font();
     bold.setBold(true);
     for (int c = 0; c < ColCount; ++c) {
         const bool amount = c >= kFirstAmount && c <= kLastAmount;
-        grdPickups->setItem(n, c, cell(amount ? money(sums[c - kFirstAmount]) : QString(), amount));
+        grdPickups->setItem(n, c, cof_GridCell(amount ? cof_GridMoney(sums[c - kFirstAmount]) : QString(), amount));
         grdPickups->item(n, c)->setFont(bold);
     }
     if (n > 0)

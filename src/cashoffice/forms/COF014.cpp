@@ -1,5 +1,7 @@
 #include "COF014.h"
 
+#include "CofGridParts.h"
+
 #include "SysFuncGlobal.h"
 #include "SysMessages.h"
 #include "SysMoney.h"
@@ -477,10 +479,7 @@ void TfrmCOF015::EnterVoucher(const QString& entry)
 
 void TfrmCOF015::DeleteVoucher(int line)
 {
-    if (line == 0)
-        xMS.clear();
-    else if (line > 0 && line < xMS.size())
-        xMS.removeAt(line);
+    cof_DeleteListLine(xMS, line);
     showList();
 }
 

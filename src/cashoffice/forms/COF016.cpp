@@ -1,5 +1,7 @@
 #include "COF016.h"
 
+#include "CofGridParts.h"
+
 #include "SysFuncGlobal.h"
 #include "SysGuard.h"
 #include "SysMessages.h"
@@ -23,34 +25,15 @@ namespace {
 const QString kScreen = QStringLiteral("COF016");
 const QString kTitle = QStringLiteral("Empties Voucher Verification");
 
-QTableWidgetItem* cell(const QString& text, bool right)
-{
-    auto* i = new QTableWidgetItem(text);
-    if (right)
-        i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    i->setFlags(i->flags() & ~Qt::ItemIsEditable);
-    return i;
-}
-
-QString money(double v) { return sg_FormatAmount(v, 2, true); }
-
-QToolButton* button(const QString& text, const QString& key, QWidget* parent)
-{
-    auto* b = new QToolButton(parent);
-    b->setText(text + "  [" + key + "]");
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
 } // namespace
 
 TfrmCOF016::TfrmCOF016(QWidget* parent) : TEntryDialog(parent)
 {
     setObjectName("frmCOF016");
     setWindowTitle(QStringLiteral("Empties Till : Voucher Verification"));
-    dxSave = button(QStringLiteral("Save"), "F10", this);
-    dxDelete = button(QStringLiteral("Delete Line"), "Del", this);
-    dxExit = button(QStringLiteral("Exit"), "Esc", this);
+    dxSave = cof_KeyButton(QStringLiteral("Save"), "F10", this);
+    dxDelete = cof_KeyButton(QStringLiteral("Delete Line"), "Del", this);
+    dxExit = cof_KeyButton(QStringLiteral("Exit"), "Esc", this);
     auto* bar = new QHBoxLayout;
     for (QToolButton* b : {dxSave, dxDelete, dxExit})
         bar->addWidget(b);
@@ -115,15 +98,15 @@ void TfrmCOF016::showList()
     const int n = int(m_list.size());
     grdVouch->setRowCount(n + 1);
     for (int i = 0; i < n; ++i) {
-        grdVouch->setItem(i, 0, cell(m_list[i].voucherNo, false));
-        grdVouch->setItem(i, 1, cell(m_list[i].status, false));
-        grdVouch->setItem(i, 2, cell(m_list[i].name, false));
-        grdVouch->setItem(i, 3, cell(money(m_list[i].amount), true));
+        grdVouch->setItem(i, 0, cof_GridCell(m_list[i].voucherNo, false));
+        grdVouch->setItem(i, 1, cof_GridCell(m_list[i].status, false));
+        grdVouch->setItem(i, 2, cof_GridCell(m_list[i].name, false));
+        grdVouch->setItem(i, 3, cof_GridCell(cof_GridMoney(m_list[i].amount), true));
     }
-    const QString total = money(etv_Total(m_list));
+    const QString total = cof_GridMoney(etv_Total(m_list));
     for (int c = 0; c < 3; ++c)
-        grdVouch->setItem(n, c, cell(QString(), false));
-    grdVouch->setItem(n, 3, cell(total, true));
+        grdVouch->setItem(n, c, cof_GridCell(QString(), false));
+    grdVouch->setItem(n, 3, cof_GridCell(total, true));
     QFont bold = grdVouch->font();
     bold.setBold(true);
     grdVouch->item(n, 3)->setFont(bold);
@@ -152,10 +135,7 @@ void TfrmCOF016::EnterVoucher(const QString& entry)
 
 void TfrmCOF016::DeleteLine(int line)
 {
-    if (line == 0)
-        m_list.clear();
-    else if (line > 0 && line < m_list.size())
-        m_list.removeAt(line);
+    cof_DeleteListLine(m_list, line);
     showList();
 }
 

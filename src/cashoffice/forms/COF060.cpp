@@ -1,5 +1,7 @@
 #include "COF060.h"
 
+#include "CofGridParts.h"
+
 #include "DataQuery.h"
 #include "DataUQOR.h"
 #include "SysFuncGlobal.h"
@@ -29,25 +31,6 @@ namespace {
 const QString kScreen = QStringLiteral("COF060");
 constexpr int kColumns = 10;
 
-QTableWidgetItem* cell(const QString& text, bool right)
-{
-    auto* i = new QTableWidgetItem(text);
-    if (right)
-        i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    i->setFlags(i->flags() & ~Qt::ItemIsEditable);
-    return i;
-}
-
-QString money(double v) { return sg_FormatAmount(v, 2, true); }
-
-QToolButton* button(const QString& text, const QString& key, QWidget* parent)
-{
-    auto* b = new QToolButton(parent);
-    b->setText(text + "  [" + key + "]");
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
 QString cofTillName(const QString& cofTillNo)
 {
     if (!xCOFTillName.trimmed().isEmpty() || cofTillNo.trimmed().isEmpty())
@@ -72,8 +55,8 @@ TfrmCOF060::TfrmCOF060(QWidget* parent) : TQorScreen(kScreen, parent)
     setWindowTitle(QStringLiteral("Cash-Drop Verfication"));
     ActiveMask = QStringLiteral("YYYYNYNNNN");
     InactiveMask = QStringLiteral("NNNNNNNNNN");
-    dxVerify = button(QStringLiteral("Verify"), "F10", this);
-    dxExit = button(QStringLiteral("Exit"), "Esc", this);
+    dxVerify = cof_KeyButton(QStringLiteral("Verify"), "F10", this);
+    dxExit = cof_KeyButton(QStringLiteral("Exit"), "Esc", this);
     auto* bar = new QHBoxLayout;
     bar->addWidget(dxVerify);
     bar->addWidget(dxExit);
@@ -168,19 +151,19 @@ void TfrmCOF060::BuildGrid()
         const TPickupRow& r = m_rows[i];
         const double a[6] = {r.draw.cash,     r.draw.cheques,   r.draw.creditCards,
                              r.draw.vouchers, r.draw.transfers, r.draw.wallets};
-        grdPickups->setItem(i, 0, cell(r.tillNo, false));
-        grdPickups->setItem(i, 1, cell(QString::number(r.cashupNo), true));
-        grdPickups->setItem(i, 2, cell(r.pickupDate, false));
-        grdPickups->setItem(i, 3, cell(r.pickupTime, false));
+        grdPickups->setItem(i, 0, cof_GridCell(r.tillNo, false));
+        grdPickups->setItem(i, 1, cof_GridCell(QString::number(r.cashupNo), true));
+        grdPickups->setItem(i, 2, cof_GridCell(r.pickupDate, false));
+        grdPickups->setItem(i, 3, cof_GridCell(r.pickupTime, false));
         for (int c = 0; c < 6; ++c) {
-            grdPickups->setItem(i, 4 + c, cell(money(a[c]), true));
+            grdPickups->setItem(i, 4 + c, cof_GridCell(cof_GridMoney(a[c]), true));
             sums[c] += a[c];
         }
     }
     QFont bold = grdPickups->font();
     bold.setBold(true);
     for (int c = 0; c < kColumns; ++c) {
-        grdPickups->setItem(n, c, cell(c >= 4 ? money(sums[c - 4]) : QString(), c >= 4));
+        grdPickups->setItem(n, c, cof_GridCell(c >= 4 ? cof_GridMoney(sums[c - 4]) : QString(), c >= 4));
         grdPickups->item(n, c)->setFont(bold);
     }
     if (n > 0)

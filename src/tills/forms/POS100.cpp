@@ -12,6 +12,7 @@
 #include "SysStatusBar.h"
 #include "SysTillBalance.h"
 #include "SysTillCodes.h"
+#include "TillBoardRefresh.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -137,9 +138,7 @@ TfrmPOS100::TfrmPOS100(QWidget* parent) : TQorScreen(kScreen, parent), m_model(n
         ll->addWidget(label);
     }
     bar->addWidget(pnlLegend);
-    chkRefresh = new QCheckBox(QStringLiteral("Auto-Refresh Grid"), this);
-    chkRefresh->setObjectName("chkRefresh");
-    chkRefresh->setFocusPolicy(Qt::NoFocus);
+    chkRefresh = til_RefreshCheckBox(this);
     bar->addWidget(chkRefresh);
     auto* barBox = new QWidget(this);
     barBox->setLayout(bar);
@@ -168,10 +167,7 @@ TfrmPOS100::TfrmPOS100(QWidget* parent) : TQorScreen(kScreen, parent), m_model(n
     StatusBar->AddPanel(QString(), 200);
     StatusBar->AddPanel(windowTitle(), 200);
 
-    TimerRefresh = new QTimer(this);
-    TimerRefresh->setObjectName("TimerRefresh");
-    TimerRefresh->setSingleShot(true);
-    TimerRefresh->setInterval(5000);
+    TimerRefresh = til_RefreshTimer(this);
 
     auto* body = new QHBoxLayout;
     body->addWidget(barBox);
@@ -357,23 +353,11 @@ void TfrmPOS100::PrintTillStatus()
     smdi_OpenForm(QStringLiteral("RPS035"), false, QString());
 }
 
-void TfrmPOS100::chkRefreshClick()
-{
-    if (chkRefresh->isChecked()) {
-        sg_StatusMessage("Info", QStringLiteral("Auto-Refresh On : 5 seconds"), StatusBar, 2);
-        TimerRefresh->start();
-    } else {
-        sg_StatusMessage("Info", QStringLiteral("Auto-Refresh OFF"), StatusBar, 2);
-        TimerRefresh->stop();
-    }
-}
+void TfrmPOS100::chkRefreshClick() { til_RefreshToggled(chkRefresh, TimerRefresh, StatusBar); }
 
 void TfrmPOS100::TimerRefreshTimer()
 {
-    TimerRefresh->stop();
-    BuildGrid();
-    if (chkRefresh->isChecked())
-        TimerRefresh->start();
+    til_RefreshTick(chkRefresh, TimerRefresh, [this] { BuildGrid(); });
 }
 
 void TfrmPOS100::keyPressEvent(QKeyEvent* e)
