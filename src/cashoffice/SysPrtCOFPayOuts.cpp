@@ -2,6 +2,7 @@
 
 #include "DataQuery.h"
 #include "DataUQOR.h"
+#include "SysCofCcyLines.h"
 #include "SysFuncGlobal.h"
 #include "SysMoneyFormats.h"
 #include "SysSession.h"
@@ -110,11 +111,7 @@ bool smp_GetRecord(TPayoutSlip& s)
 
 bool smp_Read_POSCOFTillCCYTxans(TPayoutSlip& s)
 {
-    s.ccyTotal = 0;
-    for (int n = 0; n < 6; ++n) {
-        s.ccyAmount[n] = 0;
-        s.ccyCode[n].clear();
-    }
+    cof_ClearCcySlots(s.ccyCode, s.ccyAmount, s.ccyTotal);
     pqxx::result r;
     try {
         r = qData->Corvane.Read(QStringLiteral("SELECT * FROM POSCOFTillCCYTxans WHERE CO = $1 AND Branch = $2 AND "
@@ -126,18 +123,7 @@ bool smp_Read_POSCOFTillCCYTxans(TPayoutSlip& s)
                      kUnit, QStringLiteral("smp_Read_POSCOFTillCCYTxans"));
         return false;
     }
-    const QString codes[6] = {xCCYCode, xForeignCCY1, xForeignCCY2, xForeignCCY3, xForeignCCY4, xForeignCCY5};
-    for (const auto& line : r) {
-        const QString code = text(line["CCYCode"]).trimmed();
-        const double a = amount(line["CCYAmount"]);
-        s.ccyTotal += a;
-        for (int n = 0; n < 6; ++n)
-            if (!code.isEmpty() && code == codes[n].trimmed()) {
-                s.ccyCode[n] = code;
-                s.ccyAmount[n] = a;
-                break;
-            }
-    }
+    cof_FoldCcyLines(r, s.ccyCode, s.ccyAmount, s.ccyTotal);
     return true;
 }
 

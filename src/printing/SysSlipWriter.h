@@ -61,6 +61,26 @@ private:
     QByteArray m_bytes;
 };
 
+// The branch's address lines (blank ones left out), its telephone, fax and
+// e-mail when set, its registration and VAT numbers, then a rule of '='.
+// The slip struct carries Address1..4, Tel, Fax, EMail, CORegNo, COVatNo.
+template <class TSlip>
+void sw_AddressBlock(TSlipWriter& w, const TSlip& s)
+{
+    for (const QString& a : {s.Address1, s.Address2, s.Address3, s.Address4})
+        if (!a.trimmed().isEmpty())
+            w.Line(TSlipWriter::Cut(a, 39));
+    if (!s.Tel.trimmed().isEmpty())
+        w.Line("Tel : " + s.Tel);
+    if (!s.Fax.trimmed().isEmpty())
+        w.Line("Fax : " + s.Fax);
+    if (!s.EMail.trimmed().isEmpty())
+        w.Line("E-mail: " + s.EMail);
+    w.Line("Reg No.: " + s.CORegNo);
+    w.Line("VAT No.: " + s.COVatNo);
+    w.Rule('=');
+}
+
 // Sends a finished slip as one job on the named printer. False with the
 // reason when the printer did not take it.
 bool sw_SendSlip(const QByteArray& slip, const QString& printer, const QString& jobName, QString* reason);

@@ -85,18 +85,7 @@ QByteArray spcc_Layout(const TCoinSlip& s)
     w.Blank();
     w.Line(TSlipWriter::Cut(s.BRName, 26));
     w.Ctl(codes("\x1B\x40", 2));
-    for (const QString& a : {s.Address1, s.Address2, s.Address3, s.Address4})
-        if (!a.trimmed().isEmpty())
-            w.Line(TSlipWriter::Cut(a, 39));
-    if (!s.Tel.trimmed().isEmpty())
-        w.Line("Tel : " + s.Tel);
-    if (!s.Fax.trimmed().isEmpty())
-        w.Line("Fax : " + s.Fax);
-    if (!s.EMail.trimmed().isEmpty())
-        w.Line("E-mail: " + s.EMail);
-    w.Line("Reg No.: " + s.CORegNo);
-    w.Line("VAT No.: " + s.COVatNo);
-    w.Rule('=');
+    sw_AddressBlock(w, s);
     w.Ctl(codes("\x1B\x21\x31", 3));
     w.Line("Voucher No...: " + s.VoucherNo);
     w.Ctl(codes("\x1B\x40", 2));

@@ -130,18 +130,7 @@ QByteArray vs_Layout(const TVoucherIssueSlip& s)
     w.Blank();
     w.Line(TSlipWriter::Cut(s.BRName, 30));
     w.Ctl(codes("\x1B\x40", 2));
-    for (const QString& a : {s.Address1, s.Address2, s.Address3, s.Address4})
-        if (!a.trimmed().isEmpty())
-            w.Line(TSlipWriter::Cut(a, 39));
-    if (!s.Tel.trimmed().isEmpty())
-        w.Line("Tel : " + s.Tel);
-    if (!s.Fax.trimmed().isEmpty())
-        w.Line("Fax : " + s.Fax);
-    if (!s.EMail.trimmed().isEmpty())
-        w.Line("E-mail: " + s.EMail);
-    w.Line("Reg No.: " + s.CORegNo);
-    w.Line("VAT No.: " + s.COVatNo);
-    w.Rule('=');
+    sw_AddressBlock(w, s);
     w.Line("Voucher No...  : " + s.VoucherNo);
     w.Line("Account No...  : " + s.Account);
     w.Line(TSlipWriter::Cut(s.Name, 38));

@@ -1,5 +1,6 @@
 #include "COF120.h"
 
+#include "CofListGrid.h"
 #include "DataQuery.h"
 #include "DataUQOR.h"
 #include "SysCofPayouts.h"
@@ -210,23 +211,10 @@ void TfrmCOF120::FormShow()
 
 void TfrmCOF120::BuildGrid()
 {
-    TQuery q(QStringLiteral("qryPayouts"), &qData->Corvane);
-    q.SQL << cpo_ListSQL(sBranch, edPayoutDate->text().trimmed(), sGLAcNo);
-    m_rows->removeRows(0, m_rows->rowCount());
-    try {
-        q.Open();
-    } catch (const EQorError& e) {
-        sg_ShowError("999999", "SQL Error on Table: POSCOFPAYOUTS :-\r" + e.Message, kScreen, "BuildGrid");
-        return;
-    }
     QStringList fields;
     for (const TColumn& c : kColumns)
         fields << QString::fromLatin1(c.field);
-    til_FillModel(m_rows, q, fields);
-    grdPayouts->SetSourceModel(m_rows);
-    if (m_rows->rowCount() > 0)
-        grdPayouts->SetCurrentSourceRow(0);
-    grdPayouts->View()->setFocus();
+    cof_RefillList(grdPayouts, m_rows, QStringLiteral("qryPayouts"), cpo_ListSQL(sBranch, edPayoutDate->text().trimmed(), sGLAcNo), fields, QStringLiteral("POSCOFPAYOUTS"), kScreen);
 }
 
 bool TfrmCOF120::Highlighted(int sourceRow) const

@@ -1,5 +1,6 @@
 #include "COF130.h"
 
+#include "CofListGrid.h"
 #include "DataQuery.h"
 #include "DataUQOR.h"
 #include "SysCofPayouts.h"
@@ -184,23 +185,10 @@ void TfrmCOF130::FormShow()
 
 void TfrmCOF130::BuildGrid()
 {
-    TQuery q(QStringLiteral("qryTillPayouts"), &qData->Corvane);
-    q.SQL << tdb_ListSQL(edPayDate->text().trimmed());
-    m_rows->removeRows(0, m_rows->rowCount());
-    try {
-        q.Open();
-    } catch (const EQorError& e) {
-        sg_ShowError("999999", "SQL Error on Table: POSPayOuts :-\r" + e.Message, kScreen, "BuildGrid");
-        return;
-    }
     QStringList fields;
     for (const TColumn& c : kColumns)
         fields << QString::fromLatin1(c.field);
-    til_FillModel(m_rows, q, fields);
-    grdPayouts->SetSourceModel(m_rows);
-    if (m_rows->rowCount() > 0)
-        grdPayouts->SetCurrentSourceRow(0);
-    grdPayouts->View()->setFocus();
+    cof_RefillList(grdPayouts, m_rows, QStringLiteral("qryTillPayouts"), tdb_ListSQL(edPayDate->text().trimmed()), fields, QStringLiteral("POSPayOuts"), kScreen);
 }
 
 bool TfrmCOF130::Highlighted(int sourceRow) const

@@ -1,5 +1,6 @@
 #include "COF200.h"
 
+#include "CofListGrid.h"
 #include "DataQuery.h"
 #include "DataUQOR.h"
 #include "SysCofDeposits.h"
@@ -212,23 +213,10 @@ void TfrmCOF200::GetMasterTillValues()
 
 void TfrmCOF200::BuildGrid()
 {
-    TQuery q(QStringLiteral("qryDeposits"), &qData->Corvane);
-    q.SQL << dep_ListSQL(edDepositDate->text().trimmed());
-    m_rows->removeRows(0, m_rows->rowCount());
-    try {
-        q.Open();
-    } catch (const EQorError& e) {
-        sg_ShowError("999999", "SQL Error on Table: POSCOFDeposits :-\r" + e.Message, kScreen, "BuildGrid");
-        return;
-    }
     QStringList fields;
     for (const TColumn& c : kColumns)
         fields << QString::fromLatin1(c.field);
-    til_FillModel(m_rows, q, fields);
-    grdDeposits->SetSourceModel(m_rows);
-    if (m_rows->rowCount() > 0)
-        grdDeposits->SetCurrentSourceRow(0);
-    grdDeposits->View()->setFocus();
+    cof_RefillList(grdDeposits, m_rows, QStringLiteral("qryDeposits"), dep_ListSQL(edDepositDate->text().trimmed()), fields, QStringLiteral("POSCOFDeposits"), kScreen);
 }
 
 void TfrmCOF200::Reload()

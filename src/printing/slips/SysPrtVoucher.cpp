@@ -187,18 +187,7 @@ void spv_BranchBlock(TSlipWriter& w, const TVoucherSlip& s)
     w.Ctl(QByteArray("\x1B\x40", 2)).Ctl(QByteArray("\x1B\x45\x01", 3));
     w.Line(TSlipWriter::Cut(s.BRName, 50));
     w.Ctl(QByteArray("\x1B\x40", 2));
-    for (const QString& a : {s.Address1, s.Address2, s.Address3, s.Address4})
-        if (!a.trimmed().isEmpty())
-            w.Line(TSlipWriter::Cut(a, 39));
-    if (!s.Tel.trimmed().isEmpty())
-        w.Line("Tel : " + s.Tel);
-    if (!s.Fax.trimmed().isEmpty())
-        w.Line("Fax : " + s.Fax);
-    if (!s.EMail.trimmed().isEmpty())
-        w.Line("E-mail: " + s.EMail);
-    w.Line("Reg No.: " + s.CORegNo);
-    w.Line("VAT No.: " + s.COVatNo);
-    w.Rule('=');
+    sw_AddressBlock(w, s);
 }
 
 void spv_BarcodeAndClose(TSlipWriter& w, const QString& barcode)
