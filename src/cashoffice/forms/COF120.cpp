@@ -1,5 +1,7 @@
 #include "COF120.h"
 
+#include "CofGridParts.h"
+
 #include "CofListGrid.h"
 #include "DataQuery.h"
 #include "DataUQOR.h"
@@ -22,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardItemModel>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -31,7 +32,6 @@ using namespace qor;
 namespace {
 
 const QString kScreen = QStringLiteral("COF120");
-constexpr QRgb kHighlight = 0xFFFF00;   // yellow, colour value 65535
 
 struct TColumn {
     const char* field;
@@ -64,28 +64,6 @@ const TColumn kColumns[] = {
     {"DTOMACID", "DTOMACID", 90, TGridColumnKind::Text},
 };
 
-class THighlightDelegate : public QStyledItemDelegate {
-public:
-    THighlightDelegate(TSysGrid* grid, std::function<bool(int)> lit)
-        : QStyledItemDelegate(grid), m_grid(grid), m_lit(std::move(lit))
-    {
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const int source = m_grid->Model()->SourceRow(index.row());
-        if (source >= 0 && m_lit(source)) {
-            option->backgroundBrush = QBrush(QColor(kHighlight));
-            option->palette.setColor(QPalette::Text, Qt::black);
-        }
-    }
-
-private:
-    TSysGrid* m_grid;
-    std::function<bool(int)> m_lit;
-};
 
 } // namespace
 
@@ -149,7 +127,7 @@ TfrmCOF120::TfrmCOF120(QWidget* parent) : TQorScreen(kScreen, parent), m_rows(ne
     for (const TColumn& c : kColumns)
         grdPayouts->AddColumn(QString::fromLatin1(c.field), QString::fromLatin1(c.caption), c.width, c.kind);
     grdPayouts->SetSourceModel(m_rows);
-    grdPayouts->View()->setItemDelegate(new THighlightDelegate(grdPayouts, [this](int r) { return Highlighted(r); }));
+    cof_HighlightRows(grdPayouts, [this](int r) { return Highlighted(r); });
 
     StatusBar = new TStatusBar(this);
     StatusBar->AddPanel(kScreen, 70);

@@ -1,5 +1,7 @@
 #include "COF130.h"
 
+#include "CofGridParts.h"
+
 #include "CofListGrid.h"
 #include "DataQuery.h"
 #include "DataUQOR.h"
@@ -21,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardItemModel>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -30,7 +31,6 @@ using namespace qor;
 namespace {
 
 const QString kScreen = QStringLiteral("COF130");
-constexpr QRgb kHighlight = 0xFFFF00;
 
 struct TColumn {
     const char* field;
@@ -53,28 +53,6 @@ const TColumn kColumns[] = {
     {"PayDate", "PayDate", 80, TGridColumnKind::Text},
 };
 
-class THighlightDelegate : public QStyledItemDelegate {
-public:
-    explicit THighlightDelegate(TfrmCOF130* screen, TSysGrid* grid)
-        : QStyledItemDelegate(grid), m_screen(screen), m_grid(grid)
-    {
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const int source = m_grid->Model()->SourceRow(index.row());
-        if (source >= 0 && m_screen->Highlighted(source)) {
-            option->backgroundBrush = QBrush(QColor(kHighlight));
-            option->palette.setColor(QPalette::Text, Qt::black);
-        }
-    }
-
-private:
-    TfrmCOF130* m_screen;
-    TSysGrid* m_grid;
-};
 
 } // namespace
 
@@ -132,7 +110,7 @@ TfrmCOF130::TfrmCOF130(QWidget* parent) : TQorScreen(kScreen, parent), m_rows(ne
         grdPayouts->AddColumn(QString::fromLatin1(c.field), QString::fromLatin1(c.caption), c.width, c.kind,
                               QByteArray(c.field) != "CashupNo" && QByteArray(c.field) != "PayDate");
     grdPayouts->SetSourceModel(m_rows);
-    grdPayouts->View()->setItemDelegate(new THighlightDelegate(this, grdPayouts));
+    cof_HighlightRows(grdPayouts, [this](int r) { return Highlighted(r); });
 
     StatusBar = new TStatusBar(this);
     StatusBar->AddPanel(kScreen, 70);

@@ -1,11 +1,14 @@
 #pragma once
 // Parts that the cash office's grid screens build alike: a read-only grid
-// cell, an amount as the grids show it, a tool button captioned with its
-// short-cut key, and the removal of a line from a list shown in a grid.
+// cell, an amount as the grids show it, highlighted rows, a tool button
+// captioned with its short-cut key, and the removal of a line from a list shown in a grid.
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QTableWidgetItem;
+class TSysGrid;
 class QToolButton;
 class QWidget;
 
@@ -14,6 +17,10 @@ QTableWidgetItem* cof_GridCell(const QString& text, bool right);
 
 // An amount with two decimals and thousands separators.
 QString cof_GridMoney(double v);
+
+// Paints the rows for which lit(source row) holds yellow with black text,
+// whatever the grid's sort or filter.
+void cof_HighlightRows(TSysGrid* grid, std::function<bool(int)> lit);
 
 // A text-only tool button captioned "text  [key]".
 QToolButton* cof_KeyButton(const QString& text, const QString& key, QWidget* parent);

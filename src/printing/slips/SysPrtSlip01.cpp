@@ -295,16 +295,7 @@ void printHeading(W& w, const TSlip1& s)
     while (desc.endsWith(QLatin1Char(' ')))
         desc.chop(1);
     w.Line(desc + " No. :  " + h.DocNo);
-    if (!blank(h.Reference))
-        w.Line("Our Reference : " + h.Reference.trimmed());
-    if (!blank(h.VATNumber))
-        w.Line("Cust.VAT.No.  : " + h.VATNumber.trimmed());
-    if (h.BaseType == QLatin1String("DEBQOT"))
-        w.Line("Ref.Quote     : " + h.BaseRef.trimmed());
-    if (h.BaseType == QLatin1String("DEBSOR"))
-        w.Line("Ref.Order     : " + h.BaseRef.trimmed());
-    if (!blank(h.LicenseNo))
-        w.Line("License No.   : " + h.LicenseNo.trimmed() + "  [" + h.LicenseExpDate + "]");
+    sp_PrintDocumentRefs(w, h);
     w.Rule('=');
 
     // Notes and delivery block.
@@ -326,9 +317,7 @@ void printHeading(W& w, const TSlip1& s)
     }
 }
 
-struct TLineSums {
-    double Items = 0, Weight = 0, SavingsBase = 0;
-};
+using TLineSums = TSlipLineSums;
 
 void printLines(W& w, const TSlip1& s, const QList<TSlipCombo>& combos, const QList<TSlipComponent>& components,
                 TLineSums& sums)
@@ -344,9 +333,7 @@ void printLines(W& w, const TSlip1& s, const QList<TSlipCombo>& combos, const QL
         const double price = held ? l.MANPrice : l.Price;
         const double discount = held ? l.MANDiscount : l.LineDiscount;
         const double total = held ? l.MANTotal : l.LineTotalIncl;
-        sums.Items += qty;
-        sums.Weight += l.Weight;
-        sums.SavingsBase += sg_RoundTo(2, l.BasePrice * qty);
+        sums.Add(l, qty);
 
         const QByteArray qtyField = xPrtBoldOn + xPrtReverseBoldOn;
         const QString qtyText = W::CentreIn("*" + W::General(qty, 7) + "*", 8);

@@ -16,56 +16,26 @@ bool on(const QString& value) { return value == QLatin1String("Y"); }
 
 void printHeading(W& w, const TSlip1& s)
 {
-    const TSlip1Header& h = s.Header;
     sp_PrintLogo(w, s);
     sp_PrintTitle(w, s);
     sp_PrintCompanyBlock(w, s, k_width);
-    w.Line("Account : " + h.Account);
-    w.Line(W::Cut(h.Name, 40));
-    w.Line("Date : " + h.TranDate + " " + h.TranTime + " [" + s.DayName.trimmed() + "]");
-    w.Line("Till : " + h.TillNo + "/" + sp_TypeDesc(s.CashierName));
-    if (!on(s.NoRepLine) && !sp_Blank(h.Salesrep))
-        w.Line("Rep  : " + h.Salesrep + "/" + s.RepName.trimmed());
-    w.Line(sp_TypeDesc(s.TxDesc) + " No.: " + h.DocNo);
-    if (!sp_Blank(h.Reference))
-        w.Line("Our Reference : " + h.Reference.trimmed());
-    if (!sp_Blank(h.VATNumber))
-        w.Line("Cust.VAT.No.  : " + h.VATNumber.trimmed());
-    if (h.BaseType == QLatin1String("DEBQOT"))
-        w.Line("Ref.Quote     : " + h.BaseRef.trimmed());
-    if (h.BaseType == QLatin1String("DEBSOR"))
-        w.Line("Ref.Order     : " + h.BaseRef.trimmed());
-    if (!sp_Blank(h.LicenseNo))
-        w.Line("License No.   : " + h.LicenseNo.trimmed() + "  [" + h.LicenseExpDate + "]");
-    w.Rule('=');
-    sp_PrintDeliveryBlock(w, s);
+    sp_PrintAccountHeading(w, s, false);
 }
 
-struct TSums {
-    double Items = 0, Weight = 0, SavingsBase = 0;
-};
-
-TSums printLines(W& w, const TSlip1& s, const QList<TSlipCombo>& combos, const QList<TSlipComponent>& components)
+TSlipLineSums printLines(W& w, const TSlip1& s, const QList<TSlipCombo>& combos, const QList<TSlipComponent>& components)
 {
-    TSums sums;
+    TSlipLineSums sums;
     if (!combos.isEmpty())
         sp_PrintCombos(w, combos, components);
     for (const TSlip1Line& l : s.Lines) {
         if (l.PromotionType == QLatin1String("G"))
             continue;
-        sums.Items += l.Quantity;
-        sums.Weight += l.Weight;
-        sums.SavingsBase += sg_RoundTo(2, l.BasePrice * l.Quantity);
+        sums.Add(l, l.Quantity);
         const QString qty = W::CentreIn("*" + W::General(l.Quantity, 7) + "*", 8);
         const QString vat = W::RightIn("[" + W::General(l.VATRate, 5) + "%]", 5);
         const QString price = W::LeftIn(W::FixedTrim(l.PriceIncl, 10, 2), 9);
         const QString total = W::RightIn(W::FixedTrim(l.LineTotalIncl, 11, 2), 11);
-        TSlipText marker;
-        if (l.Promotion == QLatin1String("Y") && l.PromotionType == QLatin1String("V") &&
-            l.PromotionCode.startsWith(QLatin1String("VAR")))
-            marker << xPrtBoldOn << " *V" << xPrtNormal;
-        else
-            marker << "  ";
+        const TSlipText marker = sp_VariablePriceMarker(l);
         const QString code = sp_Blank(l.LinkCode) ? l.StockCode.trimmed() : l.LinkCode.trimmed();
         const bool kit = l.StockType == QLatin1String("K");
 
@@ -96,7 +66,7 @@ TSums printLines(W& w, const TSlip1& s, const QList<TSlipCombo>& combos, const Q
     return sums;
 }
 
-void printTotals(W& w, const TSlip1& s, const TSums& sums, int comboCount)
+void printTotals(W& w, const TSlip1& s, const TSlipLineSums& sums, int comboCount)
 {
     const TSlip1Header& h = s.Header;
     const double up = h.RoundingUp, down = h.RoundingDown;
@@ -105,10 +75,7 @@ void printTotals(W& w, const TSlip1& s, const TSums& sums, int comboCount)
     const double saving = sg_RoundTo(2, sums.SavingsBase - h.TotalIncl);
     const double shown = down > 0 ? rounded : h.TotalIncl;
 
-    w.Line("        SubTotal..........: " + W::Fixed(h.TotalExcl, 10, 2));
-    if (h.TotalLineDisc > 0)
-        w.Line("        Total Discount....: " + W::Fixed(h.TotalLineDisc, 10, 2));
-    w.Line("        V.A.T.............: " + W::Fixed(h.TotalVAT, 10, 2));
+    sp_PrintSubTotalDiscountVAT(w, h);
     w.Line(TSlipText() << "        T O T A L.........: " << xPrtBoldOn << W::RightIn(W::FixedTrim(shown, 10, 2), 10)
                        << xPrtNormal);
     if (down > 0)
@@ -148,7 +115,7 @@ QByteArray sps12_Layout(const TSlip1& s)
     sp_BuildCombos(s, combos, components);
     W w(k_width);
     printHeading(w, s);
-    const TSums sums = printLines(w, s, combos, components);
+    const TSlipLineSums sums = printLines(w, s, combos, components);
     printTotals(w, s, sums, int(combos.size()));
     return w.Bytes();
 }

@@ -31,56 +31,25 @@ QString currencyLabel(const QString& code, const QString& name)
 
 void printHeading(W& w, const TSlip1& s)
 {
-    const TSlip1Header& h = s.Header;
     sp_PrintTitle(w, s);
     sp_PrintCompanyBlock(w, s, k_width);
-    w.Line("Account : " + h.Account);
-    w.Line(W::Cut(h.Name, 40));
-    w.Line(TSlipText() << "Date : " << xPrtReverseBoldOn << h.TranDate + " " + h.TranTime << xPrtNormal
-                       << " [" + s.DayName.trimmed() + "]");
-    w.Line("Till : " + h.TillNo + "/" + sp_TypeDesc(s.CashierName));
-    if (!on(s.NoRepLine) && !sp_Blank(h.Salesrep))
-        w.Line("Rep  : " + h.Salesrep + "/" + s.RepName.trimmed());
-    w.Line(sp_TypeDesc(s.TxDesc) + " No.: " + h.DocNo);
-    if (!sp_Blank(h.Reference))
-        w.Line("Our Reference : " + h.Reference.trimmed());
-    if (!sp_Blank(h.VATNumber))
-        w.Line("Cust.VAT.No.  : " + h.VATNumber.trimmed());
-    if (h.BaseType == QLatin1String("DEBQOT"))
-        w.Line("Ref.Quote     : " + h.BaseRef.trimmed());
-    if (h.BaseType == QLatin1String("DEBSOR"))
-        w.Line("Ref.Order     : " + h.BaseRef.trimmed());
-    if (!sp_Blank(h.LicenseNo))
-        w.Line("License No.   : " + h.LicenseNo.trimmed() + "  [" + h.LicenseExpDate + "]");
-    w.Rule('=');
-    sp_PrintDeliveryBlock(w, s);
+    sp_PrintAccountHeading(w, s, true);
 }
 
-struct TSums {
-    double Items = 0, Weight = 0, SavingsBase = 0;
-};
-
-TSums printLines(W& w, const TSlip1& s, const QList<TSlipCombo>& combos, const QList<TSlipComponent>& components)
+TSlipLineSums printLines(W& w, const TSlip1& s, const QList<TSlipCombo>& combos, const QList<TSlipComponent>& components)
 {
-    TSums sums;
+    TSlipLineSums sums;
     if (!combos.isEmpty())
         sp_PrintCombos(w, combos, components);
     for (const TSlip1Line& l : s.Lines) {
         if (l.PromotionType == QLatin1String("G"))
             continue;
-        sums.Items += l.Quantity;
-        sums.Weight += l.Weight;
-        sums.SavingsBase += sg_RoundTo(2, l.Quantity * l.BasePrice);
+        sums.Add(l, l.Quantity);
         const QString qty = W::CentreIn("*" + W::General(l.Quantity, 7) + "*", 8);
         const QString vat = W::RightIn("[" + W::General(l.VATRate, 5) + "%]", 5);
         const QString price = W::LeftIn(W::FixedTrim(l.PriceIncl, 10, 2), 9);
         const QString total = W::RightIn(W::FixedTrim(l.LineTotalIncl, 11, 2), 11);
-        TSlipText marker;
-        if (l.Promotion == QLatin1String("Y") && l.PromotionType == QLatin1String("V") &&
-            l.PromotionCode.startsWith(QLatin1String("VAR")))
-            marker << xPrtBoldOn << " *V" << xPrtNormal;
-        else
-            marker << "  ";
+        const TSlipText marker = sp_VariablePriceMarker(l);
         const bool kit = l.StockType == QLatin1String("K");
 
         w.Line(W::Cut(l.Description1, 40));
@@ -133,7 +102,7 @@ void printLoyalty(W& w, const TSlip1& s)
     }
 }
 
-void printTotals(W& w, const TSlip1& s, const TSums& sums, int comboCount)
+void printTotals(W& w, const TSlip1& s, const TSlipLineSums& sums, int comboCount)
 {
     const TSlip1Header& h = s.Header;
     const TSlip20Tenders t = sps20_ReadCurrencyTenders(s);
@@ -149,10 +118,7 @@ void printTotals(W& w, const TSlip1& s, const TSums& sums, int comboCount)
     const double shown = h.RoundingDown > 0 ? rounded : h.TotalIncl;
     const QByteArray em = xPrtBoldOn + xPrtReverseBoldOn;
 
-    w.Line("        SubTotal..........: " + W::Fixed(h.TotalExcl, 10, 2));
-    if (h.TotalLineDisc > 0)
-        w.Line("        Total Discount....: " + W::Fixed(h.TotalLineDisc, 10, 2));
-    w.Line("        V.A.T.............: " + W::Fixed(h.TotalVAT, 10, 2));
+    sp_PrintSubTotalDiscountVAT(w, h);
     w.Line(TSlipText() << "        T O T A L.........: " << em << W::RightIn(W::FixedTrim(shown, 10, 2), 10)
                        << xPrtNormal);
     if (h.RoundingDown > 0) {
@@ -254,7 +220,7 @@ QByteArray sps20_Layout(const TSlip1& s)
     sp_BuildCombos(s, combos, components);
     W w(k_width);
     printHeading(w, s);
-    const TSums sums = printLines(w, s, combos, components);
+    const TSlipLineSums sums = printLines(w, s, combos, components);
     printTotals(w, s, sums, int(combos.size()));
     return w.Bytes();
 }

@@ -337,3 +337,62 @@ void sp_PrintBarcodeCutAndKick(W& w, const TSlip1& s, bool barcode)
         w.Blank();
     }
 }
+
+void sp_PrintDocumentRefs(TSlipWriter& w, const TSlip1Header& h)
+{
+    if (!sp_Blank(h.Reference))
+        w.Line("Our Reference : " + h.Reference.trimmed());
+    if (!sp_Blank(h.VATNumber))
+        w.Line("Cust.VAT.No.  : " + h.VATNumber.trimmed());
+    if (h.BaseType == QLatin1String("DEBQOT"))
+        w.Line("Ref.Quote     : " + h.BaseRef.trimmed());
+    if (h.BaseType == QLatin1String("DEBSOR"))
+        w.Line("Ref.Order     : " + h.BaseRef.trimmed());
+    if (!sp_Blank(h.LicenseNo))
+        w.Line("License No.   : " + h.LicenseNo.trimmed() + "  [" + h.LicenseExpDate + "]");
+}
+
+void sp_PrintAccountHeading(TSlipWriter& w, const TSlip1& s, bool reverseDate)
+{
+    const TSlip1Header& h = s.Header;
+    w.Line("Account : " + h.Account);
+    w.Line(TSlipWriter::Cut(h.Name, 40));
+    if (reverseDate)
+        w.Line(TSlipText() << "Date : " << xPrtReverseBoldOn << h.TranDate + " " + h.TranTime << xPrtNormal
+                           << " [" + s.DayName.trimmed() + "]");
+    else
+        w.Line("Date : " + h.TranDate + " " + h.TranTime + " [" + s.DayName.trimmed() + "]");
+    w.Line("Till : " + h.TillNo + "/" + sp_TypeDesc(s.CashierName));
+    if (s.NoRepLine != QLatin1String("Y") && !sp_Blank(h.Salesrep))
+        w.Line("Rep  : " + h.Salesrep + "/" + s.RepName.trimmed());
+    w.Line(sp_TypeDesc(s.TxDesc) + " No.: " + h.DocNo);
+    sp_PrintDocumentRefs(w, h);
+    w.Rule('=');
+    sp_PrintDeliveryBlock(w, s);
+}
+
+TSlipText sp_VariablePriceMarker(const TSlip1Line& l)
+{
+    TSlipText marker;
+    if (l.Promotion == QLatin1String("Y") && l.PromotionType == QLatin1String("V") &&
+        l.PromotionCode.startsWith(QLatin1String("VAR")))
+        marker << xPrtBoldOn << " *V" << xPrtNormal;
+    else
+        marker << "  ";
+    return marker;
+}
+
+void TSlipLineSums::Add(const TSlip1Line& l, double qty)
+{
+    Items += qty;
+    Weight += l.Weight;
+    SavingsBase += sg_RoundTo(2, l.BasePrice * qty);
+}
+
+void sp_PrintSubTotalDiscountVAT(TSlipWriter& w, const TSlip1Header& h)
+{
+    w.Line("        SubTotal..........: " + TSlipWriter::Fixed(h.TotalExcl, 10, 2));
+    if (h.TotalLineDisc > 0)
+        w.Line("        Total Discount....: " + TSlipWriter::Fixed(h.TotalLineDisc, 10, 2));
+    w.Line("        V.A.T.............: " + TSlipWriter::Fixed(h.TotalVAT, 10, 2));
+}

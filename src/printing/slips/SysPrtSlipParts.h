@@ -87,3 +87,22 @@ QString sp_TillBarcodeText(const QString& docNo);
 // ESC P 1, ESC m, a blank line; for a cash type the drawer kick and a
 // blank line.
 void sp_PrintBarcodeCutAndKick(TSlipWriter& w, const TSlip1& s, bool barcode);
+
+// Our reference, the customer's VAT number, the quote or order the document
+// came from and the licence: one line each when present.
+void sp_PrintDocumentRefs(TSlipWriter& w, const TSlip1Header& h);
+// The heading of the long layouts below the company block: account and name,
+// the date line (reverse bold when asked), till, rep, document number, the
+// references, a rule of "=" and the delivery block.
+void sp_PrintAccountHeading(TSlipWriter& w, const TSlip1& s, bool reverseDate);
+// The " *V" marker (bold) of a variable-price promotion line, else two blanks.
+TSlipText sp_VariablePriceMarker(const TSlip1Line& l);
+
+// Items, weight and the savings base (the base price of the quantity) of the
+// printed lines.
+struct TSlipLineSums {
+    double Items = 0, Weight = 0, SavingsBase = 0;
+    void Add(const TSlip1Line& l, double qty);
+};
+// SubTotal, Total Discount (when above 0) and V.A.T. of the document.
+void sp_PrintSubTotalDiscountVAT(TSlipWriter& w, const TSlip1Header& h);
