@@ -68,11 +68,13 @@ TfrmPOS100D::TfrmPOS100D(QWidget* parent) : QDialog(parent)
         auto* grid = new QGridLayout(box);
         *home[g] = amount(box, QString::fromLatin1(prefixes[g]) + "LOCAmount");
         lblLOC[g] = new QLabel(box);
+        lblLOC[g]->setMinimumWidth(80);
         grid->addWidget(lblLOC[g], 0, 0);
         grid->addWidget(*home[g], 0, 1);
         for (int n = 0; n < 5; ++n) {
             slotBoxes[g][n] = amount(box, QString::fromLatin1(prefixes[g]) + "CCYAmount" + QString::number(n + 1));
             lblCCY[g][n] = new QLabel(box);
+            lblCCY[g][n]->setMinimumWidth(80);
             grid->addWidget(lblCCY[g][n], n + 1, 0);
             grid->addWidget(slotBoxes[g][n], n + 1, 1);
         }
