@@ -10,6 +10,10 @@
 #include "forms/POS081A.h"
 #include "forms/POS100.h"
 #include "forms/POS100A.h"
+#include "forms/POS100B.h"
+#include "forms/POS100C.h"
+#include "forms/POS100D.h"
+#include "forms/POS100E.h"
 #include "forms/POS110.h"
 #include "forms/POS110A.h"
 #include "forms/POS130.h"
@@ -27,6 +31,10 @@ void til_RegisterScreens()
     TfrmPOS081A::Register();
     TfrmPOS100::Register();
     TfrmPOS100A::Register();
+    TfrmPOS100B::Register();
+    TfrmPOS100C::Register();
+    TfrmPOS100D::Register();
+    TfrmPOS100E::Register();
     TfrmPOS110::Register();
     TfrmPOS110A::Register();
     TfrmPOS130::Register();

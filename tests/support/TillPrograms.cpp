@@ -327,6 +327,8 @@ TScenario scenario(const QString& name)
         return {name, "C1", "B1", "2024/05/02", "Y", "CO1", "U1"};
     if (name == "non-deferred")
         return {name, "C1", "B2", "2024/06/03", "N", "CO1", "U1"};
+    if (name == "corrections")
+        return {name, "C1", "B2", "2024/06/03", "N", "CO1", "U1"};
     throw std::invalid_argument("no such scenario: " + name.toStdString());
 }
 
@@ -420,6 +422,76 @@ void loadScenario(const testdb::TestDatabase& db, const QString& name)
     tills.till(admin);
 }
 
+namespace {
+
+// The "corrections" day once till 01 is closed: the day's documents and
+// payout on cash-up 2001, pickups of 700 (cash 400, cheques 300) and 248
+// cash, the history row the close wrote and the master row reset.
+void closeCorrectionsDay(const testdb::TestDatabase& db, const TScenario& sc)
+{
+    TUpdateSQL docs("DOCHeader");
+    docs.Set("CashUpnumber", vt_Integer(2001));
+    docs.Where("CO", vt_Text(sc.co));
+    docs.Where("SourceBranch", vt_Text(sc.branch));
+    docs.Where("TillNo", vt_Text("01"));
+    db.exec(docs.Text());
+    TUpdateSQL payouts("POSPayOuts");
+    payouts.Set("CashupNo", vt_Integer(2001));
+    payouts.Where("CO", vt_Text(sc.co));
+    payouts.Where("Branch", vt_Text(sc.branch));
+    payouts.Where("TillNo", vt_Text("01"));
+    db.exec(payouts.Text());
+    const struct {
+        const char* time;
+        double cash, cheques;
+    } pickups[] = {{"14:00:00", 400, 300}, {"18:00:00", 248, 0}};
+    for (const auto& p : pickups) {
+        TInsertSQL s("POSTillPickUps");
+        s.Add("CO", vt_Text(sc.co));
+        s.Add("Branch", vt_Text(sc.branch));
+        s.Add("TillNo", vt_Text("01"));
+        s.Add("CashupNo", vt_Integer(2001));
+        s.Add("PickUpDate", vt_Text(sc.date));
+        s.Add("PickUpTime", vt_Text(p.time));
+        s.Add("Cash", vt_Amount(p.cash));
+        s.Add("Cheques", vt_Amount(p.cheques));
+        addStamp(s, sc.date, p.time);
+        db.exec(s.Text());
+    }
+    TInsertSQL h("POSTillHistory");
+    h.Add("CO", vt_Text(sc.co));
+    h.Add("Branch", vt_Text(sc.branch));
+    h.Add("TillNo", vt_Text("01"));
+    h.Add("CashUpDate", vt_Text(sc.date));
+    h.Add("CashUpNo", vt_Integer(2001));
+    h.Add("Name", vt_Text("CASH ONE - E1"));
+    h.Add("OpenFloat", vt_Amount(300));
+    h.Add("CloseFloat", vt_Amount(300));
+    h.Add("Cash", vt_Amount(650));
+    h.Add("Cheques", vt_Amount(300));
+    h.Add("Pickups", vt_Amount(948));
+    h.Add("Payouts", vt_Amount(50));
+    h.Add("OverUnder", vt_Amount(-2));
+    h.Add("DefaultName", vt_Text("TILL 01"));
+    addStamp(h, sc.date, "19:00:00");
+    db.exec(h.Text());
+    TUpdateSQL m("POSTillMaster");
+    m.Set("Status", vt_Text("C"));
+    m.Set("CashupNo", vt_Integer(0));
+    m.Set("Name", vt_Text("TILL 01"));
+    m.Set("OpenFloat", vt_Amount(300));
+    for (const char* c : kTenderColumns)
+        m.Set(QString::fromLatin1(c), vt_Amount(0));
+    for (const char* c : {"CloseFloat", "Payouts", "Pickups", "UnderOver"})
+        m.Set(QString::fromLatin1(c), vt_Amount(0));
+    m.Where("CO", vt_Text(sc.co));
+    m.Where("Branch", vt_Text(sc.branch));
+    m.Where("TillNo", vt_Text("01"));
+    db.exec(m.Text());
+}
+
+} // namespace
+
 void loadScenarioDay(const testdb::TestDatabase& db, const QString& name)
 {
     const TScenario sc = scenario(name);
@@ -456,6 +528,8 @@ void loadScenarioDay(const testdb::TestDatabase& db, const QString& name)
     gl.Where("PayoutCode", vt_Text("FUEL"));
     db.exec(gl.Text());
     tills.closeFloat("01", 300);
+    if (name == "corrections")
+        closeCorrectionsDay(db, sc);
 }
 
 void TillPrograms::scenario(const QString& name, const QString& today)

@@ -124,6 +124,10 @@ private:
 //   cheques 300), DEBPMT 200 cash and a "FUEL" till payout of 50 (ledger
 //   account 6100, posted to 6000); till 01 then holds Cash 650, Cheques 300,
 //   Payouts 50 and a closing float of 300.
+// "corrections": the "non-deferred" day after till 01 was closed on
+//   cash-up 2001: pickups of 700 (cash 400, cheques 300) and 248 cash; its
+//   history row Cash 650, Cheques 300, OpenFloat 300, CloseFloat 300,
+//   Pickups 948, Payouts 50, OverUnder -2; its master row "C", cash-up 0.
 struct TScenario {
     QString name, co, branch, date, deferred, cofTillNo, cofUser;
 };

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -177,20 +178,39 @@ TEST_F(Board, ActivityAndStatusKeysHandTheSelectedTillOn)
     struct Case {
         int key;
         Qt::KeyboardModifiers modifiers;
+        const char* code;
         QStringList retStr;
     };
     const Case cases[] = {
-        {Qt::Key_T, Qt::ControlModifier, {"01", "CASH ONE - E1", "2024/05/02"}},
-        {Qt::Key_F11, Qt::NoModifier, {"01", "CASH ONE - E1", "2024/05/02"}},
-        {Qt::Key_P, Qt::ControlModifier, {"01", "", ""}},
+        {Qt::Key_T, Qt::ControlModifier, "POS100B", {"01", "CASH ONE - E1", "2024/05/02"}},
+        {Qt::Key_F11, Qt::NoModifier, "POS100C", {"01", "CASH ONE - E1", "2024/05/02"}},
+        {Qt::Key_P, Qt::ControlModifier, "RPS035", {"01", "", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
         for (int i = 1; i <= 3; ++i)
             xRetStr[i].clear();
         press(f, c.key, c.modifiers);
-        EXPECT_EQ((QStringList{xRetStr[1], xRetStr[2], xRetStr[3]}), c.retStr);
-        EXPECT_EQ(area.subWindowList().size(), windows) << "the screens it opens are not there yet";
+        if (!scr_Registered(c.code)) {
+            EXPECT_EQ((QStringList{xRetStr[1], xRetStr[2], xRetStr[3]}), c.retStr);
+            EXPECT_EQ(area.subWindowList().size(), windows) << "the screen it opens is not there yet";
+            continue;
+        }
+        // The screen opened took the values into its header.
+        TQorScreen* opened = nullptr;
+        for (TQorScreen* s : smdi_Screens())
+            if (s->ScreenCode() == QLatin1String(c.code))
+                opened = s;
+        ASSERT_NE(opened, nullptr);
+        if (QString(c.code) == "RPS035")
+            continue;
+        QStringList header;
+        for (const char* box : {"edTillNo", "edName", "edProcessDate"}) {
+            const auto* e = opened->findChild<QLineEdit*>(box);
+            header << (e ? e->text() : QString("<no box>"));
+        }
+        EXPECT_EQ(header, c.retStr);
+        opened->close();
     }
 }
 
