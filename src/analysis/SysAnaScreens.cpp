@@ -8,6 +8,7 @@
 #include "forms/POS050.h"
 #include "forms/POS050A.h"
 #include "forms/POS050B.h"
+#include "forms/POS023.h"
 
 #include <QApplication>
 
@@ -38,4 +39,6 @@ void ana_RegisterScreens()
         a.Fields.insert(QStringLiteral("xComNo"), QString::number(f.SavedComNo));
         return a;
     });
+    // Hourly sales statistics, with the rebuild of the daily summary rows.
+    scr_Register(QStringLiteral("POS023"), [] { return new TfrmPOS023; });
 }

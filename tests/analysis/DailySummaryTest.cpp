@@ -125,8 +125,8 @@ TEST_F(DailySummary, GrossProfitIsTakenOnCost)
     };
     for (const auto& c : cases)
         env.company->exec("INSERT INTO DOCHeader (CO, Branch, SourceBranch, TxTp, DocNo, TranDate, TotalExcl,"
-                          " TotalCostExcl, Profit, TotalRebAmnt) VALUES ('01', 'O''K', 'O''K', 'POSCSH', 'G', " +
-                          q(c.date) + ", " + n(c.profit + c.cost) + ", " + n(c.cost) + ", " + n(c.profit) + ", " +
+                          " TotalCostExcl, Profit, TotalRebAmnt) VALUES ('01', 'O''K', 'O''K', 'POSCSH', " +
+                          q(c.date) + ", " + q(c.date) + ", " + n(c.profit + c.cost) + ", " + n(c.cost) + ", " + n(c.profit) + ", " +
                           n(c.rebates) + ")");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.date);
