@@ -68,6 +68,27 @@ QColor ana_Background(const QTableWidget* table, int row, int column)
     return item && item->background().style() != Qt::NoBrush ? item->background().color() : QColor();
 }
 
+void ana_PutRow(QTableWidget* table, int row, const QStringList& cells, const QSet<int>& negative,
+                const TAnaRowStyle& style, bool footer)
+{
+    QFont font = table->font();
+    font.setBold(footer);
+    for (int c = 0; c < table->columnCount(); ++c) {
+        const Qt::Alignment align = style.Centred.contains(c) ? Qt::Alignment(Qt::AlignCenter)
+                                    : c >= style.RightFrom   ? Qt::AlignRight | Qt::AlignVCenter
+                                                             : Qt::AlignLeft | Qt::AlignVCenter;
+        ana_SetText(table, row, c, cells.value(c), align);
+        QTableWidgetItem* item = table->item(row, c);
+        item->setFont(font);
+        if (style.Separators.contains(c))
+            item->setBackground(ana_Colour(style.SeparatorColour));
+        else if (negative.contains(c))
+            item->setBackground(ana_Colour(ana_NegativeColour));
+        else
+            item->setBackground(QBrush());
+    }
+}
+
 TAnaTableCopy::TAnaTableCopy(const QTableWidget* table, const QString& screenID) : m_grid(new TSysGrid)
 {
     m_grid->ScreenID = screenID;

@@ -5,6 +5,8 @@
 // and the grid's print and Excel export, which go through the shared grid
 // printer and workbook writer on a copy of the table's texts.
 #include <QColor>
+#include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStandardItemModel>
@@ -32,6 +34,19 @@ void ana_SetText(QTableWidget* table, int row, int column, const QString& text,
 QString ana_Text(const QTableWidget* table, int row, int column);
 void ana_SetBackground(QTableWidget* table, int row, int column, const QColor& colour);
 QColor ana_Background(const QTableWidget* table, int row, int column);
+
+// How a budget or statistics row is painted: the separator columns and
+// their colour, the first right-aligned column and the centred columns.
+struct TAnaRowStyle {
+    QList<int> Separators;
+    int SeparatorColour = 15587527;
+    int RightFrom = 2;
+    QList<int> Centred;
+};
+// Puts a row's texts into the table: separators coloured, the cells of
+// Negative light red, a footer row in bold.
+void ana_PutRow(QTableWidget* table, int row, const QStringList& cells, const QSet<int>& negative,
+                const TAnaRowStyle& style, bool footer = false);
 
 // The table's captions and rows as a grid of text columns, for the shared
 // print and export.
