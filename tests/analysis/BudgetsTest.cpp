@@ -493,3 +493,43 @@ TEST_F(BudgetScreens, CreditorBudgetsAcrossTwoCalendarYearsAndAtAStore)
 }
 
 } // namespace
+
+namespace {
+
+// The demo company shows budget figures on the three screens and daily
+// summary rows of its stores.
+TEST(BudgetDemo, TheDemoSeedGivesTheBudgetScreensFigures)
+{
+    TestEnv env;
+    env.loadDemo();
+    TestSession session{TestSessionValues{}};
+    const QStringList saved = {xAllowViewCost, xAllowViewProfit, xBranchCategory};
+    xAllowViewCost = "Y";
+    xAllowViewProfit = "Y";
+    xBranchCategory = "H";
+    {
+        TfrmPOS310 detail;
+        detail.setAttribute(Qt::WA_DeleteOnClose, false);
+        detail.show();
+        EXPECT_EQ(detail.grdSummary->rowCount(), 3);
+        EXPECT_EQ(ana_Text(detail.grdSummary, 0, 0), "ANV001");
+        EXPECT_FALSE(ana_Text(detail.grdSummary, 0, 4).isEmpty());
+        TfrmPOS311 summary;
+        summary.setAttribute(Qt::WA_DeleteOnClose, false);
+        summary.show();
+        summary.ExtractData();
+        EXPECT_EQ(summary.grdSummary->rowCount(), 3);
+        EXPECT_NE(ana_Text(summary.grdSummary, 0, 9), "0.00");
+        TfrmPOS320 creditors;
+        creditors.setAttribute(Qt::WA_DeleteOnClose, false);
+        creditors.show();
+        EXPECT_EQ(creditors.grdPerform->rowCount(), 3);
+        EXPECT_EQ(ana_Text(creditors.grdPerform, 0, 0), "CEM001");
+    }
+    EXPECT_GT(env.company->count("SELECT COUNT(*) FROM POSDailySummary WHERE Branch IN ('21', '22')"), 0);
+    xAllowViewCost = saved[0];
+    xAllowViewProfit = saved[1];
+    xBranchCategory = saved[2];
+}
+
+} // namespace
