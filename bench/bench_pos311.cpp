@@ -80,8 +80,8 @@ void addBudgets()
             " INSERT INTO DEBBudgetDetl (CO, Branch, Account, BudYear, Period, BDSales, PYSales, CYSales)"
             "  SELECT '01', '01', 'D' || lpad(i::text, 4, '0'), '2024', '2024' || lpad(m::text, 2, '0'),"
             "         1000 + i, 900 + i, 1100 + i"
-            "    FROM generate_series(0, 999) i, generate_series(1, 12) m;"
-            " VACUUM ANALYZE");
+            "    FROM generate_series(0, 999) i, generate_series(1, 12) m");
+    tx.exec("VACUUM ANALYZE");
 }
 
 template <typename F>
