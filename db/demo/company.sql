@@ -457,3 +457,81 @@ SELECT CO, Branch, SourceBranch, TxTp, DocNo, Account, TranDate, 1, 'S', 'CEM50'
        TotalIncl, TotalExcl, TotalIncl, TotalExcl, TotalIncl, TotalVAT, TotalCostExcl, TotalCostExcl, Profit, 'I'
   FROM DOCHeader
  WHERE CO = '01' AND Branch IN ('21', '22') AND TxTp IN ('POSCSH', 'POSASL', 'POSCSR', 'POSART');
+-- Sales budgets and the daily sales summary: this year's debtor budgets of
+-- the two trading debtors under one CRM manager of the main branch, with a
+-- few account sales and a return this year and last year, the budget header
+-- extracted up to today; creditor budgets of both suppliers at the two
+-- stores under one head-office buyer; and the daily summary rows of the
+-- stores' four days of trading. Periods are the months of the year
+-- ("yyyymm"), as the accounting periods are.
+INSERT INTO SYSBudgetPeriods (CO, ModCode, BudYear, FromAP, ToAP, PYFromAP, PYToAP)
+SELECT '01', m, to_char(current_date, 'YYYY'), to_char(current_date, 'YYYY') || '01', to_char(current_date, 'YYYY') || '12',
+       to_char(current_date - interval '1 year', 'YYYY') || '01', to_char(current_date - interval '1 year', 'YYYY') || '12'
+  FROM unnest(ARRAY['DEB', 'CRD']) AS m;
+INSERT INTO DEBCRMMaster (CO, CRMCode, CRMName, DefBranch) VALUES ('01', 'CRM1', 'Nomsa Khumalo', '01');
+UPDATE DEBMaster SET CRMCode = 'CRM1' WHERE CO = '01' AND Branch = '01' AND Account IN ('ANV001', 'BOL001');
+INSERT INTO DEBBudgetHdr (CO, BudYear, CYExtDate)
+VALUES ('01', to_char(current_date, 'YYYY'), to_char(current_date, 'YYYY/MM/DD'));
+INSERT INTO DEBBudgetDetl (CO, Branch, Account, BudYear, Period, BDSales, BDCost, BDProfit, BDRebates, PYSales, PYCost,
+                           PYProfit, PYRebates, CYSales, CYCost, CYProfit, CYRebates)
+SELECT '01', '01', a.account, to_char(current_date, 'YYYY'), to_char(current_date, 'YYYY') || lpad(p::text, 2, '0'),
+       a.budget, round(a.budget * 0.72, 2), round(a.budget * 0.28, 2), round(a.budget * 0.01, 2),
+       a.budget * 0.9, round(a.budget * 0.9 * 0.74, 2), round(a.budget * 0.9 * 0.26, 2), 0,
+       CASE WHEN p <= extract(month FROM current_date) THEN a.budget * a.pace ELSE 0 END,
+       CASE WHEN p <= extract(month FROM current_date) THEN round(a.budget * a.pace * 0.71, 2) ELSE 0 END,
+       CASE WHEN p <= extract(month FROM current_date) THEN round(a.budget * a.pace * 0.29, 2) ELSE 0 END,
+       CASE WHEN p <= extract(month FROM current_date) THEN round(a.budget * 0.01, 2) ELSE 0 END
+  FROM (VALUES ('ANV001', 12000.0, 1.08), ('BOL001', 6500.0, 0.85)) AS a(account, budget, pace),
+       generate_series(1, 12) AS p;
+INSERT INTO DOCHeader (CO, Branch, SourceBranch, TxTp, TillNo, DocNo, Account, TranDate, TranTime, Name, VATIndicator,
+                       TotalVAT, TotalExcl, TotalIncl, TotalTaxable, TotalCostExcl, TotalCostIncl, Profit, Status,
+                       DetailLines, DTODate, DTOTime, DTOUser, DTOMacID, ServerDate)
+SELECT '01', '01', '01', d.txtp, 'T01', d.docno, d.account, to_char(d.day, 'YYYY/MM/DD'), '11:20:00', d.name, 'I',
+       round(d.excl * 0.15, 2), d.excl, d.excl + round(d.excl * 0.15, 2), d.excl, round(d.excl * 0.7, 2),
+       round(d.excl * 0.7 * 1.15, 2), d.excl - round(d.excl * 0.7, 2), 'C', 1, to_char(d.day, 'YYYY/MM/DD'),
+       '11:20:00', 'DEMO', 'DEMO-PC', to_char(d.day, 'YYYY/MM/DD')
+  FROM (VALUES ('POSASL', 'BUDA01', 'ANV001', 'Anvil Hardware', date_trunc('year', current_date)::date + 3, 8400.0),
+               ('POSASL', 'BUDA02', 'ANV001', 'Anvil Hardware', current_date - 1, 2350.0),
+               ('POSART', 'BUDR01', 'ANV001', 'Anvil Hardware', current_date - 1, 420.0),
+               ('POSASL', 'BUDA03', 'BOL001', 'Bolt Builders', date_trunc('year', current_date)::date + 40, 3100.0),
+               ('POSASL', 'BUDA04', 'ANV001', 'Anvil Hardware', (date_trunc('year', current_date) - interval '1 year')::date + 10, 7600.0),
+               ('POSASL', 'BUDA05', 'BOL001', 'Bolt Builders', (date_trunc('year', current_date) - interval '1 year')::date + 50, 2900.0))
+       AS d(txtp, docno, account, name, day, excl)
+ WHERE d.day <= current_date;
+INSERT INTO CRDBuyers (CO, BuyerCode, BuyerName, BuyerType) VALUES ('01', 'B01', 'Karin Smit', 'H');
+UPDATE CRDMaster SET Buyer = 'B01' WHERE CO = '01' AND Account IN ('CEM001', 'TIM001');
+INSERT INTO CRDBudgetDetl (CO, Branch, Account, BudYear, Period, BDSales, BDCost, BDProfit, BDIncome, BDRebates,
+                           PYSales, PYCost, PYProfit, PYIncome, PYRebates, CYSales, CYCost, CYProfit, CYIncome, CYRebates)
+SELECT '01', b.branch, s.account, to_char(current_date, 'YYYY'), to_char(current_date, 'YYYY') || lpad(p::text, 2, '0'),
+       s.budget * b.share, round(s.budget * b.share * 0.75, 2), round(s.budget * b.share * 0.25, 2),
+       round(s.budget * b.share * 0.02, 2), round(s.budget * b.share * 0.01, 2),
+       s.budget * b.share * 0.93, round(s.budget * b.share * 0.93 * 0.76, 2), round(s.budget * b.share * 0.93 * 0.24, 2),
+       round(s.budget * b.share * 0.93 * 0.02, 2), 0,
+       CASE WHEN p <= extract(month FROM current_date) THEN s.budget * b.share * s.pace ELSE 0 END,
+       CASE WHEN p <= extract(month FROM current_date) THEN round(s.budget * b.share * s.pace * 0.74, 2) ELSE 0 END,
+       CASE WHEN p <= extract(month FROM current_date) THEN round(s.budget * b.share * s.pace * 0.26, 2) ELSE 0 END,
+       CASE WHEN p <= extract(month FROM current_date) THEN round(s.budget * b.share * 0.02, 2) ELSE 0 END,
+       CASE WHEN p <= extract(month FROM current_date) THEN round(s.budget * b.share * 0.01, 2) ELSE 0 END
+  FROM (VALUES ('CEM001', 40000.0, 1.05), ('TIM001', 25000.0, 0.9)) AS s(account, budget, pace),
+       (VALUES ('21', 0.6), ('22', 0.4)) AS b(branch, share), generate_series(1, 12) AS p;
+INSERT INTO POSDailySummary (CO, Branch, TranDate, TranTime, CashSaleExcl, CashSaleIncl, CashSaleVAT, CashSaleCostExcl,
+                             CashSaleCostIncl, CashSalePrft, CashSaleGP, CashRetnExcl, CashRetnIncl, CashRetnVAT,
+                             AccSaleExcl, AccSaleIncl, AccSaleVAT, AccSaleCostExcl, AccSalePrft, AccSaleGP,
+                             SalesTaxable, SlipCnt, SlipLines, SlipItemCnt)
+SELECT CO, SourceBranch, TranDate, '18:00:00',
+       sum(TotalExcl) FILTER (WHERE TxTp = 'POSCSH'), sum(TotalIncl) FILTER (WHERE TxTp = 'POSCSH'),
+       sum(TotalVAT) FILTER (WHERE TxTp = 'POSCSH'), sum(TotalCostExcl) FILTER (WHERE TxTp = 'POSCSH'),
+       sum(TotalCostIncl) FILTER (WHERE TxTp = 'POSCSH'), sum(Profit) FILTER (WHERE TxTp = 'POSCSH'),
+       round((sum(Profit) FILTER (WHERE TxTp = 'POSCSH') / sum(TotalCostExcl) FILTER (WHERE TxTp = 'POSCSH') * 100)::numeric, 2),
+       coalesce(sum(TotalExcl) FILTER (WHERE TxTp = 'POSCSR'), 0), coalesce(sum(TotalIncl) FILTER (WHERE TxTp = 'POSCSR'), 0),
+       coalesce(sum(TotalVAT) FILTER (WHERE TxTp = 'POSCSR'), 0),
+       coalesce(sum(TotalExcl) FILTER (WHERE TxTp = 'POSASL'), 0), coalesce(sum(TotalIncl) FILTER (WHERE TxTp = 'POSASL'), 0),
+       coalesce(sum(TotalVAT) FILTER (WHERE TxTp = 'POSASL'), 0), coalesce(sum(TotalCostExcl) FILTER (WHERE TxTp = 'POSASL'), 0),
+       coalesce(sum(Profit) FILTER (WHERE TxTp = 'POSASL'), 0),
+       coalesce(round((sum(Profit) FILTER (WHERE TxTp = 'POSASL') / nullif(sum(TotalCostExcl) FILTER (WHERE TxTp = 'POSASL'), 0) * 100)::numeric, 2), 0),
+       sum(CASE WHEN TxTp IN ('POSCSR', 'POSART') THEN -TotalTaxable ELSE TotalTaxable END),
+       count(*), sum(DetailLines), 1
+  FROM DOCHeader
+ WHERE CO = '01' AND SourceBranch IN ('21', '22') AND TxTp IN ('POSCSH', 'POSASL', 'POSCSR', 'POSART')
+ GROUP BY CO, SourceBranch, TranDate
+HAVING sum(TotalExcl) FILTER (WHERE TxTp = 'POSCSH') IS NOT NULL;

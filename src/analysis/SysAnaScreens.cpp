@@ -8,6 +8,10 @@
 #include "forms/POS050.h"
 #include "forms/POS050A.h"
 #include "forms/POS050B.h"
+#include "forms/POS023.h"
+#include "forms/POS310.h"
+#include "forms/POS311.h"
+#include "forms/POS320.h"
 
 #include <QApplication>
 
@@ -38,4 +42,10 @@ void ana_RegisterScreens()
         a.Fields.insert(QStringLiteral("xComNo"), QString::number(f.SavedComNo));
         return a;
     });
+    // Hourly sales statistics, with the rebuild of the daily summary rows.
+    scr_Register(QStringLiteral("POS023"), [] { return new TfrmPOS023; });
+    // Debtor budgets (detail and summary) and creditor store budgets.
+    scr_Register(QStringLiteral("POS310"), [] { return new TfrmPOS310; });
+    scr_Register(QStringLiteral("POS311"), [] { return new TfrmPOS311; });
+    scr_Register(QStringLiteral("POS320"), [] { return new TfrmPOS320; });
 }
