@@ -8,6 +8,9 @@
 #include "forms/POS050.h"
 #include "forms/POS050A.h"
 #include "forms/POS050B.h"
+#include "forms/STK124.h"
+#include "forms/STK124A.h"
+#include "forms/STK124B.h"
 
 #include <QApplication>
 
@@ -38,4 +41,9 @@ void ana_RegisterScreens()
         a.Fields.insert(QStringLiteral("xComNo"), QString::number(f.SavedComNo));
         return a;
     });
+    // Debtor and item sales statistics (a new child window each time), the
+    // item sales summary of a debtor and day and one line in full (modal).
+    scr_Register(QStringLiteral("STK124"), [] { return new TfrmSTK124; });
+    TfrmSTK124A::Register();
+    TfrmSTK124B::Register();
 }
