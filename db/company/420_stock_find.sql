@@ -101,7 +101,7 @@ CREATE INDEX IF NOT EXISTS STKMaster_find_barcode ON STKMaster (CO, Branch, Barc
 CREATE INDEX IF NOT EXISTS STKMaster_find_linkcode ON STKMaster (CO, Branch, LinkCode);
 CREATE INDEX IF NOT EXISTS STKMaster_find_suppcode ON STKMaster (CO, Branch, SuppCode, Supplier);
 -- The item search lists by description and narrows by "contains" words.
-CREATE INDEX IF NOT EXISTS STKMaster_find_desc ON STKMaster (CO, Branch, Description1);
+CREATE INDEX IF NOT EXISTS STKMaster_find_desc ON STKMaster (CO, Branch, Description1, StockCode, LinkCode);
 CREATE EXTENSION IF NOT EXISTS pg_trgm;
 CREATE INDEX IF NOT EXISTS STKMaster_trgm_desc ON STKMaster USING gin (Description1 gin_trgm_ops);
 CREATE INDEX IF NOT EXISTS STKMaster_trgm_stock ON STKMaster USING gin (StockCode gin_trgm_ops);

@@ -23,6 +23,7 @@
 #include "forms/STK124B.h"
 
 #include <QDateEdit>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -81,9 +82,9 @@ protected:
                            " LineTotalExcl, Profit, RebAmnt, CostExcl, ManProfit, ManVAT, AvgCostIncl) VALUES ('01',"
                            " '%1', '%1', '%2', '%3', '%4', '%5', %6, '%7', '', '%8', %9, %9, %10, %11, %12, %13, %14,"
                            " %15, 4.25, 2.5, 1.75, 5.5)")
-                       .arg(l.branch, l.account, l.txTp, l.docNo, l.date)
+                       .arg(QString(l.branch), QString(l.account), QString(l.txTp), QString(l.docNo), QString(l.date))
                        .arg(++lineNo)
-                       .arg(l.stock, QString(l.stock) == "BOLT10" ? "Bolt 10mm" : "Nut 5mm")
+                       .arg(QString(l.stock), QString(QString(l.stock) == "BOLT10" ? "Bolt 10mm" : "Nut 5mm"))
                        .arg(l.qty)
                        .arg(l.price)
                        .arg(total)
@@ -93,9 +94,9 @@ protected:
                        .arg(l.rebate);
             sql << QString("INSERT INTO DOCHeader (CO, Branch, SourceBranch, Account, Name, TxTp, DocNo, TranDate)"
                            " VALUES ('01', '%1', '%1', '%2', '%3', '%4', '%5', '%6')")
-                       .arg(l.branch, l.account,
-                            QString(l.account) == "ACC001" ? "Anvil Hardware" : "Cash Customer", l.txTp, l.docNo,
-                            l.date);
+                       .arg(QString(l.branch), QString(l.account),
+                            QString(QString(l.account) == "ACC001" ? "Anvil Hardware" : "Cash Customer"),
+                            QString(l.txTp), QString(l.docNo), QString(l.date));
         }
         sql << "INSERT INTO DEBMaster (CO, Branch, Account, Name, Status) VALUES"
                " ('01', '01', 'ACC001', 'Anvil Hardware', 'O'), ('01', '01', 'CASH01', 'Cash Customer', 'O')"
@@ -239,6 +240,7 @@ TEST_F(DebtorItemStats, TheDebtorSalesOfTheItemStatisticsOpenTheScreen)
     xRetStr[3] = "Alpha";
     auto* item = new TfrmPOS022;
     item->show();
+    item->Timer1->stop();
     item->Extract();
     ASSERT_GT(item->cxGrid1->RecordCount(), 0);
     for (int r = 0; r < item->cxGrid1->RecordCount(); ++r)
@@ -255,6 +257,7 @@ TEST_F(DebtorItemStats, TheDebtorSalesOfTheItemStatisticsOpenTheScreen)
     EXPECT_EQ(stats->cxGrid1->RecordCount(), 4);
     smdi_CloseAllForms();
     smdi_SetArea(nullptr);
+    delete item;
 }
 
 TEST_F(DebtorItemStats, ARowOpensTheSummaryOfItsDebtorAndDay)
@@ -287,14 +290,11 @@ TEST_F(ItemSummary, TheLinesOfTheDebtorsDay)
 {
     TfrmSTK124A f;
     open(f);
-    EXPECT_EQ(rows(f.cxGrid1, {"TxTp", "DocNo", "Quantity", "LineTotalIncl", "Profit"}),
+    EXPECT_EQ(rows(f.cxGrid1, {"TxTpName", "DocNo", "Quantity", "LineTotalIncl", "Profit"}),
               (QStringList{"Cash Return|R1|2.00|20.00|4.00", "Cash Sale|S1|1.00|11.50|3.00",
                            "Cash Sale|S2|2.00|23.00|6.00", "Cash Sale|S3|1.00|12.00|3.50"}));
     EXPECT_TRUE(f.IsReturnRow(0));
     EXPECT_FALSE(f.IsReturnRow(1));
-    EXPECT_EQ(TfrmSTK124A::TxTpText("POSART"), "Acc.Return");
-    EXPECT_EQ(TfrmSTK124A::TxTpText("POSASL"), "Acc.Sale");
-    EXPECT_EQ(TfrmSTK124A::TxTpText("OTHER"), "OTHER");
     keepShot(&f, "STK124A");
 
     // the line details re-read the grid and keep the cursor on the line
@@ -306,7 +306,11 @@ TEST_F(ItemSummary, TheLinesOfTheDebtorsDay)
 
     xAllowViewProfit = "N";
     TfrmSTK124A g;
-    open(g);
+    g.xAccount = "ACC001";
+    g.xStockCode = "BOLT10";
+    g.xTranDate = "2024/05/10";
+    g.show();
+    EXPECT_EQ(rows(g.cxGrid1, {"TxTpName", "DocNo"}), QStringList{"Acc.Sale|A1"});
     EXPECT_FALSE(g.cxGrid1->ColumnVisible(g.cxGrid1->ColumnIndex("Profit")));
 }
 

@@ -6,6 +6,7 @@
 #include "forms/QOR010.h"
 #include "forms/QOR012.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -14,6 +15,13 @@ using namespace qor;
 using namespace stkfind;
 
 namespace {
+
+void keepShot(QWidget* w, const QString& name)
+{
+    // Set CORVANE_SCREENSHOT_DIR to keep the picture.
+    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+        w->grab().save(QDir(dir).filePath(name + ".png"));
+}
 
 class StockSearch : public ::testing::Test {
 protected:
@@ -106,6 +114,8 @@ TEST_F(StockSearch, PricesCostsAndOnhand)
     g.show();
     EXPECT_TRUE(g.grdItems->ColumnVisible(g.grdItems->ColumnIndex("LastCostExcl")));
     EXPECT_DOUBLE_EQ(g.grdItems->Model()->SourceValue(rowOf(g, ""), "LastCostExcl").toDouble(), 6.25);
+    g.SetMode("Generic Desc.");
+    keepShot(&g, "QOR010");
 }
 
 TEST_F(StockSearch, SearchModes)

@@ -45,10 +45,7 @@ protected:
             option->backgroundBrush = QColor(Qt::yellow);
             option->palette.setColor(QPalette::Text, Qt::black);
         }
-        const QString field = g->Column(index.column()).FieldName;
-        if (field == QLatin1String("TxTp"))
-            option->text = TfrmSTK124A::TxTpText(g->SourceText(source, field));
-        if (field == QLatin1String("Quantity"))
+        if (g->Column(index.column()).FieldName == QLatin1String("Quantity"))
             option->displayAlignment = Qt::AlignCenter;
     }
 
@@ -98,7 +95,7 @@ TfrmSTK124A::TfrmSTK124A(QWidget* parent) : QDialog(parent)
     cxGrid1->ScreenID = kScreen;
     cxGrid1->ExportName = kScreen;
     using K = TGridColumnKind;
-    cxGrid1->AddColumn("TxTp", QStringLiteral("Txan.Type"), 90);
+    cxGrid1->AddColumn("TxTpName", QStringLiteral("Txan.Type"), 90);
     cxGrid1->AddColumn("TranDate", QStringLiteral("Date"), 85);
     cxGrid1->AddColumn("DocNo", QStringLiteral("Document No."), 110);
     cxGrid1->AddColumn("Quantity", QStringLiteral("Qty."), 70, K::Float);
@@ -148,19 +145,6 @@ TfrmSTK124A::TfrmSTK124A(QWidget* parent) : QDialog(parent)
 
 TfrmSTK124A::~TfrmSTK124A() = default;
 
-QString TfrmSTK124A::TxTpText(const QString& txTp)
-{
-    if (txTp == QLatin1String("POSCSH"))
-        return QStringLiteral("Cash Sale");
-    if (txTp == QLatin1String("POSCSR"))
-        return QStringLiteral("Cash Return");
-    if (txTp == QLatin1String("POSASL"))
-        return QStringLiteral("Acc.Sale");
-    if (txTp == QLatin1String("POSART"))
-        return QStringLiteral("Acc.Return");
-    return txTp;
-}
-
 bool TfrmSTK124A::IsReturnRow(int sourceRow) const
 {
     const QString t = cxGrid1->SourceText(sourceRow, QStringLiteral("TxTp"));
@@ -192,7 +176,9 @@ void TfrmSTK124A::BuildGrid()
     sg_StatusMessage(QString(), QString(), StatusBar, 1);
     sg_SetCursor("BUSY");
     TQuery q(QStringLiteral("qryLines"), qData ? &qData->Corvane : nullptr);
-    q.SQL = QStringList{QStringLiteral("SELECT RecID, TxTp, StockCode, LinkCode, Description1, DocNo, TranDate,"
+    q.SQL = QStringList{QStringLiteral("SELECT RecID, TxTp, CASE TxTp WHEN 'POSCSH' THEN 'Cash Sale'"
+                                       " WHEN 'POSCSR' THEN 'Cash Return' WHEN 'POSASL' THEN 'Acc.Sale'"
+                                       " WHEN 'POSART' THEN 'Acc.Return' ELSE TxTp END AS TxTpName, StockCode, LinkCode, Description1, DocNo, TranDate,"
                                        " Quantity, PriceIncl, LineTotalIncl, LineVAT, Profit, Account,"
                                        " LineTotalExcl, RebAmnt") +
                         QString::fromLatin1(kLinesWhere) + QStringLiteral(" ORDER BY TranDate, DocNo, RecID")};

@@ -38,7 +38,6 @@ public:
     void PrintReport();
     bool IsReturnRow(int sourceRow) const;
 
-    static QString TxTpText(const QString& txTp);
     static void Register();
 
 protected:

@@ -79,7 +79,7 @@ QString onhandText(const TField& onhand, int units, int qtyDecimals)
 
 } // namespace
 
-TfrmQOR010::TfrmQOR010(QWidget* parent) : QDialog(parent)
+TfrmQOR010::TfrmQOR010(QWidget* parent) : QDialog(parent), m_rows(std::make_unique<QStandardItemModel>())
 {
     setObjectName("frmQOR010");
     setWindowTitle(QStringLiteral("Select a Stock Item"));
@@ -109,7 +109,7 @@ TfrmQOR010::TfrmQOR010(QWidget* parent) : QDialog(parent)
     grdItems->View()->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdItems->SetGroupByBoxVisible(false);
     grdItems->SetColumnFiltering(false);
-    grdItems->SetSourceModel(&m_rows);
+    grdItems->SetSourceModel(m_rows.get());
 
     // the search panel, hidden until a mode is chosen
     pnlSearch = new QWidget(this);
@@ -286,24 +286,24 @@ void TfrmQOR010::BuildGrid(const TStockCondition& condition)
     TQuery q(QStringLiteral("qryItems"), qData ? &qData->Corvane : nullptr);
     q.SQL = QStringList{sql};
     q.Params = params;
-    m_rows.clear();
     try {
         q.Open();
     } catch (const EQorError& e) {
-        m_rows.clear();
-        grdItems->SetSourceModel(&m_rows);
+        auto empty = std::make_unique<QStandardItemModel>();
+        grdItems->SetSourceModel(empty.get());
+        m_rows = std::move(empty);
         sg_SetCursor("RESET");
         sg_ShowError(QStringLiteral("800001"), "SQL Error Reading STKMASTER\r" + e.Message, kScreen,
                      QStringLiteral("BuildGrid"));
         return;
     }
+    // The rows are made apart from the grid, which then takes them at once.
     const QStringList fields{"RecID",        "StockCode",    "LinkCode",    "StockType",   "Description1",
                              "Description2", "Onhand",       "Excl",        "Incl",        "LastCostExcl",
                              "LastCostIncl", "AvgCostExcl",  "AvgCostIncl", "SuppCode",    "Barcode",
                              "DeptCode",     "Units",        "SqmBox"};
-    m_rows.setColumnCount(fields.size());
-    m_rows.setHorizontalHeaderLabels(fields);
-    m_rows.setRowCount(q.RecordCount());
+    auto rows = std::make_unique<QStandardItemModel>(q.RecordCount(), int(fields.size()));
+    rows->setHorizontalHeaderLabels(fields);
     int r = 0;
     for (q.First(); !q.Eof(); q.Next(), ++r) {
         for (int c = 0; c < fields.size(); ++c) {
@@ -314,16 +314,18 @@ void TfrmQOR010::BuildGrid(const TStockCondition& condition)
                                q.FieldByName("QtyDecimal").AsInteger());
             else if (f == QLatin1String("RecID") || f == QLatin1String("Units"))
                 v = q.FieldByName(f).AsInteger();
-            else if (c >= 7 && c <= 12 || f == QLatin1String("SqmBox"))
+            else if ((c >= 7 && c <= 12) || f == QLatin1String("SqmBox"))
                 v = q.FieldByName(f).AsFloat();
             else
                 v = q.FieldByName(f).AsString();
-            m_rows.setItem(r, c, new QStandardItem);
-            m_rows.item(r, c)->setData(v, Qt::EditRole);
+            auto* item = new QStandardItem;
+            item->setData(v, Qt::EditRole);
+            rows->setItem(r, c, item);
         }
     }
     q.Close();
-    grdItems->SetSourceModel(&m_rows);
+    grdItems->SetSourceModel(rows.get());
+    m_rows = std::move(rows);
     if (grdItems->RecordCount() > 0)
         grdItems->SetCurrentSourceRow(0);
     sg_SetCursor("RESET");

@@ -9,6 +9,8 @@
 #include <QStandardItemModel>
 #include <QStringList>
 
+#include <memory>
+
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -80,5 +82,5 @@ private:
     QStringList sMainParams;
     bool m_typeAsTyped = false;
     bool m_shown = false;
-    QStandardItemModel m_rows;
+    std::unique_ptr<QStandardItemModel> m_rows;
 };
