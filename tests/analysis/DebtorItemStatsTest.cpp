@@ -23,6 +23,7 @@
 #include "forms/STK124B.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QTimer>
 #include <QDir>
 #include <QFile>

@@ -70,7 +70,7 @@ TEST_F(StockSearch, TheOpenersFieldsNarrowTheStartList)
         {"", "", "", everything},                       // no parents, no status X, this branch only
         {" ? ", "", "", everything},                    // "?" is no start text
         {"nut", "", "", {"Nut 5mm"}},                   // contained in code or description, any case
-        {"610", "", "", {"Paint white 20L", "Paint white 5L"}},   // in the barcode
+        {"61", "", "", {"Paint white 20L", "Paint white 5L"}},    // in the barcode
         {"", "SUP2", "", {"Item coded like a barcode", "Nut 5mm"}},
         {"", "", "P", {"Paint white"}},
         {"B_LT", "", "", {"Bolt 10mm"}},                // the user's "_" stays a wildcard
