@@ -155,8 +155,8 @@ int main(int argc, char** argv)
     {
         TfrmQOR010 f;
         f.show();
-        report("blank start text (first 1000 by description)", timeIt(rounds, [&] { f.BuildGrid(); }),
-               f.grdItems->RecordCount(), 500);
+        const std::vector<double> blank = timeIt(rounds, [&] { f.BuildGrid(); });
+        report("blank start text (first 1000 by description)", blank, f.grdItems->RecordCount(), 500);
         struct Mode {
             const char *what, *mode, *text;
         } modes[] = {
@@ -171,14 +171,16 @@ int main(int argc, char** argv)
             f.SetMode(m.mode);
             f.edSearchText->setText(m.text);
             const TStockCondition c = f.SearchCondition();
-            report(m.what, timeIt(rounds, [&] { f.BuildGrid(c); }), f.grdItems->RecordCount(), 500);
+            const std::vector<double> ms = timeIt(rounds, [&] { f.BuildGrid(c); });
+            report(m.what, ms, f.grdItems->RecordCount(), 500);
         }
     }
     {
         TfrmQOR010 f;
         f.xStartText = "WASHER";
         f.show();
-        report("start text \"WASHER\"", timeIt(rounds, [&] { f.BuildGrid(); }), f.grdItems->RecordCount(), 500);
+        const std::vector<double> ms = timeIt(rounds, [&] { f.BuildGrid(); });
+        report("start text \"WASHER\"", ms, f.grdItems->RecordCount(), 500);
     }
     std::printf("%s\n", ok ? "within targets" : "OVER TARGET");
     return ok ? 0 : 1;
