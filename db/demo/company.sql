@@ -535,3 +535,81 @@ SELECT CO, SourceBranch, TranDate, '18:00:00',
  WHERE CO = '01' AND SourceBranch IN ('21', '22') AND TxTp IN ('POSCSH', 'POSASL', 'POSCSR', 'POSART')
  GROUP BY CO, SourceBranch, TranDate
 HAVING sum(TotalExcl) FILTER (WHERE TxTp = 'POSCSH') IS NOT NULL;
+
+
+-- Stock item find and debtor item sales: the main branch's stock file (a
+-- parent paint with two packs, cement, building sundries, a kit, a withdrawn
+-- item), selling prices of price code 1 (company parameter 33), store
+-- balances, an alternate barcode and supplier code, an OEM number, and four
+-- days of cement sales and a return to the cash customer and Anvil Hardware
+-- on the main branch, so that the item search lists figures and the debtor
+-- and item sales statistics of CEM50 show rows.
+INSERT INTO SYSParameter (CO, Branch, ModCode, UserCode, ParamNo, ParamValue) VALUES ('01', '', '', '', 33, '1');
+INSERT INTO STKMaster (CO, Branch, StockType, StockCode, LinkCode, Description1, Description2, Barcode, SuppCode,
+                       Supplier, DeptCode, Status, Units, QtyDecimal, LastCostExcl, LastCostIncl, AvgCostExcl,
+                       AvgCostIncl, SqmBox)
+VALUES ('01', '01', 'N', 'CEM50', '', 'Cement 50kg', 'PPC 42.5N', '6009000000501', 'PPC-50', 'SUP01', 'BLD', 'A', 1,
+        0, 72.50, 83.38, 71.90, 82.69, 0),
+       ('01', '01', 'N', 'SAND1', '', 'Building sand 1 cube', 'Loose', '6009000000600', 'SND-1', 'SUP01', 'BLD', 'A',
+        1, 2, 310.00, 356.50, 305.00, 350.75, 0),
+       ('01', '01', 'P', 'PAINT', 'PAINT', 'Paint white acrylic', 'Parent', '6009000000700', 'PW-ACR', 'SUP02',
+        'PNT', 'A', 1, 0, 0, 0, 0, 0, 0),
+       ('01', '01', 'C', 'PAINT', 'PAINT-5L', 'Paint white acrylic 5L', '5 litre', '6009000000705', 'PW-ACR-5',
+        'SUP02', 'PNT', 'A', 5, 0, 245.00, 281.75, 240.00, 276.00, 0),
+       ('01', '01', 'C', 'PAINT', 'PAINT-20L', 'Paint white acrylic 20L', '20 litre', '6009000000720',
+        'PW-ACR-20', 'SUP02', 'PNT', 'A', 20, 0, 890.00, 1023.50, 880.00, 1012.00, 0),
+       ('01', '01', 'N', 'BOLT10', '', 'Bolt hex 10mm zinc', 'Per unit', '6009000000810', 'BH-10', 'SUP03', 'HWR',
+        'A', 1, 0, 1.20, 1.38, 1.15, 1.32, 0),
+       ('01', '01', 'N', 'TILE60', '', 'Floor tile 600x600 grey', 'Per box', '6009000000960', 'FT-6060', 'SUP03',
+        'TIL', 'A', 1, 2, 180.00, 207.00, 178.00, 204.70, 1.44),
+       ('01', '01', 'K', 'KITTAP', '', 'Tap fitting kit', 'Kit', '6009000000990', 'TFK-1', 'SUP03', 'PLB', 'A', 1,
+        0, 95.00, 109.25, 95.00, 109.25, 0),
+       ('01', '01', 'N', 'OLDHAM', '', 'Claw hammer (withdrawn)', '', '6009000000999', 'CH-OLD', 'SUP03', 'HWR',
+        'X', 1, 0, 60.00, 69.00, 60.00, 69.00, 0);
+INSERT INTO STKPrice (CO, Branch, StockCode, LinkCode, PriceCode, Description, Excl, Incl)
+SELECT CO, Branch, StockCode, LinkCode, '1', 'Retail', round((LastCostExcl * 1.35)::numeric, 2),
+       round((LastCostExcl * 1.35 * 1.15)::numeric, 2)
+  FROM STKMaster WHERE CO = '01' AND Branch = '01' AND StockType <> 'P' AND StockCode IN
+       ('CEM50', 'SAND1', 'PAINT', 'BOLT10', 'TILE60', 'KITTAP');
+INSERT INTO STKBalance (CO, Branch, StockCode, LinkCode, WH, Onhand) VALUES
+    ('01', '01', 'CEM50', '', '01', 1240), ('01', '01', 'CEM50', '', '02', 310), ('01', '01', 'SAND1', '', '01', 18.5),
+    ('01', '01', 'PAINT', 'PAINT-5L', '01', 60), ('01', '01', 'PAINT', 'PAINT-20L', '01', 400),
+    ('01', '01', 'BOLT10', '', '01', 5400), ('01', '01', 'TILE60', '', '01', 95);
+INSERT INTO STKAltBarCodes (CO, Branch, StockCode, LinkCode, Barcode, Description1)
+VALUES ('01', '01', 'CEM50', '', '6001234500501', 'Cement 50kg (old barcode)');
+INSERT INTO STKAltSuppliers (CO, Branch, StockCode, LinkCode, Account, Name, SuppCode)
+VALUES ('01', '01', 'CEM50', '', 'SUP04', 'Second cement supplier', 'AFR-CEM-50');
+INSERT INTO STKMstManufItems (CO, Branch, StockCode, LinkCode, ManufCode, OEMNumber, OEMBrand)
+VALUES ('01', '01', 'TILE60', '', 'TM', 'OEM-TG6060', 'Tile Makers');
+WITH slips AS (
+    SELECT d.day, s.n,
+           CASE WHEN s.n = 3 THEN 'POSASL' WHEN s.n = 4 THEN 'POSCSR' ELSE 'POSCSH' END AS txtp,
+           CASE WHEN s.n = 4 THEN 1 ELSE s.n + d.day END AS qty,
+           CASE WHEN s.n = 2 THEN 95.00 ELSE 97.90 END AS price
+      FROM generate_series(0, 3) AS d(day), generate_series(1, 4) AS s(n)
+     WHERE s.n < 4 OR d.day % 2 = 1
+)
+INSERT INTO DOCHeader (CO, Branch, SourceBranch, TxTp, TillNo, DocNo, Account, TranDate, TranTime, Name, VATIndicator,
+                       TotalVAT, TotalExcl, TotalIncl, TotalTaxable, Status, AP, DetailLines, DTODate, DTOTime,
+                       DTOUser, DTOMacID)
+SELECT '01', '01', '01', txtp, 'T01', 'STK' || txtp || day || n,
+       CASE WHEN txtp = 'POSASL' THEN 'ANV001' ELSE 'CASH' END, to_char(current_date - day, 'YYYY/MM/DD'),
+       to_char(time '10:00' + n * interval '53 minutes', 'HH24:MI:SS'),
+       CASE WHEN txtp = 'POSASL' THEN 'Anvil Hardware' ELSE 'Cash Customer' END, 'I',
+       round(qty * price * 15 / 115, 2), qty * price - round(qty * price * 15 / 115, 2), qty * price,
+       qty * price - round(qty * price * 15 / 115, 2), 'C', to_char(current_date - day, 'YYYYMM')::integer, 1,
+       to_char(current_date - day, 'YYYY/MM/DD'), to_char(time '10:00' + n * interval '53 minutes', 'HH24:MI:SS'),
+       'DEMO', 'DEMO-PC'
+  FROM slips;
+INSERT INTO DOCDetails (CO, Branch, SourceBranch, TxTp, TillNo, DocNo, Account, TranDate, LineNo, StockType,
+                        StockCode, LinkCode, Description1, Units, Quantity, LinkQty, Price, PriceExcl, PriceIncl,
+                        LineTotalExcl, LineTotalIncl, LineVAT, CostExcl, CostIncl, TotalCostExcl, TotalCostIncl,
+                        Profit, RebAmnt, VATIndicator)
+SELECT h.CO, h.Branch, h.SourceBranch, h.TxTp, h.TillNo, h.DocNo, h.Account, h.TranDate, 1, 'N', 'CEM50', '',
+       'Cement 50kg', 1, q.qty, q.qty, q.price, round(q.price * 100 / 115, 2), q.price, h.TotalExcl, h.TotalIncl,
+       h.TotalVAT, 72.50, 83.38, 72.50 * q.qty, 83.38 * q.qty, h.TotalExcl - 72.50 * q.qty,
+       CASE WHEN h.TxTp = 'POSASL' THEN 1.50 ELSE 0 END, 'I'
+  FROM DOCHeader h
+  JOIN LATERAL (SELECT p.price, round(h.TotalIncl / p.price) AS qty
+                  FROM (SELECT CASE WHEN h.DocNo LIKE 'STKPOSCSH_2' THEN 95.00 ELSE 97.90 END AS price) p) q ON true
+ WHERE h.CO = '01' AND h.Branch = '01' AND h.DocNo LIKE 'STKPOS%';

@@ -12,6 +12,9 @@
 #include "forms/POS310.h"
 #include "forms/POS311.h"
 #include "forms/POS320.h"
+#include "forms/STK124.h"
+#include "forms/STK124A.h"
+#include "forms/STK124B.h"
 
 #include <QApplication>
 
@@ -48,4 +51,10 @@ void ana_RegisterScreens()
     scr_Register(QStringLiteral("POS310"), [] { return new TfrmPOS310; });
     scr_Register(QStringLiteral("POS311"), [] { return new TfrmPOS311; });
     scr_Register(QStringLiteral("POS320"), [] { return new TfrmPOS320; });
+
+    // Debtor and item sales statistics (a new child window each time), the
+    // item sales summary of a debtor and day and one line in full (modal).
+    scr_Register(QStringLiteral("STK124"), [] { return new TfrmSTK124; });
+    TfrmSTK124A::Register();
+    TfrmSTK124B::Register();
 }

@@ -46,6 +46,10 @@ public:
     // The same row inserted only when a condition holds:
     // "INSERT INTO <table> ( <columns> ) SELECT <values> WHERE <condition>".
     QString SelectText(const QString& condition) const;
+    // The rows of a query: "INSERT INTO <table> ( <columns> ) <select>";
+    // the query gives one value per column, in order (Add's literals are
+    // not used).
+    QString QueryText(const QString& select) const;
 
 private:
     QString m_table;

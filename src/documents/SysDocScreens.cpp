@@ -8,6 +8,8 @@
 #include "forms/POS330A.h"
 #include "forms/QOR001.h"
 #include "forms/QOR002.h"
+#include "forms/QOR010.h"
+#include "forms/QOR012.h"
 #include "forms/QOR021.h"
 
 void doc_RegisterScreens()
@@ -21,4 +23,6 @@ void doc_RegisterScreens()
     TfrmPOS030B::Register();
     TfrmPOS330::Register();
     TfrmPOS330A::Register();
+    TfrmQOR010::Register();
+    TfrmQOR012::Register();
 }

@@ -15,6 +15,7 @@
 #include "forms/POS020.h"
 #include "forms/POS021.h"
 #include "forms/POS022.h"
+#include "forms/STK124.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -444,17 +445,25 @@ TEST_F(SalesStatsScreens, LineStatsOpensAnItemWindowPerRow)
     EXPECT_EQ(xStatusText[1], "Extract Complete - Rows Displayed : 2");
     keepShot(windows[0], "POS022");
 
-    // the enquiries hand the row over; their screens open nothing while
-    // they are not registered
+    // the enquiries hand the row over; the item enquiry opens nothing while
+    // it is not registered, the debtor sales take the row and the day
     windows[0]->cxGrid1->SetCurrentSourceRow(1);
     windows[0]->ItemStats();
     EXPECT_EQ((QStringList{xRetStr[1], xRetStr[2], xRetStr[3], xRetStr[4]}),
               (QStringList{"ITEMA", "Item A", "N - Normal Item", "01"}));
-    windows[0]->DebtorSales();
-    EXPECT_TRUE(xRetBool[1]);
-    EXPECT_EQ((QStringList{xRetStr[1], xRetStr[2], xRetStr[3], xRetStr[4]}),
-              (QStringList{"ITEMA", "Item A", "2024/03/01", "2024/03/01"}));
     EXPECT_EQ(smdi_Screens().size(), 2);
+    windows[0]->DebtorSales();
+    TfrmSTK124* debtors = nullptr;
+    for (TQorScreen* s : smdi_Screens())
+        if (auto* w = qobject_cast<TfrmSTK124*>(s))
+            debtors = w;
+    ASSERT_NE(debtors, nullptr);
+    EXPECT_EQ((QStringList{debtors->edStockCode->text(), debtors->edDescription1->text(),
+                           debtors->edFromDate->text(), debtors->edToDate->text()}),
+              (QStringList{"ITEMA", "Item A", "2024/03/01", "2024/03/01"}));
+    EXPECT_TRUE(debtors->sAutoStart);
+    EXPECT_FALSE(xRetBool[1]) << "the screen takes its inputs and clears the slots";
+    EXPECT_EQ(smdi_Screens().size(), 3);
     xRetBool[1] = false;
     smdi_CloseAllForms();
     smdi_SetArea(nullptr);
