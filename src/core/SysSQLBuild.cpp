@@ -55,6 +55,12 @@ QString TInsertSQL::SelectText(const QString& condition) const
            QStringLiteral(" ) SELECT ") + m_values.join(QLatin1Char(',')) + QStringLiteral(" WHERE ") + condition;
 }
 
+QString TInsertSQL::SelectFromText(const QString& from) const
+{
+    return QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" ( ") + m_columns.join(m_columnSeparator) +
+           QStringLiteral(" ) SELECT ") + m_values.join(QStringLiteral(", ")) + QLatin1Char(' ') + from;
+}
+
 QString TUpdateSQL::Text() const
 {
     if (m_sets.isEmpty())

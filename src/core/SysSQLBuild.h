@@ -46,6 +46,11 @@ public:
     // The same row inserted only when a condition holds:
     // "INSERT INTO <table> ( <columns> ) SELECT <values> WHERE <condition>".
     QString SelectText(const QString& condition) const;
+    // Rows copied from a query, set-based: each value is then an expression
+    // over the tables of From (a literal, a column, COALESCE(...)), and From
+    // the rest of the SELECT ("FROM ... WHERE ... ORDER BY ..."):
+    // "INSERT INTO <table> ( <columns> ) SELECT <values> <from>".
+    QString SelectFromText(const QString& from) const;
 
 private:
     QString m_table;
