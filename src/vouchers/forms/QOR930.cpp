@@ -171,6 +171,9 @@ void TfrmQOR930::FormShow()
     } else {
         lblContacts->hide();
         grdContacts->hide();
+        // The rows keep their places at the top.
+        if (auto* v = qobject_cast<QVBoxLayout*>(layout()))
+            v->insertStretch(3, 1);
         resize(width(), 300);
     }
     if (!xCellNo.trimmed().isEmpty())
@@ -187,6 +190,7 @@ void TfrmQOR930::FormShow()
         if (xRetStr[1] == QLatin1String("QOR")) {
             lblBalance->setText("Balance : " + QString::number(xRetDbl[1], 'g', 15));
             lblBalance->show();
+            layout()->activate();
         }
     }
     edCellNo->setFocus();
