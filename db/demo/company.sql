@@ -613,3 +613,22 @@ SELECT h.CO, h.Branch, h.SourceBranch, h.TxTp, h.TillNo, h.DocNo, h.Account, h.T
   JOIN LATERAL (SELECT p.price, round(h.TotalIncl / p.price) AS qty
                   FROM (SELECT CASE WHEN h.DocNo LIKE 'STKPOSCSH_2' THEN 95.00 ELSE 97.90 END AS price) p) q ON true
  WHERE h.CO = '01' AND h.Branch = '01' AND h.DocNo LIKE 'STKPOS%';
+
+
+-- Vouchers list and WhatsApp messages: the sale that redeemed return
+-- voucher 8100002, so the detail list shows its line items, and two contacts
+-- of Anvil Hardware marked for WhatsApp messages.
+INSERT INTO DOCHeader (CO, Branch, SourceBranch, TxTp, DocNo, TillNo, Account, Name, TranDate, TranTime,
+                       TotalExcl, TotalVAT, TotalIncl)
+VALUES ('01', '01', '01', 'POSCSH', '3000104', '01', 'CASH', 'Pieter Botha', to_char(current_date - 2, 'YYYY/MM/DD'),
+        '14:40:00', 104.34, 15.65, 119.99);
+INSERT INTO DOCDetails (CO, Branch, SourceBranch, TxTp, DocNo, Account, TranDate, LineNo, StockType, StockCode,
+                        LinkCode, Description1, Units, Quantity, Price, PriceExcl, PriceIncl, LineTotalExcl,
+                        LineTotalIncl, LineVAT, VATIndicator)
+VALUES ('01', '01', '01', 'POSCSH', '3000104', 'CASH', to_char(current_date - 2, 'YYYY/MM/DD'), 1, 'S', 'HAM500', '',
+        'Claw Hammer 500g', 1, 1, 69.99, 60.86, 69.99, 60.86, 69.99, 9.13, 'I'),
+       ('01', '01', '01', 'POSCSH', '3000104', 'CASH', to_char(current_date - 2, 'YYYY/MM/DD'), 2, 'S', 'SCR100', '6009876543210',
+        'Wood Screws 100 pack', 1, 2, 25.00, 21.74, 25.00, 43.48, 50.00, 6.52, 'I');
+INSERT INTO DEBContacts (CO, Branch, Account, Name, Surname, CellPhone, WhatsAppTxans)
+VALUES ('01', '01', 'ANV001', 'Thabo', 'Nkosi', '0825550101', 'Y'),
+       ('01', '01', 'ANV001', 'Lerato', 'Nkosi', '0825550109', 'Y');

@@ -51,6 +51,12 @@ public:
     // not used).
     QString QueryText(const QString& select) const;
 
+    // Rows copied from a query, set-based: each value is then an expression
+    // over the tables of From (a literal, a column, COALESCE(...)), and From
+    // the rest of the SELECT ("FROM ... WHERE ... ORDER BY ..."):
+    // "INSERT INTO <table> ( <columns> ) SELECT <values> <from>".
+    QString SelectFromText(const QString& from) const;
+
 private:
     QString m_table;
     QString m_columnSeparator;

@@ -58,6 +58,12 @@ struct SList {
     ~SList() { curl_slist_free_all(list); }
 };
 
+// A multipart form, freed when the request ends.
+struct MimeForm {
+    curl_mime* mime = nullptr;
+    ~MimeForm() { curl_mime_free(mime); }
+};
+
 } // namespace
 
 void THttpTransport::SetCAFile(const QString& path) { g_caFile = path; }
@@ -103,6 +109,7 @@ THttpResponse THttpTransport::Perform(const THttpRequest& request)
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     Collected collected;
     SList headers;
+    MimeForm form;
 
     const QByteArray url = request.URL.toUtf8();
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
@@ -159,7 +166,20 @@ THttpResponse THttpTransport::Perform(const THttpRequest& request)
     headers.add("Expect:");
 
     const QString method = request.Method.toUpper();
-    if (method == QLatin1String("POST")) {
+    if (method == QLatin1String("POST") && request.Multipart) {
+        // The form's content type, with its boundary, comes from libcurl.
+        form.mime = curl_mime_init(curl);
+        for (const THttpFormPart& p : request.Parts) {
+            curl_mimepart* part = curl_mime_addpart(form.mime);
+            curl_mime_name(part, p.Name.constData());
+            curl_mime_data(part, p.Data.constData(), size_t(p.Data.size()));
+            if (!p.FileName.isEmpty())
+                curl_mime_filename(part, p.FileName.constData());
+            if (!p.ContentType.isEmpty())
+                curl_mime_type(part, p.ContentType.constData());
+        }
+        curl_easy_setopt(curl, CURLOPT_MIMEPOST, form.mime);
+    } else if (method == QLatin1String("POST")) {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(request.Body.size()));
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.Body.constData());

@@ -12,6 +12,15 @@
 
 enum class THttpAuth { None, Basic, Bearer };
 
+// One part of a multipart form body: a field, or a file's content when
+// FileName is set.
+struct THttpFormPart {
+    QByteArray Name;
+    QByteArray FileName;       // sent as the part's file name; empty: a plain field
+    QByteArray ContentType;    // empty: libcurl's default
+    QByteArray Data;
+};
+
 struct THttpRequest {
     QString Method = QStringLiteral("GET");     // "GET" or "POST"
     QString URL;
@@ -20,6 +29,11 @@ struct THttpRequest {
     QString BearerToken;                         // Bearer
     QByteArray ContentType;                      // sent with a POST body
     QByteArray Body;                             // a POST may have none
+    // A POST with a multipart form body (multipart/form-data, its boundary
+    // chosen by libcurl) in place of Body and ContentType. A form without
+    // parts sends only the closing boundary.
+    bool Multipart = false;
+    QList<THttpFormPart> Parts;
     QList<QPair<QByteArray, QByteArray>> Headers;
     // Further values that must never show in an error text (a password
     // carried in the URL, for instance).

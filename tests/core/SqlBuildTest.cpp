@@ -51,6 +51,16 @@ TEST(SqlBuild, InsertFormsShareColumnsAndValues)
     EXPECT_EQ(tight.Text(), "INSERT INTO SVRTrig ( Status,CO ) VALUES ( '0','01')");
 }
 
+TEST(SqlBuild, InsertFromAQueryTakesExpressions)
+{
+    TInsertSQL s("tmp_x_1");
+    s.Add("VoucherNo", "COALESCE(T0.VoucherNo, '')");
+    s.Add("Quantity", vt_Amount(0));
+    EXPECT_EQ(s.SelectFromText("FROM POSVouchers T0 WHERE T0.CO = '01'"),
+              "INSERT INTO tmp_x_1 ( VoucherNo, Quantity ) SELECT COALESCE(T0.VoucherNo, ''), '0' FROM POSVouchers T0"
+              " WHERE T0.CO = '01'");
+}
+
 // ---- the source check
 
 // The statements of a C++ text that write SQL by hand: an INSERT INTO or

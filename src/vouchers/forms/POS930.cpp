@@ -10,6 +10,7 @@
 #include "SysGridSideBar.h"
 #include "SysGuard.h"
 #include "SysMessages.h"
+#include "SysMDI.h"
 #include "SysStatusBar.h"
 
 #include <QApplication>
@@ -154,7 +155,8 @@ TfrmPOS930::TfrmPOS930(QWidget* parent) : TQorScreen(kScreen, parent)
     btnReprint = SideBar->AddButton(QStringLiteral("Re-Print Voucher"), "btnReprint", "Ctrl+P", "acReprintExecute",
                                     [this] { ShowPrintPanel(); }, QKeySequence(Qt::CTRL | Qt::Key_P));
     btnVoucherList = SideBar->AddButton(QStringLiteral("Voucher List"), "btnVoucherList", "Ctrl+L", "acVoucherList", [] {
-        // The vouchers list report is not part of this program yet.
+        // The vouchers list, one at a time.
+        smdi_OpenForm(QStringLiteral("RPS024"), false, QString());
     }, QKeySequence(Qt::CTRL | Qt::Key_L));
     SideBar->Finish();
 
