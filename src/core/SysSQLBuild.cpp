@@ -59,11 +59,11 @@ QString TInsertSQL::QueryText(const QString& select) const
 {
     return QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" ( ") + m_columns.join(m_columnSeparator) +
            QStringLiteral(" ) ") + select;
+}
 
 QString TInsertSQL::SelectFromText(const QString& from) const
 {
-    return QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" ( ") + m_columns.join(m_columnSeparator) +
-           QStringLiteral(" ) SELECT ") + m_values.join(QStringLiteral(", ")) + QLatin1Char(' ') + from;
+    return QueryText(QStringLiteral("SELECT ") + m_values.join(QStringLiteral(", ")) + QLatin1Char(' ') + from);
 }
 
 QString TUpdateSQL::Text() const

@@ -50,7 +50,6 @@ public:
     // the query gives one value per column, in order (Add's literals are
     // not used).
     QString QueryText(const QString& select) const;
-
     // Rows copied from a query, set-based: each value is then an expression
     // over the tables of From (a literal, a column, COALESCE(...)), and From
     // the rest of the SELECT ("FROM ... WHERE ... ORDER BY ..."):
