@@ -1,6 +1,7 @@
 #include "SysPrtScreens.h"
 
 #include "RepSys.h"
+#include "forms/POS040.h"
 #include "forms/QOR033.h"
 
 void prt_RegisterScreens()
@@ -8,4 +9,5 @@ void prt_RegisterScreens()
     // The report language's own functions, before the main window.
     RepSys_Register();
     TfrmQOR033::Register();
+    TfrmPOS040::Register();
 }
