@@ -2,6 +2,7 @@
 
 #include "RepSys.h"
 #include "forms/POS040.h"
+#include "forms/POS041.h"
 #include "forms/QOR033.h"
 
 void prt_RegisterScreens()
@@ -10,4 +11,5 @@ void prt_RegisterScreens()
     RepSys_Register();
     TfrmQOR033::Register();
     TfrmPOS040::Register();
+    TfrmPOS041::Register();
 }
