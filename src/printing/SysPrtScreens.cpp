@@ -4,6 +4,7 @@
 #include "forms/POS040.h"
 #include "forms/POS041.h"
 #include "forms/QOR033.h"
+#include "forms/QOR034.h"
 
 void prt_RegisterScreens()
 {
@@ -12,4 +13,5 @@ void prt_RegisterScreens()
     TfrmQOR033::Register();
     TfrmPOS040::Register();
     TfrmPOS041::Register();
+    TfrmQOR034::Register();
 }
