@@ -240,6 +240,12 @@ TEST_F(DocReprints, ListsTheBranchOfTheDatesAndOnlyHeadOfficeChoosesTheBranch)
 TEST_F(DocReprints, AccountAndDocumentSearchesIgnoreTheDatesTheOthersKeepThem)
 {
     auto f = open();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    QTest::keyClick(f->grdDocs->View(), Qt::Key_F3);
+    EXPECT_TRUE(f->pnlSearch->isVisible());
+    EXPECT_EQ(f->pnlSearch->Label(), "Document No.");
+    EXPECT_TRUE(f->pnlSearch->edtSearch->hasFocus());
     const struct {
         const char* label;
         const char* typed;
@@ -548,4 +554,34 @@ TEST_F(DocReprints, IouPreviewsTheAmountInWords)
                              QStringLiteral("Mbeki Builders"), QStringLiteral("1,150.25"), words})
         EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
     EXPECT_FALSE(workTableExists("POS040IOU"));
+}
+
+// The demo company alone, as scripts/run shows it.
+TEST(DocReprintsDemo, DemoBranchShowsItsDocumentsOfTheDay)
+{
+    TestEnv env;
+    env.loadDemo();
+    env.common->pinBusinessDate(QDate::currentDate().toString("yyyy/MM/dd"));
+    TestSession demo{TestSessionValues{}};   // the demo company's branch 01
+    const QStringList saved{xLookupCO, xAllowViewProfit};
+    xLookupCO = "01";
+    xAllowViewProfit = "Y";
+    auto f = std::make_unique<TfrmPOS040>();
+    f->setAttribute(Qt::WA_DeleteOnClose, false);
+    f->resize(1280, 640);
+    f->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(env.dialogs.count("ERROR"), 0);
+    QStringList types;
+    for (int i = 0; i < f->grdDocs->RecordCount(); ++i)
+        types << f->grdDocs->SourceText(i, "TXTPDESC");
+    types.sort();
+    EXPECT_EQ(types, QStringList({"Account Sale", "Cash Return", "Cash Sale", "Debtor Payment"}));
+    const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOTS");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        f->grab().save(dir + "/POS040.png");
+    }
+    xLookupCO = saved[0];
+    xAllowViewProfit = saved[1];
 }

@@ -104,7 +104,7 @@ TfrmPOS040::TfrmPOS040(QWidget* parent) : TQorScreen(kScreen, parent)
     grdDocs->SetSourceModel(&m_rows);
 
     // ---- side bar
-    auto* bar = new TGridSideBar(this, kScreen);
+    auto* bar = new TGridSideBar(this, kScreen, Qt::WidgetWithChildrenShortcut);
     bar->AddGroup(QStringLiteral("Options"));
     btnView = bar->AddButton(QStringLiteral("View Document"), "btnView", "Ctrl+Enter", "dxViewDocClick",
                              [this] { dxViewDocClick(); });
