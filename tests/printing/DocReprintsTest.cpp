@@ -451,22 +451,52 @@ TEST_F(DocReprints, SerialSheetRunsItsStepsUnlessTheBranchPrintsSerialsOnTheInvo
     EXPECT_EQ(errors(), 0) << lastError().toStdString();
 }
 
-TEST_F(DocReprints, RealDispatcherPrintsAReprintAndAuditsIt)
+TEST_F(DocReprints, RealDispatcherPrintsAndAuditsEachCommand)
 {
     drp_PrintControl = [] { return sdpc_PrintControl(); };
-    // A no-VAT cash sale with its lines, printed from the list.
+    // A no-VAT sale with its lines, printed from the list.
     cashSale("3012345");
     env.company->exec("UPDATE DOCHeader SET SourceBranch = 'B01', VATIndicator = 'N' WHERE DocNo = '3012345'");
     form("POSCSH", "SLIP1", 1);
+    form("DEBPIK", "PICK", 1, "PICK");
+    form("DEBDNT", "DELNOTE", 1, "DELNOTE");
     auto f = open();
     select(*f, "3012345");
-    env.dialogs.answers = {"YES"};
-    f->btnPrintDoc->click();
-    EXPECT_EQ(errors(), 0) << lastError().toStdString();
-    ASSERT_EQ(capture.Jobs.size(), 1);
-    EXPECT_TRUE(capture.Jobs[0].Data.contains("- Reprint"));
-    EXPECT_EQ(column("SELECT Branch || '|' || TxTp || '|' || DocNo || '|' || Comment AS v FROM SYSPrintAudit", "v"),
-              QStringList{"B01|POSCSH|3012345|[SysDocPrintControl] - Re-Print Cash Sale"});
+    const struct {
+        const char* name;
+        QToolButton* button;
+        QStringList answers;
+        int jobs;
+        QStringList reports;
+        QString audit;
+    } cases[] = {
+        {"the document, as a reprint", f->btnPrintDoc, {"YES"}, 1, {},
+         "B01|POSCSH|3012345||[SysDocPrintControl] - Re-Print Cash Sale"},
+        {"picking slip", f->btnPickingSlip, {"YES", "NO"}, 0, {"TIL/PICK"},
+         "B01|POSCSH|3012345||[SysDocPrintControl] - Re-Print Cash Sale"},
+        {"picking slip with the sales-order value", f->btnPickingSlip, {"YES", "YES"}, 0, {"TIL/DEBPIK3"},
+         "B01|POSCSH|3012345||[SysDocPrintControl] - Re-Print Cash Sale"},
+        {"delivery note", f->btnDelNote, {"YES"}, 0, {"TIL/DELNOTE"},
+         "B01|POSCSH|3012345||[SysDocPrintControl] - Re-Print Cash Sale"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.company->exec("DELETE FROM SYSPrintAudit");
+        capture.Jobs.clear();
+        reports.clear();
+        env.dialogs.answers = c.answers;
+        c.button->click();
+        EXPECT_EQ(errors(), 0) << lastError().toStdString();
+        ASSERT_EQ(capture.Jobs.size(), c.jobs);
+        if (c.jobs > 0)
+            EXPECT_TRUE(capture.Jobs[0].Data.contains("- Reprint")) << "no second original of a no-VAT sale";
+        EXPECT_EQ(reports, c.reports);
+        EXPECT_EQ(column("SELECT Branch || '|' || TxTp || '|' || DocNo || '|' || COALESCE(PrtTxTp, '') || '|' ||"
+                         " Comment AS v FROM SYSPrintAudit",
+                         "v"),
+                  QStringList{c.audit});
+        EXPECT_FALSE(workTableExists("PRTINVHDR"));
+    }
 }
 
 TEST_F(DocReprints, IouOnlyForAnAccountSaleFromClearedReportParameters)
