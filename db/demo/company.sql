@@ -632,3 +632,53 @@ VALUES ('01', '01', '01', 'POSCSH', '3000104', 'CASH', to_char(current_date - 2,
 INSERT INTO DEBContacts (CO, Branch, Account, Name, Surname, CellPhone, WhatsAppTxans)
 VALUES ('01', '01', 'ANV001', 'Thabo', 'Nkosi', '0825550101', 'Y'),
        ('01', '01', 'ANV001', 'Lerato', 'Nkosi', '0825550109', 'Y');
+
+
+-- Document reprints: the descriptions of the transaction types the reprint
+-- list shows, and a day of branch 01's documents (a cash sale, an account
+-- sale with its I.O.U. details, a cash return and a debtor payment), so that
+-- the list opens filled on the business date and a sale exports as CSV.
+INSERT INTO SYSTxTp (ModCode, TxTp, TxTpDesc)
+SELECT v.ModCode, v.TxTp, v.TxTpDesc
+  FROM (VALUES ('POS', 'POSCSH', 'Cash Sale'), ('POS', 'POSASL', 'Account Sale'), ('POS', 'POSCSR', 'Cash Return'),
+               ('POS', 'POSART', 'Account Return'), ('DEB', 'DEBPMT', 'Debtor Payment')) AS v(ModCode, TxTp, TxTpDesc)
+ WHERE NOT EXISTS (SELECT 1 FROM SYSTxTp t WHERE t.TxTp = v.TxTp);
+INSERT INTO DOCHeader (CO, Branch, SourceBranch, TxTp, TillNo, DocNo, Account, TranDate, TranTime, Name, Address1,
+                       Address2, Telephone, CellPhone, VATNumber, SalesRep, VATIndicator, TotalVAT, TotalExcl,
+                       TotalIncl, TotalTaxable, TotalCostExcl, TotalCostIncl, Profit, Cash, Tendered, Paid, Balance,
+                       Status, AP, PaymentDate, DTODate, DTOTime, DTOUser, DTOMacID, ServerDate)
+SELECT '01', '01', '01', d.TxTp, d.TillNo, d.DocNo, d.Account, to_char(current_date, 'YYYY/MM/DD'), d.TranTime,
+       d.Name, d.Address1, d.Address2, d.Telephone, d.CellPhone, d.VATNumber, d.SalesRep, d.VATInd,
+       round(d.Excl * c.Vat, 2), d.Excl, d.Excl + round(d.Excl * c.Vat, 2), d.Excl, round(d.Excl * c.Cost, 2),
+       round(d.Excl * c.Cost * 1.15, 2), CASE WHEN c.Cost = 0 THEN 0 ELSE d.Excl - round(d.Excl * c.Cost, 2) END,
+       CASE WHEN d.TxTp = 'POSASL' THEN 0 ELSE d.Excl + round(d.Excl * c.Vat, 2) END,
+       CASE WHEN d.TxTp = 'POSASL' THEN 0 ELSE d.Excl + round(d.Excl * c.Vat, 2) END,
+       CASE WHEN d.TxTp = 'POSASL' THEN 0 ELSE d.Excl + round(d.Excl * c.Vat, 2) END,
+       CASE WHEN d.TxTp = 'POSASL' THEN d.Excl + round(d.Excl * c.Vat, 2) ELSE 0 END, 'C',
+       to_char(current_date, 'YYYYMM')::integer, to_char(current_date + 30, 'YYYY/MM/DD'),
+       to_char(current_date, 'YYYY/MM/DD'), d.TranTime, 'DEMO', 'DEMO-PC', to_char(current_date, 'YYYY/MM/DD')
+  FROM (VALUES ('POSCSH', '01', 'CSH000211', 'CASH', '08:52:10', 'Cash Customer', '', '', '', '0825550111', '', '',
+                'I', 86.96),
+               ('POSASL', '01', 'ASL000311', 'ANV001', '10:05:44', 'Anvil Hardware', '14 Forge Road', 'Industria',
+                '011 555 0101', '', '4100000101', 'R01', 'I', 1000.24),
+               ('POSCSR', '01', 'CSR000051', 'CASH', '11:31:02', 'Cash Customer', '', '', '', '', '', '', 'I',
+                20),
+               ('DEBPMT', '', 'PMT000061', 'ANV001', '12:14:40', 'Anvil Hardware', '14 Forge Road', 'Industria',
+                '011 555 0101', '', '', '', 'N', 500))
+       AS d(TxTp, TillNo, DocNo, Account, TranTime, Name, Address1, Address2, Telephone, CellPhone, VATNumber,
+            SalesRep, VATInd, Excl),
+       LATERAL (SELECT CASE WHEN d.TxTp = 'DEBPMT' THEN 0 ELSE 0.7 END AS Cost,
+                CASE WHEN d.TxTp = 'DEBPMT' THEN 0 ELSE 0.15 END AS Vat) AS c;
+INSERT INTO DOCDetails (CO, Branch, SourceBranch, TxTp, DocNo, Account, TranDate, LineNo, StockType, StockCode,
+                        LinkCode, BarCode, Description1, Units, Quantity, Price, PriceExcl, PriceIncl, LineTotalExcl,
+                        LineTotalIncl, LineVAT, CostExcl, TotalCostExcl, Profit, VATIndicator)
+SELECT '01', '01', '01', l.TxTp, l.DocNo, l.Account, to_char(current_date, 'YYYY/MM/DD'), l.LineNo, 'S', l.StockCode,
+       '', l.BarCode, l.Description, 1, l.Qty, l.PriceExcl + round(l.PriceExcl * 0.15, 2), l.PriceExcl,
+       l.PriceExcl + round(l.PriceExcl * 0.15, 2), round(l.Qty * l.PriceExcl, 2),
+       round(l.Qty * (l.PriceExcl + round(l.PriceExcl * 0.15, 2)), 2), round(l.Qty * l.PriceExcl * 0.15, 2),
+       round(l.PriceExcl * 0.7, 2), round(l.Qty * l.PriceExcl * 0.7, 2), round(l.Qty * l.PriceExcl * 0.3, 2), 'I'
+  FROM (VALUES ('POSCSH', 'CSH000211', 'CASH', 1, 'CEM50', '6009876543210', 'Cement 50kg', 1, 86.96),
+               ('POSASL', 'ASL000311', 'ANV001', 1, 'CEM50', '6009876543210', 'Cement 50kg', 10, 86.96),
+               ('POSASL', 'ASL000311', 'ANV001', 2, 'SAND40', '', 'Building sand 40kg', 4, 32.66),
+               ('POSCSR', 'CSR000051', 'CASH', 1, 'SAND40', '', 'Building sand 40kg', 1, 20))
+       AS l(TxTp, DocNo, Account, LineNo, StockCode, BarCode, Description, Qty, PriceExcl);
