@@ -21,16 +21,16 @@ struct TTenders {
 };
 
 struct TTillSetup {
-    QString tillNo;
-    QString name;            // the cashier shown ("NAME - EMPLNO" while open)
-    QString defaultName;
+    QString tillNo{};
+    QString name{};           // the cashier shown ("NAME - EMPLNO" while open)
+    QString defaultName{};
     QString status = "O";
     int cashupNo = 0;
     double openFloat = 0;
     QString adminTill = "N";
     QString sysLock = "N";
-    QString unlockKey;
-    QString cofTillNo;
+    QString unlockKey{};
+    QString cofTillNo{};
 };
 
 // A till's running values as the master row holds them.
