@@ -14,6 +14,7 @@
 #include "forms/COF130.h"
 #include "forms/COF200.h"
 #include "forms/COF201.h"
+#include "forms/COF220.h"
 #include "forms/COF910.h"
 #include "forms/COF920.h"
 #include "forms/POS910.h"
@@ -39,4 +40,5 @@ void cof_RegisterScreens()
     TfrmCOF130::Register();
     TfrmCOF200::Register();
     TfrmCOF201::Register();
+    TfrmCOF220::Register();
 }
