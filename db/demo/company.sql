@@ -457,3 +457,15 @@ SELECT CO, Branch, SourceBranch, TxTp, DocNo, Account, TranDate, 1, 'S', 'CEM50'
        TotalIncl, TotalExcl, TotalIncl, TotalExcl, TotalIncl, TotalVAT, TotalCostExcl, TotalCostExcl, Profit, 'I'
   FROM DOCHeader
  WHERE CO = '01' AND Branch IN ('21', '22') AND TxTp IN ('POSCSH', 'POSASL', 'POSCSR', 'POSART');
+
+-- Cash-office day: yesterday's day closed with a closing float of 2000, and
+-- today's cash-office pickup of till T01's cash, so that the management
+-- consolidation opens today's day with an opening float and figures to
+-- consolidate.
+INSERT INTO POSCOFConsolidateHist (CO, Branch, TranDate, Openfloat, Cash, Closefloat, Deposits, Closefloatcapture,
+                                   DTODate, DTOTime, DTOUser, DTOMacID)
+VALUES ('01', '01', to_char(current_date - 1, 'YYYY/MM/DD'), 2000, 5400, 2000, 5400, 2000,
+        to_char(current_date - 1, 'YYYY/MM/DD'), '18:00:00', 'DEMO', 'COF-PC');
+INSERT INTO POSCOFPickUps (CO, Branch, COFTillNo, PickUpDate, PickUpTime, Cash, DTODate, DTOTime, DTOUser, DTOMacID)
+VALUES ('01', '01', 'C01', to_char(current_date, 'YYYY/MM/DD'), '15:00:00', 2450.50,
+        to_char(current_date, 'YYYY/MM/DD'), '15:00:00', 'DEMO', 'COF-PC');
