@@ -327,6 +327,9 @@ TEST_F(CofDay, NonDeferredDayCountsABalancedTill)
     t.cofDeposit("CO1", sc.date, "D1", 600, 300);
 
     auto f = open();
+    // A space typed anywhere else is only a space.
+    QTest::keyClick(f->edTranDate, Qt::Key_Space);
+    EXPECT_DOUBLE_EQ(f->edCloseFloat->Amount(), 0);
     const int r = tillRow(f->grdTenders, "01");
     ASSERT_GE(r, 0);
     EXPECT_DOUBLE_EQ(cell(f->grdTenders, r, "Disbursements"), 50);
@@ -418,6 +421,23 @@ TEST_F(CofDay, OpeningOnAClosedDayCreatesNothing)
     EXPECT_EQ(rows("SELECT count(*) FROM POSCOFConsolidate"), 0);
     EXPECT_FALSE(f->btnCloseOfDay->isVisible());
     EXPECT_TRUE(f->btnPrintEODSlip->isVisibleTo(f.get()));
+}
+
+TEST_F(CofDay, AFailedCreateShowsNoDay)
+{
+    // The server refuses the new day's row.
+    env.company->exec("ALTER TABLE POSCOFConsolidate ADD CONSTRAINT no_new_day CHECK (TranDate <> '2024/06/14')");
+    answerer.defaultAnswer = "YES";
+    auto f = open();
+    EXPECT_EQ(f->edStatus->text(), "No Data Found");
+    EXPECT_EQ(f->sConsRecID, 0);
+    EXPECT_GE(answerer.shown.size(), 1);
+    EXPECT_EQ(rows("SELECT count(*) FROM POSCOFConsolidate"), 0);
+    // Nothing to save.
+    answerer.shown.clear();
+    QTest::keyClick(f.get(), Qt::Key_F10);
+    EXPECT_EQ(xStatusText[1], "No Data found for Selected Date");
+    EXPECT_TRUE(answerer.shown.isEmpty());
 }
 
 TEST_F(CofDay, CloseOfDayOnlyWithTheRight)
