@@ -46,7 +46,7 @@ struct TCofDayTotals {
 
 // An amount as an amount box holds it: two decimals, halves away from zero.
 double cof_Box(double value);
-// Whether extra tender n (0..3) counts as a card.
+// Whether a tender form marks a card-like tender ("CR").
 bool cof_CardLike(const QString& tenderForm);
 // D and Z of the day.
 double cof_CashLike(const TCofDayFigures& f);
