@@ -682,3 +682,16 @@ SELECT '01', '01', '01', l.TxTp, l.DocNo, l.Account, to_char(current_date, 'YYYY
                ('POSASL', 'ASL000311', 'ANV001', 2, 'SAND40', '', 'Building sand 40kg', 4, 32.66),
                ('POSCSR', 'CSR000051', 'CASH', 1, 'SAND40', '', 'Building sand 40kg', 1, 20))
        AS l(TxTp, DocNo, Account, LineNo, StockCode, BarCode, Description, Qty, PriceExcl);
+
+
+-- Cash-office day: yesterday's day closed with a closing float of 2000, and
+-- today's cash-office pickup of till T01's cash, so that the management
+-- consolidation opens today's day with an opening float and figures to
+-- consolidate.
+INSERT INTO POSCOFConsolidateHist (CO, Branch, TranDate, Openfloat, Cash, Closefloat, Deposits, Closefloatcapture,
+                                   DTODate, DTOTime, DTOUser, DTOMacID)
+VALUES ('01', '01', to_char(current_date - 1, 'YYYY/MM/DD'), 2000, 5400, 2000, 5400, 2000,
+        to_char(current_date - 1, 'YYYY/MM/DD'), '18:00:00', 'DEMO', 'COF-PC');
+INSERT INTO POSCOFPickUps (CO, Branch, COFTillNo, PickUpDate, PickUpTime, Cash, DTODate, DTOTime, DTOUser, DTOMacID)
+VALUES ('01', '01', 'C01', to_char(current_date, 'YYYY/MM/DD'), '15:00:00', 2450.50,
+        to_char(current_date, 'YYYY/MM/DD'), '15:00:00', 'DEMO', 'COF-PC');

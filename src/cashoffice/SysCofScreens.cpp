@@ -15,6 +15,8 @@
 #include "forms/COF200.h"
 #include "forms/COF201.h"
 #include "forms/COF225.h"
+
+#include "forms/COF220.h"
 #include "forms/COF910.h"
 #include "forms/COF920.h"
 #include "forms/POS910.h"
@@ -40,5 +42,6 @@ void cof_RegisterScreens()
     TfrmCOF130::Register();
     TfrmCOF200::Register();
     TfrmCOF201::Register();
+    TfrmCOF220::Register();
     TfrmCOF225::Register();
 }

@@ -208,6 +208,46 @@ void TillPrograms::cofPickup(const QString& cofTillNo, const QString& date, cons
     m_db.exec(s.Text());
 }
 
+void TillPrograms::cofDeposit(const QString& cofTillNo, const QString& date, const QString& slipNo, double cash,
+                              double cheques)
+{
+    TInsertSQL s("POSCOFDeposits");
+    s.Add("CO", vt_Text(m_co));
+    s.Add("Branch", vt_Text(m_branch));
+    s.Add("COFTillNo", vt_Text(cofTillNo));
+    s.Add("DepositDate", vt_Text(date));
+    s.Add("DepositTime", vt_Text("16:00:00"));
+    s.Add("DepositSlipNo", vt_Text(slipNo));
+    s.Add("Cash", vt_Amount(cash));
+    s.Add("Cheques", vt_Amount(cheques));
+    addStamp(s, date, "16:00:00");
+    m_db.exec(s.Text());
+}
+
+void TillPrograms::closedDay(const QString& date, double closeFloat)
+{
+    TInsertSQL s("POSCOFConsolidateHist");
+    s.Add("CO", vt_Text(m_co));
+    s.Add("Branch", vt_Text(m_branch));
+    s.Add("TranDate", vt_Text(date));
+    s.Add("CloseFloat", vt_Amount(closeFloat));
+    s.Add("CloseFloatCapture", vt_Amount(closeFloat));
+    m_db.exec(s.Text());
+}
+
+void TillPrograms::payoutCode(const QString& code, const QString& description, const QString& allowVAT,
+                              int glAccNo)
+{
+    TInsertSQL s("SYSCodeMaster");
+    s.Add("CO", vt_Text(m_co));
+    s.Add("CodeType", vt_Text("POSCPC"));
+    s.Add("Code", vt_Text(code));
+    s.Add("Description", vt_Text(description));
+    s.Add("AllowVAT", vt_Text(allowVAT));
+    s.Add("GLAccNo", vt_Integer(glAccNo));
+    m_db.exec(s.Text());
+}
+
 void TillPrograms::tillPickup(const QString& tillNo, const QString& date, const QString& time, double cash)
 {
     TInsertSQL s("POSTillPickUps");
@@ -329,12 +369,93 @@ TScenario scenario(const QString& name)
         return {name, "C1", "B2", "2024/06/03", "N", "CO1", "U1"};
     if (name == "corrections")
         return {name, "C1", "B2", "2024/06/03", "N", "CO1", "U1"};
+
+    if (name == "head office")
+        return {name, "C1", "B4", "2024/07/01", "Y", "CO4", "U4"};
     throw std::invalid_argument("no such scenario: " + name.toStdString());
 }
+
+namespace {
+
+void loadHeadOffice(const testdb::TestDatabase& db, const TScenario& sc)
+{
+    if (db.count("SELECT count(*) FROM SYSCompany WHERE CO = " + vt_Text(sc.co)) == 0) {
+        TInsertSQL c("SYSCompany");
+        c.Add("CO", vt_Text(sc.co));
+        c.Add("COName", vt_Text("CORVANE SCENARIO"));
+        db.exec(c.Text());
+    }
+    const auto branch = [&](const QString& code, const QString& name, const QString& category, int seq) {
+        TInsertSQL b("SYSBranch");
+        b.Add("CO", vt_Text(sc.co));
+        b.Add("Branch", vt_Text(code));
+        b.Add("BRName", vt_Text(name));
+        b.Add("ShortName", vt_Text(name));
+        b.Add("BranchCategory", vt_Text(category));
+        b.Add("TradingBranch", vt_Text("Y"));
+        b.Add("DisplaySeq", vt_Integer(seq));
+        db.exec(b.Text());
+    };
+    branch(sc.branch, "BRANCH FOUR", "T", 1);
+    branch("HO", "HEAD OFFICE", "H", 2);
+    const auto param = [&](int no, const QString& value) {
+        TInsertSQL p("SYSParameter");
+        p.Add("CO", vt_Text(sc.co));
+        p.Add("Branch", vt_Text(sc.branch));
+        p.Add("ParamNo", vt_Integer(no));
+        p.Add("ParamValue", vt_Text(value));
+        db.exec(p.Text());
+    };
+    param(14, sc.deferred);
+    param(10, "T1");
+    TInsertSQL t("SYSTender");
+    t.Add("CO", vt_Text(sc.co));
+    t.Add("TenderType", vt_Text("T1"));
+    t.Add("TenderDesc", vt_Text("VOUCHER CARD"));
+    t.Add("TenderForm", vt_Text(""));
+    db.exec(t.Text());
+    TInsertSQL cof("POSCOFTillMst");
+    cof.Add("CO", vt_Text(sc.co));
+    cof.Add("Branch", vt_Text(sc.branch));
+    cof.Add("COFTillNo", vt_Text(sc.cofTillNo));
+    cof.Add("Name", vt_Text("CASH OFFICE 4"));
+    cof.Add("VisUser", vt_Text(sc.cofUser));
+    db.exec(cof.Text());
+    TInsertSQL u("SYSUser");
+    u.Add("UserCode", vt_Text(sc.cofUser));
+    u.Add("UserName", vt_Text("HEAD OFFICE USER"));
+    u.Add("DefCO", vt_Text(sc.co));
+    u.Add("DefBranch", vt_Text("HO"));
+    db.exec(u.Text());
+}
+
+void loadHeadOfficeDay(const testdb::TestDatabase& db, const TScenario& sc)
+{
+    TillPrograms cof(db, sc.co, sc.branch);
+    cof.closedDay("2024/06/30", 1500);
+    TTenders pickup;
+    pickup.cash = 2000;
+    pickup.creditCards = 500;
+    pickup.tender[0] = 100;
+    cof.cofPickup(sc.cofTillNo, sc.date, "10:00:00", pickup);
+    cof.payoutCode("STAT", "STATIONERY", "Y", 4200);
+    cof.cofPayout(sc.cofTillNo, sc.date, "11:00:00", "P401", "MANPAY", "STAT", 200, 26.09, "PAPER SHOP");
+    cof.cofPayout(sc.cofTillNo, sc.date, "11:10:00", "P402", "DEBPAY", "", 50, 0, "A DEBTOR");
+    cof.cofPayout(sc.cofTillNo, sc.date, "11:20:00", "P403", "ATMPAY", "", 1000, 0, "ATM");
+    cof.cofPayout(sc.cofTillNo, sc.date, "11:30:00", "P404", "ATMRTN", "", 300, 0, "ATM");
+    cof.cofPayout(sc.cofTillNo, sc.date, "11:40:00", "P405", "MANRTN", "", 400, 0, "MANAGER");
+    cof.cofDeposit(sc.cofTillNo, sc.date, "D401", 1200, 0);
+}
+
+} // namespace
 
 void loadScenario(const testdb::TestDatabase& db, const QString& name)
 {
     const TScenario sc = scenario(name);
+    if (name == "head office") {
+        loadHeadOffice(db, sc);
+        return;
+    }
     const bool deferred = sc.deferred == "Y";
     if (db.count("SELECT count(*) FROM SYSCompany WHERE CO = " + vt_Text(sc.co)) == 0) {
         TInsertSQL c("SYSCompany");
@@ -495,6 +616,10 @@ void closeCorrectionsDay(const testdb::TestDatabase& db, const TScenario& sc)
 void loadScenarioDay(const testdb::TestDatabase& db, const QString& name)
 {
     const TScenario sc = scenario(name);
+    if (name == "head office") {
+        loadHeadOfficeDay(db, sc);
+        return;
+    }
     TillPrograms tills(db, sc.co, sc.branch);
     tills.followCashup("01");
     if (sc.deferred == "Y") {

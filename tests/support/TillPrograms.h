@@ -66,6 +66,14 @@ public:
     void controlRow(const QString& date, double openFloat, double cash, double cheques, double payouts,
                     double deposits);
     void cofPickup(const QString& cofTillNo, const QString& date, const QString& time, const TTenders& tenders);
+    // A bank deposit of the cash office (cash and cheques) under a slip
+    // number.
+    void cofDeposit(const QString& cofTillNo, const QString& date, const QString& slipNo, double cash,
+                    double cheques);
+    // A closed cash-office day with its closing float.
+    void closedDay(const QString& date, double closeFloat);
+    // A payout code of the cash office ("POSCPC"): VAT flag and ledger account.
+    void payoutCode(const QString& code, const QString& description, const QString& allowVAT, int glAccNo);
 
     // A voucher issued on a till ("U" unused); answers its RecID.
     int voucher(const QString& voucherNo, const QString& tillNo, const QString& docTxTp, double amount,
@@ -128,6 +136,14 @@ private:
 //   cash-up 2001: pickups of 700 (cash 400, cheques 300) and 248 cash; its
 //   history row Cash 650, Cheques 300, OpenFloat 300, CloseFloat 300,
 //   Pickups 948, Payouts 50, OverUnder -2; its master row "C", cash-up 0.
+
+// "head office": company C1, head-office branch "HO" (category "H") and
+//   branch B4 (category "T", parameter 14 "Y", extra tender 1 of type "T1"
+//   "VOUCHER CARD" with a blank tender form), 2024/07/01; cash-office till
+//   "CO4". Its day: yesterday (2024/06/30) closed with a closing float of
+//   1500; cash-office pickups Cash 2000, CreditCards 500, tender 1 100;
+//   cash-office payouts MANPAY 200 (code "STAT", VAT 26.09), DEBPAY 50,
+//   ATMPAY 1000, ATMRTN 300, MANRTN 400; a deposit of 1200 cash.
 struct TScenario {
     QString name, co, branch, date, deferred, cofTillNo, cofUser;
 };

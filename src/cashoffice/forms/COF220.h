@@ -1,0 +1,128 @@
+#pragma once
+// "Cash Office : Management Consolidation": one business day of a branch
+// brought together on six pages (summary, ledger posting split, till tender
+// summary, till pickups, cash-office pickups, currency split), with
+// Re-Calculate, the save and the history save. At a head office the branch
+// is chosen; its parameters live in a set of the screen's own, so the
+// session's lists stay those of the session branch. The day record is
+// SysCofDay, the figures SysCofDayLoads, the arithmetic SysCOFCalc.
+#include "SysCOFCalc.h"
+#include "SysCurrencySplit.h"
+#include "SysScreen.h"
+
+#include <QHash>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QStandardItemModel;
+class QTabWidget;
+class QToolButton;
+class TAmountBox;
+class TStatusBar;
+class TSysGrid;
+
+class TfrmCOF220 : public TQorScreen {
+    Q_OBJECT
+public:
+    explicit TfrmCOF220(QWidget* parent = nullptr);
+
+    // Day state.
+    QString sBranch, sDayStatus = QStringLiteral("C");
+    bool sCOFCurrent = false;
+    int sConsRecID = 0;
+    bool sDoExit = true;
+    QString sTenderForm[4];
+    QString sTempFileName;
+
+    // Header.
+    QToolButton* btnFullScreen;
+    QLineEdit *edTranDate, *edDOW, *edStatus;
+    QComboBox *cmbOpenDays, *cmbBranch;
+    QLabel* lblBranch;
+    QToolButton* btnReTransmit;
+    // Navigation bar.
+    QToolButton *btnSave, *btnExit, *btnRefresh, *btnImport, *btnReCalculate, *btnUpdatePickup, *btnUpdateFloats,
+        *btnManualPickup, *btnTillActivity, *btnDocActivity, *btnNextDate, *btnPrevDate, *btnCloseOfDay;
+    QLabel* lblUtilities;
+    QTabWidget* pgMain;
+    TStatusBar* StatusBar;
+
+    // Page 0.
+    TAmountBox *edOpenFloat, *edTotalPickups, *edTotalDeposits, *edTotalInTill, *edCardsVouchers, *edSubTotal,
+        *edCloseFloat, *edOverUnder;
+    QLabel* lblOverUnder;
+    QToolButton *btnPOSCOU, *btnPrintEODSlip;
+    TAmountBox *edCash, *edCheques, *edCreditCards, *edVouchers, *edTransfers, *edWallets, *edTenderAmount[4],
+        *edGrpTotalPickups, *edFloatVariance, *edTillsOverUnder, *edNettPickups, *edAllocDiff, *edTillsOpenFloat,
+        *edTillsCloseFloat;
+    QLabel *lblTenderAmount[4], *lblAllocDiff;
+    TAmountBox *edPayOuts, *edReplenishments, *edATMReplenish, *edATMReturn, *edDeposits;
+    TAmountBox *edDocCash, *edDocCheques, *edDocCreditCards, *edDocVouchers, *edDocTransfers, *edDocWallets,
+        *edDocTender[4], *edTillPayOuts, *edDocRounding, *edTotalTendered, *edTenderDifference,
+        *edVouchersGenerated, *edVouchersBalance, *edVouchersCommission, *edDocRoundingUp, *edDocRoundingDown;
+    QLabel* lblDocTender[4];
+    // Pages 1 to 4.
+    TSysGrid *grdPosting, *grdTenders, *grdPickUps, *grdCOFPickUps;
+    // Page 5: six blocks of home currency plus five slots.
+    TAmountBox* edCCY[6][6];
+    QLabel* lblCCY[6][6];
+    QLabel* lblRate[2][6];
+
+    // The screen's parameter of the branch on screen (branch parameters
+    // only): the chosen branch's own set at a head office.
+    QString BranchParam(int no) const;
+
+    void FormShow();
+    void SetTenderCaptions();
+    void LoadDay();
+    void ClearDayValues();
+    bool ExtractData();
+    bool InsertNewDay(const QString& date);
+    void SumPickups();
+    void SumDeposits();
+    void SumPayOuts();
+    void ExtractTxans();
+    void Extract_TILLPayOuts();
+    void SumTillTenderActivity(bool withDisbursements = true);
+    void SumTillFloats(const QString& kind);
+    void BrowsePickups();
+    void BrowseCOFPickups();
+    void LoadCurrencyPage();
+    void LoadOpenDays();
+
+    void ReCalculate();
+    double CalcAllocDiff();
+    void Save();
+    void SaveHist();
+    void ImportValues();
+    void SpaceFill();
+    void StepDate(int days);
+    void DateEntered();
+    void BranchChosen();
+    void ExitClick();
+    void PageChanged(int page);
+    void HideZeroColumns();
+    void ShowAllColumns();
+    TCofDayFigures Figures() const;
+
+    void CommandKey(int character) override;
+    void Activated() override;
+    static void Register();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setStatus(const QString& text, const QString& colour);
+    void msg(const QString& kind, const QString& text);
+    void applyCloseRight();
+    void showDay();
+    QStandardItemModel *m_posting, *m_tenders, *m_pickups, *m_cofPickups;
+    QHash<int, QString> m_branchParams;
+    bool m_headOffice = false;
+    bool m_shown = false;
+    TCurrencySet m_ccy;
+};
