@@ -14,9 +14,8 @@
 #include "forms/COF130.h"
 #include "forms/COF200.h"
 #include "forms/COF201.h"
-#include "forms/COF225.h"
-
 #include "forms/COF220.h"
+#include "forms/COF225.h"
 #include "forms/COF910.h"
 #include "forms/COF920.h"
 #include "forms/POS910.h"
