@@ -77,6 +77,8 @@ TfrmPOS961::TfrmPOS961(int function, int recID, QWidget* parent)
     btnAccount = new QPushButton(QStringLiteral("..."), grpAccount);
     btnAccount->setObjectName("btnAccount");
     btnAccount->setAutoDefault(false);
+    btnAccount->setFixedWidth(32);
+    edAccount->setMinimumWidth(140);
     edName = edit(grpAccount, "edName", 0, false, true);
     edOpenToBuy = edit(grpAccount, "edOpenToBuy", 0, false, true);
     edTotal = edit(grpAccount, "edTotal", 0, false, true);
@@ -229,6 +231,19 @@ void TfrmPOS961::ExtractData()
     edCount->setReadOnly(hasLines);
     edValue->setReadOnly(hasLines);
     edTotal->setText(amountText(hasLines ? h.VoucherValue : h.VoucherValue * h.VoucherCount));
+    if (!h.Account.trimmed().isEmpty()) {
+        QString name;
+        deb_GetDebtorName(h.Account.trimmed(), name);
+        if (!name.trimmed().isEmpty())
+            showOpenToBuy(h.Account.trimmed(), xRetDbl[1]);
+    }
+}
+
+void TfrmPOS961::showOpenToBuy(const QString& account, double creditLimit)
+{
+    sCreditLimit = creditLimit;
+    // Shown only: the open-to-buy figure does not limit the batch.
+    edOpenToBuy->setText(amountText(sCreditLimit - deb_GetDEBBalance(account, sld_GetPeriod(sg_GetDate(0)))));
 }
 
 void TfrmPOS961::AccountExit()
@@ -251,9 +266,7 @@ void TfrmPOS961::AccountExit()
         edAccount->setFocus();
         return;
     }
-    sCreditLimit = creditLimit;
-    // Shown only: the open-to-buy figure does not limit the batch.
-    edOpenToBuy->setText(amountText(sCreditLimit - deb_GetDEBBalance(account, sld_GetPeriod(sg_GetDate(0)))));
+    showOpenToBuy(account, creditLimit);
 }
 
 void TfrmPOS961::Save()

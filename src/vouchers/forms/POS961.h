@@ -65,5 +65,6 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void showOpenToBuy(const QString& account, double creditLimit);
     bool m_shown = false;
 };

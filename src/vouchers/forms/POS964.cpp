@@ -128,6 +128,9 @@ TfrmPOS964::TfrmPOS964(int batchNo, QWidget* parent) : QDialog(parent), xBatchNo
                                            QStringLiteral("Name"), QStringLiteral("Address")});
     grdPreview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdPreview->verticalHeader()->setVisible(false);
+    const int widths[] = {95, 110, 110, 80, 190, 190};
+    for (int c = 0; c < 6; ++c)
+        grdPreview->setColumnWidth(c, widths[c]);
     btnGenerate = button(tabData, QStringLiteral("Generate Vouchers"), "btnGenerate");
     btnDiscard = button(tabData, QStringLiteral("Discard CSV"), "btnDiscard");
     lblErrors = new QLabel(QStringLiteral("Errors Found : 0"), tabData);
@@ -318,8 +321,12 @@ void TfrmPOS964::showPreview()
         const int row = grdPreview->rowCount();
         grdPreview->insertRow(row);
         const QStringList cells{r.Status, QString(), r.CellNo, sg_FormatAmount(r.Amount, 2), r.Name, r.Address};
-        for (int c = 0; c < cells.size(); ++c)
-            grdPreview->setItem(row, c, new QTableWidgetItem(cells[c]));
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c == 3)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grdPreview->setItem(row, c, item);
+        }
     }
     lblErrors->setText("Errors Found : " + QString::number(m_errors));
     lblCount->setText("Voucher Count : " + QString::number(Preview.size()));
