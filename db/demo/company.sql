@@ -695,3 +695,25 @@ VALUES ('01', '01', to_char(current_date - 1, 'YYYY/MM/DD'), 2000, 5400, 2000, 5
 INSERT INTO POSCOFPickUps (CO, Branch, COFTillNo, PickUpDate, PickUpTime, Cash, DTODate, DTOTime, DTOUser, DTOMacID)
 VALUES ('01', '01', 'C01', to_char(current_date, 'YYYY/MM/DD'), '15:00:00', 2450.50,
         to_char(current_date, 'YYYY/MM/DD'), '15:00:00', 'DEMO', 'COF-PC');
+
+
+-- SMS voucher batches: an open batch with three recipients and an
+-- authorised one whose voucher SMS went out yesterday.
+INSERT INTO POSVouchBulkHdr (CO, Branch, BatchNo, Account, Name, TranDate, VoucherType, VoucherCount, VoucherValue,
+                             VoucherExpDate, Description, Reference, SMSVouchers, PrintVouchers, Status, SMSAddText,
+                             DTODate, DTOTime, DTOUser, DTOMacID)
+VALUES ('01', '01', 1, 'ANV001', 'Anvil Hardware', to_char(current_date, 'YYYY/MM/DD'), 'G', 3, 500,
+        to_char(current_date + 30, 'YYYY/MM/DD'), 'Staff year-end gifts', 'ANV-XMAS', 'Y', 'N', 'O',
+        ' Thank you from Anvil Hardware', to_char(current_date, 'YYYY/MM/DD'), '08:05:00', 'DEMO', 'DEMO-PC'),
+       ('01', '01', 2, 'ANV001', 'Anvil Hardware', to_char(current_date - 2, 'YYYY/MM/DD'), 'T', 2, 200,
+        to_char(current_date + 88, 'YYYY/MM/DD'), 'Charity drive', 'ANV-CHARITY', 'Y', 'N', 'C', '',
+        to_char(current_date - 1, 'YYYY/MM/DD'), '09:12:30', 'DEMO', 'DEMO-PC');
+INSERT INTO POSVouchBulkDetl (CO, Branch, BatchNo, VoucherNo, VoucherKey, VoucherValue, Status, VouchName, CellNo,
+                              VouchAddr, SMSDelivered, SMSText)
+VALUES
+       ('01', '01', 1, '5555555590018', '5555-55559-0018', 150, 'U', 'LINDIWE DUBE', '0821234567', '', '', ''),
+       ('01', '01', 1, '5555555590025', '5555-55559-0025', 150, 'U', 'SIPHO NAIDOO', '0605551234', '', '', ''),
+       ('01', '01', 1, '5555555590032', '5555-55559-0032', 200, 'U', 'ANN SMITH', '0715550002', '', '', ''),
+       ('01', '01', 2, '5555555590049', '5555-55559-0049', 100, 'U', 'THANDI MOKOENA', '0835550003', '', to_char(current_date - 1, 'YYYY/MM/DD') || ' - 09:12:40 - DEMO', ''),
+       ('01', '01', 2, '5555555590056', '5555-55559-0056', 100, 'U', '', '0845550004', '', to_char(current_date - 1, 'YYYY/MM/DD') || ' - 09:12:44 - DEMO', '');
+UPDATE SYSNumbers SET Number = 2 WHERE CO = '01' AND Branch = '01' AND ModCode = 'POS' AND TxTp = 'POSVBN';

@@ -193,8 +193,9 @@ double sg_TextToFloat(const QString& text)
 
 bool sg_ValidCellNo(const QString& text)
 {
+    // "0", a digit 1 to 9 and eight more digits (060..., 071..., 082...).
     static const QRegularExpression re(
-        QStringLiteral("^\\(?([0]{1})\\)?([1-9]{2})\\)?[-.\u25CF]?([0-9]{3})[-.\u25CF]?([0-9]{4})$"));
+        QStringLiteral("^\\(?([0]{1})\\)?([1-9][0-9])\\)?[-.\u25CF]?([0-9]{3})[-.\u25CF]?([0-9]{4})$"));
     const auto m = re.match(text);
     // "$" would also accept a line break at the end: the whole text must match.
     return m.hasMatch() && m.capturedLength(0) == text.size();

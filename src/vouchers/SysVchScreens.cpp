@@ -3,6 +3,7 @@
 #include "forms/POS120.h"
 #include "forms/POS930.h"
 #include "forms/POS940.h"
+#include "forms/POS960.h"
 #include "forms/QOR930.h"
 #include "forms/RPS024.h"
 
@@ -13,4 +14,5 @@ void vch_RegisterScreens()
     TfrmPOS930::Register();
     TfrmRPS024::Register();
     TfrmQOR930::Register();
+    TfrmPOS960::Register();
 }

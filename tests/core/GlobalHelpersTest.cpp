@@ -206,6 +206,9 @@ TEST(Texts, CellNumbers)
         {"0825551234", true},    {QString::fromUtf8("082\u25CF555\u25CF1234"), true}, {"0825551234\n", false},
         {"1825551234", false},   {"082555123", false},     {"002-555-1234", false},
         {"+27825551234", false}, {"08255512345", false},   {"", false},
+        // "0", a digit 1 to 9, eight more digits: the second digit may be 0
+        {"0605551234", true},    {"(060)555-1234", true},  {"0105551234", true},
+        {"0005551234", false},   {"825551234", false},     {"27825551234", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(sg_ValidCellNo(c.text), c.valid) << qPrintable(c.text);

@@ -1,0 +1,670 @@
+#include "SysVouchBatch.h"
+
+#include "DataQuery.h"
+#include "DataUQOR.h"
+#include "SysCodePage.h"
+#include "SysComms.h"
+#include "SysFuncCorvane.h"
+#include "SysFuncGlobal.h"
+#include "SysLoadData.h"
+#include "SysMoney.h"
+#include "SysSQLBuild.h"
+#include "SysSendSMS.h"
+#include "SysSession.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QRegularExpression>
+
+using namespace qor;
+
+namespace {
+
+const QString kHdr = QStringLiteral("POSVouchBulkHdr");
+const QString kDetl = QStringLiteral("POSVouchBulkDetl");
+const QString kDateFormat = QStringLiteral("yyyy/MM/dd");
+
+// Column widths of the line table.
+constexpr int kNameWidth = 30, kCellWidth = 30, kAddrWidth = 30, kSmsTextWidth = 160;
+
+bool allDigits(const QString& s)
+{
+    if (s.isEmpty())
+        return false;
+    for (const QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// A whole number of days from a parameter or code field; false when blank
+// or no whole number.
+bool daysOf(const QString& text, int& days)
+{
+    const QString t = text.trimmed();
+    if (!allDigits(t) || t.size() > 5)
+        return false;
+    days = t.toInt();
+    return true;
+}
+
+TBatchHeader headerOf(const TQuery& q)
+{
+    TBatchHeader h;
+    h.Found = true;
+    const auto s = [&](const char* name) { return q.FieldByName(QLatin1String(name)).AsString(); };
+    h.RecID = q.FieldByName("RecID").AsInteger();
+    h.BatchNo = q.FieldByName("BatchNo").AsInteger();
+    h.VoucherCount = q.FieldByName("VoucherCount").AsInteger();
+    h.VoucherValue = q.FieldByName("VoucherValue").AsFloat();
+    h.Account = s("Account");
+    h.Name = s("Name");
+    h.TranDate = s("TranDate");
+    h.VoucherType = s("VoucherType");
+    h.VoucherExpDate = s("VoucherExpDate");
+    h.Description = s("Description");
+    h.Reference = s("Reference");
+    h.SMSVouchers = s("SMSVouchers");
+    h.PrintVouchers = s("PrintVouchers");
+    h.Status = s("Status");
+    h.SMSAddText = s("SMSAddText");
+    h.DTODate = s("DTODate");
+    h.DTOTime = s("DTOTime");
+    h.DTOUser = s("DTOUser");
+    h.DTOMacID = s("DTOMacID");
+    return h;
+}
+
+bool loadHeader(const QString& where, const QStringList& params, TBatchHeader& out, QString& error)
+{
+    out = TBatchHeader{};
+    TQuery q(QStringLiteral("qryBatchHdr"), &qData->Corvane);
+    q.SQL << QStringLiteral("SELECT * FROM POSVouchBulkHdr") << where;
+    q.Params = params;
+    try {
+        q.Open();
+    } catch (const EQorError& e) {
+        error = e.Message;
+        return false;
+    }
+    if (!q.IsEmpty())
+        out = headerOf(q);
+    return true;
+}
+
+// The INSERT of one line.
+QString lineInsert(int batchNo, const TBatchVoucherNo& no, double value, const QString& name, const QString& cellNo,
+                   const QString& address, const QString& delivered, const QString& smsText)
+{
+    TInsertSQL i(kDetl);
+    i.Add(QStringLiteral("CO"), vt_Text(xCO));
+    i.Add(QStringLiteral("Branch"), vt_Text(xBranch));
+    i.Add(QStringLiteral("BatchNo"), vt_Integer(batchNo));
+    i.Add(QStringLiteral("VoucherNo"), vt_Text(no.No));
+    i.Add(QStringLiteral("VoucherKey"), vt_Text(no.Key));
+    i.Add(QStringLiteral("VoucherValue"), vt_Amount(value));
+    i.Add(QStringLiteral("Status"), vt_Text(QStringLiteral("U")));
+    i.Add(QStringLiteral("VouchName"), vt_Text(vb_CleanText(name, kNameWidth)));
+    i.Add(QStringLiteral("CellNo"), vt_Text(vb_CleanText(cellNo, kCellWidth)));
+    i.Add(QStringLiteral("VouchAddr"), vt_Text(vb_CleanText(address, kAddrWidth)));
+    i.Add(QStringLiteral("SMSDelivered"), vt_Text(vb_CleanText(delivered, 60)));
+    i.Add(QStringLiteral("SMSText"), vt_Text(vb_CleanText(smsText, kSmsTextWidth)));
+    return i.Text();
+}
+
+} // namespace
+
+// ====================================================================== number and key
+
+bool vb_VoucherNoOf(const QString& n, TBatchVoucherNo& out)
+{
+    out = TBatchVoucherNo{};
+    const QString t = n.trimmed();
+    if (!allDigits(t) || t.size() > 10)
+        return false;
+    QString digits = t;
+    digits.remove(QRegularExpression(QStringLiteral("^0+")));
+    if (digits.isEmpty())
+        return false;   // "0": the sequence is not defined
+    const QString twelve = QString(12 - digits.size(), QLatin1Char('5')) + digits;
+    out.No = twelve + QString::number(sld_GetCheckDigit(twelve));
+    out.Key = out.No.mid(0, 4) + "-" + out.No.mid(4, 5) + "-" + out.No.mid(9, 4);
+    return true;
+}
+
+bool vb_DrawVoucherNo(TBatchVoucherNo& out)
+{
+    QString n;
+    sld_GenerateDocNo(xCO, xBranch, QStringLiteral("POS"), QStringLiteral("POSVNO"), n);
+    return vb_VoucherNoOf(n, out);
+}
+
+// ====================================================================== amounts and texts
+
+bool vb_ParseAmount(const QString& text, double& amount)
+{
+    amount = 0;
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.count(QLatin1Char('.')) > 1)
+        return false;
+    bool digit = false;
+    for (const QChar c : t) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digit = true;
+        else if (c != QLatin1Char('.'))
+            return false;
+    }
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (!digit || !ok || !sg_IsAmount(v))
+        return false;
+    amount = sg_RoundAway(2, v);
+    return amount > 0;
+}
+
+QString vb_CleanText(const QString& text, int width)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text)
+        if (c.category() != QChar::Other_Control && c != QChar::LineSeparator && c != QChar::ParagraphSeparator)
+            out += c;
+    return width > 0 ? out.left(width) : out;
+}
+
+// ====================================================================== header
+
+bool vb_LoadHeader(int recID, TBatchHeader& out, QString& error)
+{
+    return loadHeader(QStringLiteral(" WHERE RecID = $1"), {QString::number(recID)}, out, error);
+}
+
+bool vb_LoadHeaderByNo(int batchNo, TBatchHeader& out, QString& error)
+{
+    return loadHeader(QStringLiteral(" WHERE CO = $1 AND Branch = $2 AND BatchNo = $3"),
+                      {xCO, xBranch, QString::number(batchNo)}, out, error);
+}
+
+QString vb_StatusLabel(const QString& status)
+{
+    const QString s = status.trimmed();
+    if (s == QLatin1String("O"))
+        return QStringLiteral("OPEN");
+    if (s == QLatin1String("C"))
+        return QStringLiteral("Authorised");
+    return status;
+}
+
+QString vb_TypeLabel(const QString& voucherType)
+{
+    static const QList<QPair<QString, QString>> kTypes = {
+        {"T", "CHARITY"}, {"G", "GIFT"}, {"S", "STOKVEL"}, {"V", "STAFF"}, {"P", "PENSION"}};
+    for (const auto& t : kTypes)
+        if (voucherType.trimmed() == t.first)
+            return t.second;
+    return voucherType;
+}
+
+QString vb_ListSQL()
+{
+    return QStringLiteral(
+        "SELECT H.*,"
+        " CASE trim(H.Status) WHEN 'O' THEN 'OPEN' WHEN 'C' THEN 'Authorised' ELSE H.Status END AS StatusLabel,"
+        " CASE trim(H.VoucherType) WHEN 'T' THEN 'CHARITY' WHEN 'G' THEN 'GIFT' WHEN 'S' THEN 'STOKVEL'"
+        " WHEN 'V' THEN 'STAFF' WHEN 'P' THEN 'PENSION' ELSE H.VoucherType END AS TypeLabel"
+        " FROM POSVouchBulkHdr H WHERE H.CO = $1 AND H.Branch = $2 ORDER BY H.BatchNo DESC ");
+}
+
+int vb_LineCount(int batchNo, QString& error)
+{
+    TQuery q(QStringLiteral("qryBatchLines"), &qData->Corvane);
+    q.SQL << QStringLiteral("SELECT COUNT(*) AS Recs FROM POSVouchBulkDetl WHERE CO = $1 AND Branch = $2 AND BatchNo = $3");
+    q.Params = {xCO, xBranch, QString::number(batchNo)};
+    try {
+        q.Open();
+    } catch (const EQorError& e) {
+        error = e.Message;
+        return -1;
+    }
+    return q.FieldByName("Recs").AsInteger();
+}
+
+TBatchRefusal vb_ValidateHeader(int mode, const TBatchHeaderInput& in, QString& expiry)
+{
+    TBatchRefusal r;
+    if (mode == 3 || mode == 4)
+        return r;
+    const auto refuse = [&](const QString& text, const char* focus) {
+        r.text = text;
+        r.kind = QStringLiteral("Error");
+        r.focus = QString::fromLatin1(focus);
+        return r;
+    };
+    const QString type = in.VoucherType.trimmed();
+    if (type.isEmpty())
+        return refuse(QStringLiteral("Select a Voucher Type"), "cmbVoucherType");
+    if (in.Description.trimmed().isEmpty())
+        return refuse(QStringLiteral("Enter a Description"), "edDescription");
+    if (in.Account.trimmed().isEmpty())
+        return refuse(QStringLiteral("Select the Account"), "edAccount");
+
+    const int paramNo = type == QLatin1String("T") ? 15 : 14;
+    QString daysText = sfqor_GetParamValue(QStringLiteral("CO"), paramNo);
+    QString source = QStringLiteral("CO Parameter %1").arg(paramNo);
+    if (sld_GetCodeMaster(QStringLiteral("POSVCT"), type) && !xRetStr[2].trimmed().isEmpty()) {
+        daysText = xRetStr[2];
+        source = QStringLiteral("Voucher Type %1 Valid Days (UserFld1)").arg(type);
+    }
+    int days = 0;
+    if (!daysOf(daysText, days))
+        return refuse(source + QStringLiteral(" is not a whole number of days"), "cmbVoucherType");
+    QDate created = QDate::fromString(in.DateCreated.trimmed(), kDateFormat);
+    if (!created.isValid())
+        created = QDate::fromString(sg_GetDate(0), kDateFormat);
+    expiry = created.addDays(days).toString(kDateFormat);
+    return r;
+}
+
+TBatchSave vb_SaveHeader(int mode, int recID, int batchNo, const TBatchHeaderInput& in, const QString& expiry,
+                         int* newBatchNo)
+{
+    sg_ClearSQL();
+    const QString sms = in.SMS ? QStringLiteral("Y") : QStringLiteral("N");
+    const QString print = in.SMS ? QStringLiteral("N") : QStringLiteral("Y");
+    double value = 0;
+    const bool hasValue = vb_ParseAmount(in.ValueText, value);
+    bool countOk = false;
+    const int count = in.CountText.trimmed().toInt(&countOk);
+    if (mode == 1) {
+        QString no;
+        sld_GenerateDocNo(xCO, xBranch, QStringLiteral("POS"), QStringLiteral("POSVBN"), no);
+        no = no.trimmed();
+        if (!allDigits(no) || no.toLongLong() == 0 || no.size() > 9)
+            return TBatchSave::NoNumber;
+        if (newBatchNo)
+            *newBatchNo = no.toInt();
+        TInsertSQL i(kHdr);
+        i.Add(QStringLiteral("CO"), vt_Text(xCO));
+        i.Add(QStringLiteral("Branch"), vt_Text(xBranch));
+        i.Add(QStringLiteral("BatchNo"), vt_Integer(no.toInt()));
+        i.Add(QStringLiteral("Account"), vt_Text(in.Account.trimmed(), 20));
+        i.Add(QStringLiteral("Name"), vt_Text(in.Name, 50));
+        i.Add(QStringLiteral("TranDate"), vt_Text(in.DateCreated.trimmed(), 10));
+        i.Add(QStringLiteral("VoucherType"), vt_Text(in.VoucherType.trimmed(), 5));
+        i.Add(QStringLiteral("VoucherCount"), vt_Integer(countOk && count > 0 ? count : 0));
+        i.Add(QStringLiteral("VoucherValue"), vt_Amount(hasValue ? value : 0));
+        i.Add(QStringLiteral("VoucherExpDate"), vt_Text(expiry, 10));
+        i.Add(QStringLiteral("Description"), vt_Text(vb_CleanText(in.Description, 50)));
+        i.Add(QStringLiteral("Reference"), vt_Text(vb_CleanText(in.Reference.toUpper(), 30)));
+        i.Add(QStringLiteral("SMSVouchers"), vt_Text(sms));
+        i.Add(QStringLiteral("PrintVouchers"), vt_Text(print));
+        i.Add(QStringLiteral("Status"), vt_Text(QStringLiteral("O")));
+        i.Add(QStringLiteral("SMSAddText"), vt_Text(vb_CleanText(in.SMSAddText, 160)));
+        i.Add(QStringLiteral("DTODate"), vt_Text(sg_GetDate(0)));
+        i.Add(QStringLiteral("DTOTime"), vt_Text(sg_GetTime()));
+        i.Add(QStringLiteral("DTOUser"), vt_Text(xUserCode, 10));
+        i.Add(QStringLiteral("DTOMacID"), vt_Text(xComputerName, 20));
+        sg_AddSQL(i.Text(), QStringLiteral("NEW"));
+    } else if (mode == 2) {
+        TUpdateSQL u(kHdr);
+        u.Set(QStringLiteral("Account"), vt_Text(in.Account.trimmed(), 20));
+        u.Set(QStringLiteral("Name"), vt_Text(in.Name, 50));
+        u.Set(QStringLiteral("VoucherType"), vt_Text(in.VoucherType.trimmed(), 5));
+        // Once the batch has lines, its count and value are theirs.
+        const QString noLines = QStringLiteral("NOT EXISTS (SELECT 1 FROM POSVouchBulkDetl D WHERE D.CO = ") +
+                                kHdr + QStringLiteral(".CO AND D.Branch = ") + kHdr +
+                                QStringLiteral(".Branch AND D.BatchNo = ") + kHdr + QStringLiteral(".BatchNo)");
+        u.Set(QStringLiteral("VoucherCount"), QStringLiteral("CASE WHEN ") + noLines + QStringLiteral(" THEN ") +
+                                                  vt_Integer(countOk && count > 0 ? count : 0) +
+                                                  QStringLiteral("::integer ELSE VoucherCount END"));
+        u.Set(QStringLiteral("VoucherValue"), QStringLiteral("CASE WHEN ") + noLines + QStringLiteral(" THEN ") +
+                                                  vt_Amount(hasValue ? value : 0) +
+                                                  QStringLiteral("::double precision ELSE VoucherValue END"));
+        u.Set(QStringLiteral("VoucherExpDate"), vt_Text(expiry, 10));
+        u.Set(QStringLiteral("Description"), vt_Text(vb_CleanText(in.Description, 50)));
+        u.Set(QStringLiteral("Reference"), vt_Text(vb_CleanText(in.Reference.toUpper(), 30)));
+        u.Set(QStringLiteral("SMSVouchers"), vt_Text(sms));
+        u.Set(QStringLiteral("PrintVouchers"), vt_Text(print));
+        u.Set(QStringLiteral("SMSAddText"), vt_Text(vb_CleanText(in.SMSAddText, 160)));
+        u.Set(QStringLiteral("DTODate"), vt_Text(sg_GetDate(0)));
+        u.Set(QStringLiteral("DTOTime"), vt_Text(sg_GetTime()));
+        u.Set(QStringLiteral("DTOUser"), vt_Text(xUserCode, 10));
+        u.Set(QStringLiteral("DTOMacID"), vt_Text(xComputerName, 20));
+        u.Where(QStringLiteral("RecID"), vt_Integer(recID));
+        // An authorised batch is not changed here.
+        u.WhereCondition(QStringLiteral("COALESCE(Status, '') <> 'C'"));
+        sg_AddSQL(u.Text(), QStringLiteral("NEW"));
+    } else if (mode == 3) {
+        sg_AddSQL("DELETE FROM POSVouchBulkHdr WHERE RecID = " + vt_Integer(recID) + " AND COALESCE(Status, '') <> 'C'",
+                  QStringLiteral("NEW"));
+        sg_AddSQL("DELETE FROM POSVouchBulkDetl WHERE CO = " + vt_Text(xCO) + " AND Branch = " + vt_Text(xBranch) +
+                      " AND BatchNo = " + vt_Integer(batchNo) +
+                      " AND NOT EXISTS (SELECT 1 FROM POSVouchBulkHdr H WHERE H.CO = " + vt_Text(xCO) +
+                      " AND H.Branch = " + vt_Text(xBranch) + " AND H.BatchNo = " + vt_Integer(batchNo) + ")",
+                  QString());
+    } else {
+        return TBatchSave::Saved;
+    }
+    return qData->qor_ExecSQL(1) ? TBatchSave::Saved : TBatchSave::Failed;
+}
+
+bool vb_UpdateVoucherCount(int batchNo, QString& error)
+{
+    TQuery q(QStringLiteral("qryBatchCount"), &qData->Corvane);
+    q.SQL << QStringLiteral("SELECT COUNT(*) AS Recs, SUM(VoucherValue) AS VoucherValue ")
+          << QStringLiteral(" FROM POSVouchBulkDetl WHERE CO = $1 AND Branch = $2 AND BatchNo = $3");
+    q.Params = {xCO, xBranch, QString::number(batchNo)};
+    try {
+        q.Open();
+    } catch (const EQorError& e) {
+        error = e.Message;
+        return false;
+    }
+    const int recs = q.FieldByName("Recs").AsInteger();
+    const double total = q.FieldByName("VoucherValue").AsFloat();   // NULL (no lines) reads 0
+    TSideBatch side;
+    TUpdateSQL u(kHdr);
+    u.Set(QStringLiteral("VoucherCount"), vt_Integer(recs));
+    u.Set(QStringLiteral("VoucherValue"), vt_Amount(sg_RoundTo(2, total)));
+    u.Where(QStringLiteral("CO"), vt_Text(xCO));
+    u.Where(QStringLiteral("Branch"), vt_Text(xBranch));
+    u.Where(QStringLiteral("BatchNo"), vt_Integer(batchNo));
+    sg_AddSQL(u.Text(), QStringLiteral("NEW"));
+    return qData->qor_ExecSQL(1);
+}
+
+// ====================================================================== lines
+
+QString vb_LinesSQL()
+{
+    return QStringLiteral("SELECT * FROM POSVouchBulkDetl WHERE CO = $1 AND Branch = $2 AND BatchNo = $3"
+                          " ORDER BY VoucherNo ");
+}
+
+bool vb_LoadLine(int recID, TBatchLine& out, QString& error)
+{
+    out = TBatchLine{};
+    TQuery q(QStringLiteral("qryBatchLine"), &qData->Corvane);
+    q.SQL << QStringLiteral("SELECT * FROM POSVouchBulkDetl WHERE RecID = $1");
+    q.Params = {QString::number(recID)};
+    try {
+        q.Open();
+    } catch (const EQorError& e) {
+        error = e.Message;
+        return false;
+    }
+    if (q.IsEmpty())
+        return true;
+    const auto s = [&](const char* name) { return q.FieldByName(QLatin1String(name)).AsString(); };
+    out.Found = true;
+    out.RecID = q.FieldByName("RecID").AsInteger();
+    out.BatchNo = q.FieldByName("BatchNo").AsInteger();
+    out.VoucherValue = q.FieldByName("VoucherValue").AsFloat();
+    out.VoucherNo = s("VoucherNo");
+    out.VoucherKey = s("VoucherKey");
+    out.Status = s("Status");
+    out.VouchName = s("VouchName");
+    out.CellNo = s("CellNo");
+    out.VouchAddr = s("VouchAddr");
+    out.SMSDelivered = s("SMSDelivered");
+    out.SMSText = s("SMSText");
+    return true;
+}
+
+TBatchRefusal vb_ValidateLine(int mode, int batchNo, const TBatchLineInput& in)
+{
+    TBatchRefusal r;
+    if (mode == 3 || mode == 4)
+        return r;
+    const auto refuse = [&](const char* text, const char* focus) {
+        r.text = QString::fromLatin1(text);
+        r.kind = QStringLiteral("Error");
+        r.focus = QString::fromLatin1(focus);
+        return r;
+    };
+    double value = 0;
+    if (!vb_ParseAmount(in.ValueText, value))
+        return refuse("Enter the Voucher Value", "edValue");
+    const QString cell = in.CellNo.trimmed();
+    if (cell.isEmpty())
+        return refuse("Enter the Cell Number", "edCellNo");
+    if (!sg_ValidCellNo(cell))
+        return refuse("Cell Number Entered is Invalid", "edCellNo");
+    if (mode == 1 && sld_CheckDuplicates("SELECT RECID FROM POSVouchBulkDetl WHERE CO = " + sql_Quote(xCO) +
+                                             " AND Branch = " + sql_Quote(xBranch) + " AND BatchNo = " +
+                                             sql_Quote(QString::number(batchNo)) + "::integer AND trim(CellNo) = " +
+                                             sql_Quote(cell),
+                                         kDetl))
+        return refuse("Cell Number Already Entered on a Previous Line", "edCellNo");
+    return r;
+}
+
+TBatchSave vb_SaveLine(int mode, int batchNo, int recID, const TBatchLineInput& in)
+{
+    sg_ClearSQL();
+    double value = 0;
+    vb_ParseAmount(in.ValueText, value);
+    if (mode == 1) {
+        TBatchVoucherNo no;
+        if (!vb_DrawVoucherNo(no))
+            return TBatchSave::NoNumber;
+        sg_AddSQL(lineInsert(batchNo, no, value, in.Name, in.CellNo.trimmed(), in.Address, in.SMSDelivered, in.SMSText),
+                  QStringLiteral("NEW"));
+    } else if (mode == 2) {
+        TUpdateSQL u(kDetl);
+        u.Set(QStringLiteral("VoucherValue"), vt_Amount(value));
+        u.Set(QStringLiteral("VouchName"), vt_Text(vb_CleanText(in.Name, kNameWidth)));
+        u.Set(QStringLiteral("CellNo"), vt_Text(vb_CleanText(in.CellNo.trimmed(), kCellWidth)));
+        u.Set(QStringLiteral("VouchAddr"), vt_Text(vb_CleanText(in.Address, kAddrWidth)));
+        u.Set(QStringLiteral("SMSText"), vt_Text(vb_CleanText(in.SMSText, kSmsTextWidth)));
+        u.Where(QStringLiteral("RecID"), vt_Integer(recID));
+        sg_AddSQL(u.Text(), QStringLiteral("NEW"));
+    } else if (mode == 3) {
+        sg_AddSQL("DELETE FROM POSVouchBulkDetl WHERE RecID = " + vt_Integer(recID), QStringLiteral("NEW"));
+    } else {
+        return TBatchSave::Saved;
+    }
+    return qData->qor_ExecSQL(1) ? TBatchSave::Saved : TBatchSave::Failed;
+}
+
+// ====================================================================== voucher SMS
+
+bool vb_GetSmsMessage(TBatchSmsTemplate& out, QString& error)
+{
+    out = TBatchSmsTemplate{};
+    TQuery q(QStringLiteral("qrySmsMessage"), &qData->Corvane);
+    q.SQL << QStringLiteral("SELECT * FROM SysTxanSMS ")
+          << QStringLiteral(" WHERE CO = $1 AND Branch = $2 AND TxTp = 'POSVNO' AND MsgType = 'C'");
+    q.Params = {xCO, xBranch};
+    try {
+        q.Open();
+    } catch (const EQorError& e) {
+        error = e.Message;
+        return false;
+    }
+    if (!q.IsEmpty()) {
+        out.Found = true;
+        out.Header = q.FieldByName("TxtHeader").AsString();
+        out.Trailer = q.FieldByName("TxtTrailer").AsString();
+    }
+    return true;
+}
+
+QString vb_SmsText(const TBatchSmsTemplate& t, const TBatchLine& line, const QString& voucherExpDate)
+{
+    syssms_Clear_SMS_Params();
+    smsAmount = line.VoucherValue;
+    smsDocNo = line.VoucherKey;
+    smsTranDate = voucherExpDate;
+    smsAccName = line.VouchName.trimmed().isEmpty() ? QStringLiteral("Customer") : line.VouchName;
+    QString message = syssms_Fill_Template(t.Header);
+    if (!t.Trailer.trimmed().isEmpty())
+        message += syssms_Fill_Template(t.Trailer);
+    if (!line.SMSText.trimmed().isEmpty())
+        message += line.SMSText;
+    return message;
+}
+
+bool vb_SendLineSms(const TBatchSmsTemplate& t, int recID, const QString& voucherExpDate, QString& error,
+                    QString* cellNo)
+{
+    error.clear();
+    // Only what is stored: the line as the database holds it now.
+    TBatchLine line;
+    QString readError;
+    if (!vb_LoadLine(recID, line, readError)) {
+        error = "SQL Error on Table: POSVouchBulkDetl :-\r" + readError;
+        return false;
+    }
+    if (!line.Found)
+        return false;
+    if (cellNo)
+        *cellNo = line.CellNo.trimmed();
+    const QString message = vb_SmsText(t, line, voucherExpDate);
+    ssms_Clear_Send_Params();
+    smsCellNo = line.CellNo.trimmed();
+    smsSendText = message;
+    smsSecretText = true;   // the message carries the voucher's key
+    const bool sent = ssms_SendSMS_HTTP();
+    smsSecretText = false;
+    if (!sent) {
+        error = smsSendError;
+        return false;
+    }
+    // The stamp of this line at once, whatever the next send does.
+    TSideBatch side;
+    TUpdateSQL u(kDetl);
+    u.Set(QStringLiteral("SMSDelivered"), vt_Text(sg_UserStamp(), 60));
+    u.Where(QStringLiteral("RecID"), vt_Integer(recID));
+    sg_AddSQL(u.Text(), QStringLiteral("NEW"));
+    qData->qor_ExecSQL(1);
+    return true;
+}
+
+// ====================================================================== CSV import
+
+QString vb_DecodeCsv(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    return cp_Decode(bytes, xAnsiCodePage.trimmed().isEmpty() ? QStringLiteral("cp1252") : xAnsiCodePage);
+}
+
+QList<QStringList> vb_ParseCsv(const QString& text, QChar delimiter)
+{
+    QList<QStringList> records;
+    QStringList record;
+    QString field;
+    bool quoted = false;        // inside a quoted field
+    bool fieldStarted = false;  // the record has a field under way
+    const auto endField = [&] {
+        record << field;
+        field.clear();
+    };
+    const auto endRecord = [&] {
+        endField();
+        records << record;
+        record.clear();
+        fieldStarted = false;
+    };
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
+                    field += c;
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                field += c;
+            }
+            continue;
+        }
+        if (c == QLatin1Char('"') && field.isEmpty()) {
+            quoted = true;
+            fieldStarted = true;
+        } else if (c == delimiter) {
+            endField();
+            fieldStarted = true;
+        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            endRecord();
+        } else {
+            field += c;
+            fieldStarted = true;
+        }
+    }
+    if (fieldStarted || !field.isEmpty() || !record.isEmpty())
+        endRecord();
+    return records;
+}
+
+QList<TImportRow> vb_PreviewRows(const QList<QStringList>& records, const TImportColumns& cols, bool skipFirst,
+                                 double defaultValue, bool batchHasLines, int& errors)
+{
+    errors = 0;
+    QList<TImportRow> rows;
+    const auto cell = [](const QStringList& r, int col) {
+        return col > 0 && col <= r.size() ? r.at(col - 1) : QString();
+    };
+    for (int i = skipFirst ? 1 : 0; i < records.size(); ++i) {
+        const QStringList& r = records.at(i);
+        TImportRow row;
+        row.CellNo = vb_CleanText(cell(r, cols.CellNo).trimmed(), kCellWidth);
+        row.Name = vb_CleanText(cell(r, cols.Name), kNameWidth);
+        row.Address = vb_CleanText(cell(r, cols.Address), kAddrWidth);
+        const QString amountText = cell(r, cols.Amount).trimmed();
+        bool amountOk = false;
+        if (amountText.isEmpty()) {
+            // The header's value is a default only while the batch has no
+            // lines; after that it holds the batch total.
+            amountOk = !batchHasLines && defaultValue > 0;
+            row.Amount = amountOk ? sg_RoundAway(2, defaultValue) : 0;
+        } else {
+            amountOk = vb_ParseAmount(amountText, row.Amount);
+        }
+        if (row.CellNo.isEmpty() || !sg_ValidCellNo(row.CellNo))
+            row.Status = QStringLiteral("Cell.Error");
+        else if (!amountOk)
+            row.Status = QStringLiteral("Amount.Error");
+        if (!row.Status.isEmpty())
+            ++errors;
+        rows << row;
+    }
+    return rows;
+}
+
+TImportResult vb_ImportRows(int batchNo, const QList<TImportRow>& rows, const QString& smsText, int* written)
+{
+    if (written)
+        *written = 0;
+    QList<const TImportRow*> accepted;
+    for (const TImportRow& r : rows)
+        if (r.Status.isEmpty() && !r.CellNo.trimmed().isEmpty())
+            accepted << &r;
+    if (accepted.isEmpty())
+        return TImportResult::Nothing;
+    // Numbers first: a drawn number is used up whether or not the write
+    // succeeds, as everywhere else.
+    QList<TBatchVoucherNo> numbers;
+    for (int i = 0; i < accepted.size(); ++i) {
+        TBatchVoucherNo no;
+        if (!vb_DrawVoucherNo(no))
+            return TImportResult::NoNumber;
+        numbers << no;
+    }
+    sg_ClearSQL();
+    for (int i = 0; i < accepted.size(); ++i) {
+        const TImportRow& r = *accepted.at(i);
+        sg_AddSQL(lineInsert(batchNo, numbers.at(i), r.Amount, r.Name, r.CellNo, r.Address, QString(), smsText),
+                  i == 0 ? QStringLiteral("NEW") : QString());
+    }
+    if (!qData->qor_ExecSQL(1))
+        return TImportResult::Failed;
+    if (written)
+        *written = accepted.size();
+    return TImportResult::Imported;
+}

@@ -1,0 +1,159 @@
+// The CSV import of batch lines: a file of recipients (title line, quoted
+// fields, a cp1252 name, blank and bad amounts, international numbers, a
+// 060 number, a repeated number) previewed with its statuses and written
+// in one transaction, or not at all.
+#include "VoucherBatchTestSupport.h"
+#include "forms/POS964.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+using namespace qor;
+
+namespace {
+
+const QString kFixture = QStringLiteral(CORVANE_SOURCE_DIR "/tests/vouchers/csv/recipients.csv");
+
+class VoucherBatchImport : public VoucherBatchFixture {
+protected:
+    void SetUp() override
+    {
+        VoucherBatchFixture::SetUp();
+        header(960, "O", "G", 100, 0);
+    }
+    void choose(TfrmPOS964& f, const QList<int>& numbers)
+    {
+        for (int r = 0; r < 4; ++r)
+            f.grdColumns->item(r, 1)->setText(QString::number(numbers[r]));
+    }
+    void load(TfrmPOS964& f)
+    {
+        choose(f, {1, 2, 3, 4});
+        f.edFileName->setText(kFixture);
+        f.chkIgnoreFirst->setChecked(true);
+        f.btnImport->click();
+    }
+    QStringList column(const TfrmPOS964& f, int c)
+    {
+        QStringList out;
+        for (int r = 0; r < f.grdPreview->rowCount(); ++r)
+            out << f.grdPreview->item(r, c)->text();
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(VoucherBatchImport, TheFixturePreviewsItsStatusesAndWritesTheAcceptedRowsTogether)
+{
+    TfrmPOS964 f(960);
+    f.show();
+    EXPECT_EQ(f.edBatchNo->text(), "960");
+    EXPECT_EQ(f.edDefaultValue->text(), "100.00");
+    EXPECT_EQ(f.cmbDelimiter->currentText(), "[,] - Comma");
+    load(f);
+    EXPECT_EQ(status1(), "Import Complete...");
+    EXPECT_EQ(f.pgcMain->currentWidget(), f.tabData);
+    EXPECT_EQ(column(f, 0), QStringList({"", "", "Amount.Error", "Amount.Error", "Cell.Error", "Cell.Error",
+                                         "Cell.Error", "", "Amount.Error"}));
+    EXPECT_EQ(column(f, 2), QStringList({"0821234567", "082-555-0001", "0605551234", "0715550002", "+27825551234",
+                                         "27825551234", "", "0821234567", "0835550003"}));
+    EXPECT_EQ(column(f, 3)[1], "100.00");   // blank: the batch's value
+    EXPECT_EQ(column(f, 4)[3 - 1], QString::fromUtf8("Zo\u00EB Naidoo"));
+    EXPECT_EQ(f.lblErrors->text(), "Errors Found : 6");
+    EXPECT_EQ(f.lblCount->text(), "Voucher Count : 9");
+    EXPECT_EQ(lines(960), 0);   // nothing before "Generate Vouchers"
+
+    env.dialogs.answers = {"YES"};
+    f.btnGenerate->click();
+    EXPECT_EQ(f.result(), QDialog::Accepted) << status1().toStdString();
+    EXPECT_EQ(value("SELECT string_agg(VoucherNo || '|' || VoucherKey || '|' || VoucherValue || '|' || CellNo || '|'"
+                    " || VouchName || '|' || VouchAddr || '|' || Status || '|' || SMSText, E'\\n' ORDER BY VoucherNo)"
+                    " FROM POSVouchBulkDetl WHERE BatchNo = 960"),
+              "5555555547111|5555-55554-7111|50|0821234567|Dube, Lindiwe|12 Long Street|U| Enjoy!\n"
+              "5555555547128|5555-55554-7128|100|082-555-0001|Thandi \"TJ\" Mokoena|Flat 3Main Road|U| Enjoy!\n"
+              "5555555547135|5555-55554-7135|75.5|0821234567|Same Cell Again||U| Enjoy!");
+    EXPECT_EQ(errors(), 0);
+}
+
+TEST_F(VoucherBatchImport, AFailedWriteLeavesNothingAndTheDrawnNumbersUsed)
+{
+    line(961, "5555555547128", "0829999999", 10);   // the second number drawn is taken
+    TfrmPOS964 f(960);
+    f.show();
+    load(f);
+    env.dialogs.answers = {"YES"};
+    f.btnGenerate->click();
+    EXPECT_EQ(env.dialogs.last().Kind, "MESSAGEBOX");
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(lines(960), 0);
+    EXPECT_EQ(count("SELECT Number FROM SYSNumbers WHERE TxTp = 'POSVNO'"), 4713);
+    EXPECT_EQ(f.grdPreview->rowCount(), 9);   // the preview stays for another try
+
+    // A sequence that gives "0" stops before anything is written.
+    env.company->exec("DELETE FROM SYSNumbers WHERE TxTp = 'POSVNO'");
+    env.dialogs.answers = {"YES"};
+    f.btnGenerate->click();
+    EXPECT_EQ(status1(), "Error Generating Voucher No");
+    EXPECT_EQ(lines(960), 0);
+}
+
+TEST_F(VoucherBatchImport, OnceTheBatchHasLinesABlankAmountIsRefused)
+{
+    line(960, "5555555540012", "0831111111", 40);
+    env.company->exec("UPDATE POSVouchBulkHdr SET VoucherValue = 40, VoucherCount = 1 WHERE BatchNo = 960");
+    TfrmPOS964 f(960);
+    f.show();
+    EXPECT_EQ(f.edDefaultValue->text(), "40.00");   // the batch total
+    load(f);
+    EXPECT_EQ(column(f, 0)[1], "Amount.Error");
+    EXPECT_EQ(f.lblErrors->text(), "Errors Found : 7");
+}
+
+TEST_F(VoucherBatchImport, ColumnChoicesAreCheckedKeptAndServeOneFieldEach)
+{
+    TfrmPOS964 f(960);
+    f.show();
+    f.btnImport->click();
+    EXPECT_EQ(status1(), "Enter Column Selections");
+    choose(f, {3, 0, 0, 0});
+    EXPECT_EQ(f.edSelected->text(), "1");
+    f.grdColumns->item(2, 1)->setText("3");   // "Amount" takes column 3 from "Cell No."
+    EXPECT_EQ(f.grdColumns->item(0, 1)->text(), "0");
+    EXPECT_EQ(f.edSelected->text(), "1");
+    f.grdColumns->item(0, 1)->setText("1");
+    EXPECT_EQ(f.edSelected->text(), "2");
+    f.btnImport->click();
+    EXPECT_EQ(status1(), "Select the CSV File to be Imported");
+
+    // The numbers are kept for the next time the screen opens.
+    TfrmPOS964 next(960);
+    next.show();
+    EXPECT_EQ(next.grdColumns->item(0, 1)->text(), "1");
+    EXPECT_EQ(next.grdColumns->item(2, 1)->text(), "3");
+    EXPECT_EQ(next.edSelected->text(), "2");
+}
+
+TEST_F(VoucherBatchImport, ImportsAddUpUntilDiscardedAndDiscardWritesNothing)
+{
+    TfrmPOS964 f(960);
+    f.show();
+    load(f);
+    f.chkIgnoreFirst->setChecked(false);
+    f.btnImport->click();
+    EXPECT_EQ(f.grdPreview->rowCount(), 19);            // the title line is a record now
+    EXPECT_EQ(f.grdPreview->item(9, 0)->text(), "Cell.Error");
+    EXPECT_EQ(f.lblErrors->text(), "Errors Found : 13");
+    f.btnDiscard->click();
+    EXPECT_EQ(f.grdPreview->rowCount(), 0);
+    EXPECT_EQ(f.pgcMain->currentWidget(), f.tabMain);
+    env.dialogs.answers = {"YES"};
+    f.btnGenerate->click();
+    EXPECT_EQ(lines(960), 0);
+    EXPECT_EQ(count("SELECT Number FROM SYSNumbers WHERE TxTp = 'POSVNO'"), 4710);
+}
