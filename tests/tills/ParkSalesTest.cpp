@@ -404,4 +404,20 @@ TEST_F(ParkSales, MarginsAndMasking)
     EXPECT_EQ(gone.grdLines->RecordCount(), 0);
 }
 
+// The demo branch's park sales: open ones first, newest first.
+TEST(ParkSalesDemo, TheDemoBranchListsItsParkSales)
+{
+    TestEnv env;
+    env.loadDemo();
+    TestSession session;
+    TfrmPOS060 f;
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    f.show();
+    QStringList rows;
+    for (int r = 0; r < f.grdParks->RecordCount(); ++r)
+        rows << f.grdParks->SourceText(r, "DocNo") + ":" + f.grdParks->SourceText(r, "Status");
+    EXPECT_EQ(rows, (QStringList{"100232:Open", "100231:Open", "100229:Open", "100224:Closed"}));
+    keepShot(&f, "POS060-demo");
+}
+
 } // namespace
