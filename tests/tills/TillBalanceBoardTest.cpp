@@ -178,11 +178,12 @@ TEST_F(Board, ActivityAndStatusKeysHandTheSelectedTillOn)
         int key;
         Qt::KeyboardModifiers modifiers;
         QStringList retStr;
+        int opens = 0;   // screens it opens that are registered
     };
     const Case cases[] = {
         {Qt::Key_T, Qt::ControlModifier, {"01", "CASH ONE - E1", "2024/05/02"}},
         {Qt::Key_F11, Qt::NoModifier, {"01", "CASH ONE - E1", "2024/05/02"}},
-        {Qt::Key_P, Qt::ControlModifier, {"01", "", ""}},
+        {Qt::Key_P, Qt::ControlModifier, {"01", "", ""}, 1},   // the till status report
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
@@ -190,7 +191,7 @@ TEST_F(Board, ActivityAndStatusKeysHandTheSelectedTillOn)
             xRetStr[i].clear();
         press(f, c.key, c.modifiers);
         EXPECT_EQ((QStringList{xRetStr[1], xRetStr[2], xRetStr[3]}), c.retStr);
-        EXPECT_EQ(area.subWindowList().size(), windows) << "the screens it opens are not there yet";
+        EXPECT_EQ(area.subWindowList().size(), windows + c.opens) << "the screens it opens are not there yet";
     }
 }
 
