@@ -717,3 +717,43 @@ VALUES
        ('01', '01', 2, '5555555590049', '5555-55559-0049', 100, 'U', 'THANDI MOKOENA', '0835550003', '', to_char(current_date - 1, 'YYYY/MM/DD') || ' - 09:12:40 - DEMO', ''),
        ('01', '01', 2, '5555555590056', '5555-55559-0056', 100, 'U', '', '0845550004', '', to_char(current_date - 1, 'YYYY/MM/DD') || ' - 09:12:44 - DEMO', '');
 UPDATE SYSNumbers SET Number = 2 WHERE CO = '01' AND Branch = '01' AND ModCode = 'POS' AND TxTp = 'POSVBN';
+
+
+-- Park sales: four sales the tills of branch 01 put aside (three open, one
+-- closed), with their item lines, so that the park sales list, its detail
+-- screen and the park-sale slip have rows to show.
+INSERT INTO POSParkHeader (CO, Branch, TxTp, TillNo, DocNo, Account, Name, TranDate, TranTime, Address1, Telephone,
+                           SalesRep, Reference, Details, VATIndicator, TotalVAT, TotalExcl, TotalIncl, TotalTaxable,
+                           TotalCostExcl, TotalCostIncl, Profit, TotalRebAmnt, AP, Status, DetailLines, Dispatch,
+                           DTODate, DTOTime, DTOUser, DTOMacID)
+VALUES ('01', '01', 'POSCSH', 'T01', '100231', 'CASH', 'Cash Customer', to_char(current_date, 'YYYY/MM/DD'),
+        '09:42:10', '', '', '', '', 'Customer fetching wallet', 'I', 44.87, 299.13, 344.00, 299.13, 209.39, 240.80,
+        89.74, 0, to_char(current_date, 'YYYYMM')::integer, 'A', 2, 'N', to_char(current_date, 'YYYY/MM/DD'),
+        '09:42:10', 'THANDI', 'TILL-T01'),
+       ('01', '01', 'POSASL', 'T02', '100232', 'ANV001', 'Anvil Hardware', to_char(current_date, 'YYYY/MM/DD'),
+        '11:05:33', '12 Forge Street', '011 555 0190', '', 'PO 4471', 'Awaiting order number', 'I', 135.00, 900.00,
+        1035.00, 900.00, 630.00, 724.50, 270.00, 15.00, to_char(current_date, 'YYYYMM')::integer, 'A', 2, 'N',
+        to_char(current_date, 'YYYY/MM/DD'), '11:05:33', 'PIETER', 'TILL-T02'),
+       ('01', '01', 'POSCSH', 'T01', '100229', 'CASH', 'Cash Customer', to_char(current_date - 1, 'YYYY/MM/DD'),
+        '16:20:00', '', '', '', '', 'Layby deposit', 'I', 13.50, 90.00, 103.50, 90.00, 63.00, 72.45, 27.00, 0,
+        to_char(current_date - 1, 'YYYYMM')::integer, 'A', 1, 'N', to_char(current_date - 1, 'YYYY/MM/DD'),
+        '16:20:00', 'THANDI', 'TILL-T01'),
+       ('01', '01', 'POSCSH', 'T03', '100224', 'CASH', 'Cash Customer', to_char(current_date - 2, 'YYYY/MM/DD'),
+        '10:00:00', '', '', '', '', 'Customer left', 'I', 6.75, 45.00, 51.75, 45.00, 31.50, 36.23, 13.50, 0,
+        to_char(current_date - 2, 'YYYYMM')::integer, 'I', 1, 'N', to_char(current_date - 2, 'YYYY/MM/DD'),
+        '10:00:00', 'DEMO', 'TILL-T03');
+INSERT INTO POSParkDetails (CO, Branch, TxTp, TillNo, DocNo, Account, TranDate, LineNo, StockCode, LinkCode,
+                            Description1, Quantity, Price, PriceExcl, PriceIncl, LineVAT, LineTotal, LineTotalExcl,
+                            LineTotalIncl, LinkQty)
+VALUES ('01', '01', 'POSCSH', 'T01', '100231', 'CASH', to_char(current_date, 'YYYY/MM/DD'), 1, 'CEM50', '',
+        'Cement 50kg', 3, 89.95, 78.22, 89.95, 35.20, 269.85, 234.65, 269.85, 0),
+       ('01', '01', 'POSCSH', 'T01', '100231', 'CASH', to_char(current_date, 'YYYY/MM/DD'), 2, 'BOLT10', 'BOLT10-BOX',
+        'Bolt M10 x 100mm (box of 10)', 1.5, 49.43, 42.98, 49.43, 9.67, 74.15, 64.48, 74.15, 10),
+       ('01', '01', 'POSASL', 'T02', '100232', 'ANV001', to_char(current_date, 'YYYY/MM/DD'), 1, 'CEM50', '',
+        'Cement 50kg', 10, 89.95, 78.22, 89.95, 117.33, 899.50, 782.17, 899.50, 0),
+       ('01', '01', 'POSASL', 'T02', '100232', 'ANV001', to_char(current_date, 'YYYY/MM/DD'), 2, 'SAND1', '',
+        'Building sand 1 cube', 1, 135.50, 117.83, 135.50, 17.67, 135.50, 117.83, 135.50, 0),
+       ('01', '01', 'POSCSH', 'T01', '100229', 'CASH', to_char(current_date - 1, 'YYYY/MM/DD'), 1, 'PAINT5', '',
+        'Roof paint 5L', 1, 103.50, 90.00, 103.50, 13.50, 103.50, 90.00, 103.50, 0),
+       ('01', '01', 'POSCSH', 'T03', '100224', 'CASH', to_char(current_date - 2, 'YYYY/MM/DD'), 1, 'BRUSH50', '',
+        'Paint brush 50mm', 3, 17.25, 15.00, 17.25, 6.75, 51.75, 45.00, 51.75, 0);

@@ -18,6 +18,9 @@
 #include "forms/POS110A.h"
 #include "forms/POS130.h"
 #include "forms/POS130A.h"
+#include "forms/POS060.h"
+#include "forms/POS060A.h"
+#include "forms/RPS035.h"
 
 void til_RegisterScreens()
 {
@@ -39,4 +42,7 @@ void til_RegisterScreens()
     TfrmPOS110A::Register();
     TfrmPOS130::Register();
     TfrmPOS130A::Register();
+    TfrmPOS060::Register();
+    TfrmPOS060A::Register();
+    TfrmRPS035::Register();
 }
