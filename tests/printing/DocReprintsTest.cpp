@@ -488,8 +488,9 @@ TEST_F(DocReprints, RealDispatcherPrintsAndAuditsEachCommand)
         c.button->click();
         EXPECT_EQ(errors(), 0) << lastError().toStdString();
         ASSERT_EQ(capture.Jobs.size(), c.jobs);
-        if (c.jobs > 0)
+        if (c.jobs > 0) {
             EXPECT_TRUE(capture.Jobs[0].Data.contains("- Reprint")) << "no second original of a no-VAT sale";
+        }
         EXPECT_EQ(reports, c.reports);
         EXPECT_EQ(column("SELECT Branch || '|' || TxTp || '|' || DocNo || '|' || COALESCE(PrtTxTp, '') || '|' ||"
                          " Comment AS v FROM SYSPrintAudit",
