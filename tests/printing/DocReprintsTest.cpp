@@ -606,6 +606,8 @@ TEST(DocReprintsDemo, DemoBranchShowsItsDocumentsOfTheDay)
     QStringList types;
     for (int i = 0; i < f->grdDocs->RecordCount(); ++i)
         types << f->grdDocs->SourceText(i, "TXTPDESC");
+    // Other areas' demo rows add documents of the day too: each kind is there.
+    types.removeDuplicates();
     types.sort();
     EXPECT_EQ(types, QStringList({"Account Sale", "Cash Return", "Cash Sale", "Debtor Payment"}));
     const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOTS");
