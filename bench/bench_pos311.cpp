@@ -7,6 +7,7 @@
 // debtor. Target: 1 s.
 //
 // Uses the test cluster (CORVANE_TEST_PG*) or starts its own.
+#include "BenchDb.h"
 #include "SysFuncGlobal.h"
 #include "SysSession.h"
 #include "TestEnv.h"
@@ -32,32 +33,6 @@ namespace {
 const QString kFixture = QStringLiteral("bench_sales_stats_v2");
 const QString kRun = QStringLiteral("bench_pos311_run");
 
-std::string conninfo(const QString& db)
-{
-    const testdb::Server& s = testdb::server();
-    return QStringLiteral("host=%1 port=%2 user=%3 dbname=%4").arg(s.host, s.port, s.user, db).toStdString();
-}
-
-void adminExec(const QString& sql)
-{
-    pqxx::connection c(conninfo("postgres"));
-    pqxx::nontransaction tx(c);
-    tx.exec(sql.toStdString());
-}
-
-bool databaseExists(const QString& name)
-{
-    pqxx::connection c(conninfo("postgres"));
-    pqxx::nontransaction tx(c);
-    return !tx.exec_params("SELECT 1 FROM pg_database WHERE datname = $1", name.toStdString()).empty();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // The budgets, periods and header of the run; the schema of the budget
 // screens applied again in case the fixture was built before it.
 void addBudgets()
@@ -65,7 +40,7 @@ void addBudgets()
     QFile schema(QStringLiteral(CORVANE_SOURCE_DIR "/db/company/440_budgets_summary.sql"));
     if (!schema.open(QIODevice::ReadOnly))
         throw std::runtime_error("the budget schema file was not found");
-    pqxx::connection c(conninfo(kRun));
+    pqxx::connection c(bench::conninfo(kRun));
     pqxx::nontransaction tx(c);
     tx.exec(schema.readAll().toStdString());
     tx.exec("DELETE FROM SYSBudgetPeriods; DELETE FROM SYSAP; DELETE FROM DEBCRMMaster;"
@@ -84,20 +59,6 @@ void addBudgets()
     tx.exec("VACUUM ANALYZE");
 }
 
-template <typename F>
-std::vector<double> timeIt(int rounds, F&& f)
-{
-    f();   // warm-up
-    std::vector<double> ms;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    return ms;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -110,7 +71,7 @@ int main(int argc, char** argv)
     o.till = false;
     TestEnv env(o);
     env.common->pinBusinessDate("2024/12/30");
-    if (!databaseExists(kFixture)) {
+    if (!bench::databaseExists(kFixture)) {
         // the sales fixture is built by its own benchmark, on this cluster
         std::printf("building the sales fixture through bench_sales_stats ...\n");
         std::fflush(stdout);
@@ -125,14 +86,14 @@ int main(int argc, char** argv)
         p.setProcessChannelMode(QProcess::ForwardedChannels);
         p.start(QStringLiteral(BENCH_SALES_STATS), {QStringLiteral("1")});
         p.waitForFinished(-1);
-        if (!databaseExists(kFixture)) {
+        if (!bench::databaseExists(kFixture)) {
             std::printf("the sales fixture %s could not be built\n", qPrintable(kFixture));
             return 2;
         }
     }
-    if (databaseExists(kRun))
-        adminExec("DROP DATABASE " + kRun + " WITH (FORCE)");
-    adminExec("CREATE DATABASE " + kRun + " TEMPLATE " + kFixture);
+    if (bench::databaseExists(kRun))
+        bench::adminExec("DROP DATABASE " + kRun + " WITH (FORCE)");
+    bench::adminExec("CREATE DATABASE " + kRun + " TEMPLATE " + kFixture);
     addBudgets();
     const testdb::Server& s = testdb::server();
     env.qData.CloseDB_QOR();
@@ -149,13 +110,13 @@ int main(int argc, char** argv)
         TfrmPOS311 f;
         f.setAttribute(Qt::WA_DeleteOnClose, false);
         f.show();
-        grouped = timeIt(rounds, [&] { f.ExtractData(); });
+        grouped = bench::timeIt(rounds, [&] { f.ExtractData(); });
         rows = f.grdSummary->rowCount() - 1;
     }
 
     // the old way: both functions for both ranges, per debtor
-    pqxx::connection direct(conninfo(kRun));
-    const std::vector<double> perDebtor = timeIt(rounds, [&] {
+    pqxx::connection direct(bench::conninfo(kRun));
+    const std::vector<double> perDebtor = bench::timeIt(rounds, [&] {
         pqxx::nontransaction tx(direct);
         for (int i = 0; i < 1000; ++i) {
             const std::string account = QStringLiteral("D%1").arg(i, 4, 10, QLatin1Char('0')).toStdString();
@@ -165,11 +126,11 @@ int main(int argc, char** argv)
                                    account, from, to);
         }
     });
-    adminExec("DROP DATABASE " + kRun + " WITH (FORCE)");
+    bench::adminExec("DROP DATABASE " + kRun + " WITH (FORCE)");
 
     std::printf("POS311 extract, %d debtors with budgets: median %.0f ms  [four function calls per debtor: median %.0f ms]\n",
-                rows, median(grouped), median(perDebtor));
-    const bool ok = median(grouped) <= 1000;
+                rows, bench::median(grouped), bench::median(perDebtor));
+    const bool ok = bench::median(grouped) <= 1000;
     std::printf("%s (target: POS311 <= 1000 ms)\n", ok ? "within target" : "OVER TARGET");
     return ok ? 0 : 1;
 }

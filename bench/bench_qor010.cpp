@@ -12,6 +12,7 @@
 // is read through changes.
 //
 // Uses the test cluster (CORVANE_TEST_PG*) or starts its own.
+#include "BenchDb.h"
 #include "SysFuncGlobal.h"
 #include "SysGrid.h"
 #include "SysSession.h"
@@ -35,25 +36,6 @@ namespace {
 constexpr int kFixtureVersion = 1;
 
 QString fixtureName() { return QStringLiteral("bench_qor010_v%1").arg(kFixtureVersion); }
-
-std::string conninfo(const QString& db)
-{
-    const testdb::Server& s = testdb::server();
-    return QStringLiteral("host=%1 port=%2 user=%3 dbname=%4").arg(s.host, s.port, s.user, db).toStdString();
-}
-
-void adminExec(const QString& sql)
-{
-    pqxx::connection c(conninfo("postgres"));
-    pqxx::nontransaction tx(c);
-    tx.exec(sql.toStdString());
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 const char* const kFill[] = {
     "CREATE FUNCTION pg_temp.h(x bigint) RETURNS bigint LANGUAGE sql IMMUTABLE AS"
@@ -83,49 +65,6 @@ const char* const kFill[] = {
     " unnest(ARRAY['A', 'B']) w",
 };
 
-void ensureFixture()
-{
-    {
-        pqxx::connection c(conninfo("postgres"));
-        pqxx::nontransaction tx(c);
-        if (!tx.exec_params("SELECT 1 FROM pg_database WHERE datname = $1", fixtureName().toStdString()).empty())
-            return;
-        for (const auto& row : tx.exec("SELECT datname FROM pg_database WHERE datname LIKE 'bench\\_qor010\\_%'")) {
-            adminExec(QStringLiteral("ALTER DATABASE %1 IS_TEMPLATE false").arg(row[0].c_str()));
-            adminExec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(row[0].c_str()));
-        }
-    }
-    std::printf("building the fixture %s (once per cluster) ...\n", qPrintable(fixtureName()));
-    std::fflush(stdout);
-    QElapsedTimer t;
-    t.start();
-    adminExec("CREATE DATABASE bench_qor010_build TEMPLATE corvane_tmpl_company");
-    {
-        pqxx::connection c(conninfo("bench_qor010_build"));
-        pqxx::nontransaction tx(c);
-        for (const char* s : kFill)
-            tx.exec(s);
-        tx.exec("VACUUM ANALYZE");
-    }
-    adminExec("ALTER DATABASE bench_qor010_build RENAME TO " + fixtureName());
-    adminExec("ALTER DATABASE " + fixtureName() + " IS_TEMPLATE true");
-    std::printf("built in %.1f s\n", t.elapsed() / 1000.0);
-}
-
-template <typename F>
-std::vector<double> timeIt(int rounds, F&& f)
-{
-    f();   // warm-up
-    std::vector<double> ms;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    return ms;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -137,7 +76,7 @@ int main(int argc, char** argv)
     TestEnv::Options o;
     o.till = false;
     TestEnv env(o);
-    ensureFixture();
+    bench::ensureTemplateFixture(QStringLiteral("bench_qor010"), kFixtureVersion, kFill);
     const testdb::Server& s = testdb::server();
     env.qData.CloseDB_QOR();
     env.qData.ConnectDB_QOR("PG", s.host + "," + s.port, fixtureName(), s.user, "", "N");
@@ -147,7 +86,7 @@ int main(int argc, char** argv)
 
     bool ok = true;
     auto report = [&](const char* what, const std::vector<double>& ms, int rows, double target) {
-        const double m = median(ms);
+        const double m = bench::median(ms);
         std::printf("%-44s %5d rows  median %6.1f ms  (target <= %.0f ms)\n", what, rows, m, target);
         ok = ok && m <= target;
     };
@@ -155,7 +94,7 @@ int main(int argc, char** argv)
     {
         TfrmQOR010 f;
         f.show();
-        const std::vector<double> blank = timeIt(rounds, [&] { f.BuildGrid(); });
+        const std::vector<double> blank = bench::timeIt(rounds, [&] { f.BuildGrid(); });
         report("blank start text (first 1000 by description)", blank, f.grdItems->RecordCount(), 500);
         struct Mode {
             const char *what, *mode, *text;
@@ -171,7 +110,7 @@ int main(int argc, char** argv)
             f.SetMode(m.mode);
             f.edSearchText->setText(m.text);
             const TStockCondition c = f.SearchCondition();
-            const std::vector<double> ms = timeIt(rounds, [&] { f.BuildGrid(c); });
+            const std::vector<double> ms = bench::timeIt(rounds, [&] { f.BuildGrid(c); });
             report(m.what, ms, f.grdItems->RecordCount(), 500);
         }
     }
@@ -179,7 +118,7 @@ int main(int argc, char** argv)
         TfrmQOR010 f;
         f.xStartText = "WASHER";
         f.show();
-        const std::vector<double> ms = timeIt(rounds, [&] { f.BuildGrid(); });
+        const std::vector<double> ms = bench::timeIt(rounds, [&] { f.BuildGrid(); });
         report("start text \"WASHER\"", ms, f.grdItems->RecordCount(), 500);
     }
     std::printf("%s\n", ok ? "within targets" : "OVER TARGET");

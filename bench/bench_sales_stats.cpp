@@ -18,6 +18,7 @@
 //
 // Uses the test cluster (CORVANE_TEST_PG*) or starts its own (which then
 // goes with the run, and the fixture with it).
+#include "BenchDb.h"
 #include "SysFuncGlobal.h"
 #include "SysGrid.h"
 #include "SysSession.h"
@@ -44,25 +45,6 @@ namespace {
 constexpr int kFixtureVersion = 2;
 
 QString fixtureName() { return QStringLiteral("bench_sales_stats_v%1").arg(kFixtureVersion); }
-
-std::string conninfo(const QString& db)
-{
-    const testdb::Server& s = testdb::server();
-    return QStringLiteral("host=%1 port=%2 user=%3 dbname=%4").arg(s.host, s.port, s.user, db).toStdString();
-}
-
-void adminExec(const QString& sql)
-{
-    pqxx::connection c(conninfo("postgres"));
-    pqxx::nontransaction tx(c);
-    tx.exec(sql.toStdString());
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // The fixture's statements; h(x) is a stable hash of a row number.
 const char* const kFill[] = {
@@ -122,51 +104,6 @@ const char* const kFill[] = {
     "   JOIN bench_hdr h ON 'B' || h.n = d.DocNo",
 };
 
-// Builds the fixture into its template database unless the cluster holds
-// it already; older versions are dropped.
-void ensureFixture()
-{
-    {
-        pqxx::connection c(conninfo("postgres"));
-        pqxx::nontransaction tx(c);
-        if (!tx.exec_params("SELECT 1 FROM pg_database WHERE datname = $1", fixtureName().toStdString()).empty())
-            return;
-        for (const auto& row : tx.exec("SELECT datname FROM pg_database WHERE datname LIKE 'bench\\_sales\\_stats\\_%'")) {
-            adminExec(QStringLiteral("ALTER DATABASE %1 IS_TEMPLATE false").arg(row[0].c_str()));
-            adminExec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(row[0].c_str()));
-        }
-    }
-    std::printf("building the fixture %s (once per cluster) ...\n", qPrintable(fixtureName()));
-    std::fflush(stdout);
-    QElapsedTimer t;
-    t.start();
-    adminExec("CREATE DATABASE bench_sales_stats_build TEMPLATE corvane_tmpl_company");
-    {
-        pqxx::connection c(conninfo("bench_sales_stats_build"));
-        pqxx::nontransaction tx(c);
-        for (const char* s : kFill)
-            tx.exec(s);
-        tx.exec("VACUUM ANALYZE");
-    }
-    adminExec("ALTER DATABASE bench_sales_stats_build RENAME TO " + fixtureName());
-    adminExec("ALTER DATABASE " + fixtureName() + " IS_TEMPLATE true");
-    std::printf("built in %.1f s\n", t.elapsed() / 1000.0);
-}
-
-template <typename F>
-std::vector<double> timeIt(int rounds, F&& f)
-{
-    f();   // warm-up
-    std::vector<double> ms;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    return ms;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -179,7 +116,7 @@ int main(int argc, char** argv)
     o.till = false;
     TestEnv env(o);
     env.common->pinBusinessDate("2024/12/31");
-    ensureFixture();
+    bench::ensureTemplateFixture(QStringLiteral("bench_sales_stats"), kFixtureVersion, kFill);
     const testdb::Server& s = testdb::server();
     env.qData.CloseDB_QOR();
     env.qData.ConnectDB_QOR("PG", s.host + "," + s.port, fixtureName(), s.user, "", "N");
@@ -193,12 +130,12 @@ int main(int argc, char** argv)
     pos020.show();
     pos020.edFromDate->setDate(QDate(2024, 1, 1));
     pos020.edToDate->setDate(QDate(2024, 12, 30));
-    const std::vector<double> grouped = timeIt(rounds, [&] { pos020.Extract(); });
+    const std::vector<double> grouped = bench::timeIt(rounds, [&] { pos020.Extract(); });
     const int rows = pos020.grdLines->RecordCount();
 
     // the old way: one read per day and branch
-    pqxx::connection direct(conninfo(fixtureName()));
-    const std::vector<double> perDay = timeIt(rounds, [&] {
+    pqxx::connection direct(bench::conninfo(fixtureName()));
+    const std::vector<double> perDay = bench::timeIt(rounds, [&] {
         pqxx::nontransaction tx(direct);
         for (QDate d(2024, 1, 1); d <= QDate(2024, 12, 30); d = d.addDays(1))
             for (const char* b : {"01", "02", "03", "04", "05"})
@@ -224,13 +161,13 @@ int main(int argc, char** argv)
     pos022.Timer1->stop();
     pos022.edToDate->setDate(QDate(2024, 12, 30));
     pos022.rbALL->setChecked(true);
-    const std::vector<double> items = timeIt(rounds, [&] { pos022.Extract(); });
+    const std::vector<double> items = bench::timeIt(rounds, [&] { pos022.Extract(); });
 
     std::printf("POS020 year x all branches (%d rows): median %.0f ms  [one read per day and branch: median %.0f ms]\n",
-                rows, median(grouped), median(perDay));
+                rows, bench::median(grouped), bench::median(perDay));
     std::printf("POS022 Sales && Returns, one branch, year (%d rows): median %.0f ms\n", pos022.sRows,
-                median(items));
-    const bool ok = median(grouped) <= 1000 && median(items) <= 2000;
+                bench::median(items));
+    const bool ok = bench::median(grouped) <= 1000 && bench::median(items) <= 2000;
     std::printf("%s (targets: POS020 <= 1000 ms, POS022 <= 2000 ms)\n", ok ? "within targets" : "OVER TARGET");
     return ok ? 0 : 1;
 }
