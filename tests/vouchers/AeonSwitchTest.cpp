@@ -220,8 +220,10 @@ TEST_F(AeonSwitch, TheLogKeepsItsFormatButNeverThePin)
     ASSERT_TRUE(saes_ProductList("ProductList")) << status();
     const QStringList log = saes_Log();
     ASSERT_GE(log.size(), 5);
-    EXPECT_EQ(log[0], "[05/10-14:03:07]  Connecting to - 127.0.0.1:" + QString::number(fake.port()));
-    EXPECT_EQ(log[1], "[05/10-14:03:07]  Connected to - 127.0.0.1:" + QString::number(fake.port()));
+    EXPECT_EQ(log[0], "[05/10-14:03:07]  Connecting to - 127.0.0.1:" + QString::number(fake.port()))
+        << log.join('\n').toStdString();
+    EXPECT_EQ(log[1], "[05/10-14:03:07]  Connected to - 127.0.0.1:" + QString::number(fake.port()))
+        << log.join('\n').toStdString();
     EXPECT_TRUE(log[2].startsWith("[05/10-14:03:07]  saes_AuthenticationRequest - Request\r<request> "));
     EXPECT_TRUE(log[2].contains("<UserPin>*****</UserPin>")) << log[2].toStdString();
     EXPECT_TRUE(log.last().endsWith("]  Voucher List Request Successful"));
