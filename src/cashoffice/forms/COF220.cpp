@@ -499,6 +499,10 @@ TfrmCOF220::TfrmCOF220(QWidget* parent)
     til_Key(this, kScreen, QKeySequence(Qt::CTRL | Qt::Key_Q), "acSaveConsHistExecute", [this] { SaveHist(); });
     til_Key(this, kScreen, QKeySequence(Qt::CTRL | Qt::Key_Right), "acNextExecute", [this] { StepDate(1); });
     til_Key(this, kScreen, QKeySequence(Qt::CTRL | Qt::Key_Left), "acPrevExecute", [this] { StepDate(-1); });
+
+    WireLedger();
+    WireCloseOfDay();
+    WireUtilities();
 }
 
 // ---------------------------------------------------------------- opening

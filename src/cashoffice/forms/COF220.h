@@ -111,6 +111,17 @@ public:
     void Activated() override;
     static void Register();
 
+    // ---- Ledger postings (COF220Ledger.cpp): the ledger buttons and the
+    // day's posting run on demand.
+    void WireLedger();
+
+    // ---- Close of day (COF220Close.cpp): the close, the day-end slip.
+    void WireCloseOfDay();
+
+    // ---- Utilities (COF220Utilities.cpp): the sub-screens, corrections,
+    // open days, re-transmit, recalculation and the forced balance.
+    void WireUtilities();
+
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

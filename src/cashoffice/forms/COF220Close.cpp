@@ -1,0 +1,6 @@
+// The close of day of the consolidation screen.
+#include "COF220.h"
+
+void TfrmCOF220::WireCloseOfDay()
+{
+}

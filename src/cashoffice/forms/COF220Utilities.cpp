@@ -1,0 +1,6 @@
+// The consolidation screen's utilities.
+#include "COF220.h"
+
+void TfrmCOF220::WireUtilities()
+{
+}
