@@ -503,6 +503,7 @@ TfrmCOF220::TfrmCOF220(QWidget* parent)
     WireLedger();
     WireCloseOfDay();
     WireUtilities();
+    WireCorrections();
 }
 
 // ---------------------------------------------------------------- opening

@@ -118,9 +118,13 @@ public:
     // ---- Close of day (COF220Close.cpp): the close, the day-end slip.
     void WireCloseOfDay();
 
-    // ---- Utilities (COF220Utilities.cpp): the sub-screens, corrections,
-    // open days, re-transmit, recalculation and the forced balance.
+    // ---- Utilities (COF220Utilities.cpp): the sub-screens, allocation
+    // correction, open days, re-transmit, recalculation and the forced balance.
     void WireUtilities();
+
+    // ---- Pickup corrections (COF220Corrections.cpp): "Manual PickUp" and
+    // "Update Pickup" with their after-steps.
+    void WireCorrections();
 
 protected:
     void showEvent(QShowEvent* e) override;
