@@ -319,3 +319,32 @@ bool sfqor_ShowGridFilter(const QString& formCode, const QString& formName, cons
     }
     return true;
 }
+
+void sgrd_ListCommand(TSysGrid* grid, const QString& screenID, int command, const std::function<void()>& rebuild)
+{
+    switch (command) {
+    case sgrd::cmdPRINT:
+    case sgrd::cmdFIRST:
+    case sgrd::cmdPREVIOUS:
+    case sgrd::cmdNEXT:
+    case sgrd::cmdGRIDCOLSORT:
+        grid->ToolCommand(command);
+        break;
+    case sgrd::cmdGRIDCUSTOM:
+        sgrd_CustomiseGrid(grid, screenID);
+        break;
+    case sgrd::cmdGRIDEXCEL:
+        sgrd_ExportToExcel(grid, screenID);
+        break;
+    case sgrd::cmdGRIDRESTORE:
+        if (rebuild)
+            rebuild();
+        break;
+    case sgrd::cmdGRIDGROUP:
+        grid->ToolCommand(sgrd::cmdLAST);
+        grid->ToolCommand(sgrd::cmdGRIDGROUP);
+        break;
+    default:
+        break;
+    }
+}

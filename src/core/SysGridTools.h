@@ -5,6 +5,8 @@
 // SysGridPrint.h.
 #include <QString>
 
+#include <functional>
+
 class TSysGrid;
 struct TGridColumn;
 
@@ -42,6 +44,12 @@ bool sgrd_WriteWorkbook(const TSysGrid* grid, const QString& path, const QString
 // holding the separator, a quote or a line break is quoted, its quotes
 // doubled.
 QString sgrd_ExportText(const TSysGrid* grid, QChar separator = QLatin1Char(','));
+
+// The tool-button commands of a list screen with one grid: print, the
+// column chooser, the Excel export under the screen's name, the layout
+// restore (rebuild builds the grid afresh), moving between rows, sorting,
+// and grouping from the last row. Other commands are ignored.
+void sgrd_ListCommand(TSysGrid* grid, const QString& screenID, int command, const std::function<void()>& rebuild);
 
 // The "Data Grid Filters" screen (TfrmQOR150) for a grid: true when the
 // user applied a filter, which is then in force on the grid.

@@ -181,32 +181,7 @@ void TfrmPOS330::dxDeleteClick()
 void TfrmPOS330::CommandKey(int character)
 {
     sg_Guard(kScreen, "CommandKey", [this, character] {
-        switch (character) {
-        case sgrd::cmdPRINT:
-            grdBatches->ToolCommand(sgrd::cmdPRINT);
-            break;
-        case sgrd::cmdGRIDCUSTOM:
-            sgrd_CustomiseGrid(grdBatches, kScreen);
-            break;
-        case sgrd::cmdGRIDEXCEL:
-            sgrd_ExportToExcel(grdBatches, kScreen);
-            break;
-        case sgrd::cmdGRIDRESTORE:
-            BuildGrid();
-            break;
-        case sgrd::cmdFIRST:
-        case sgrd::cmdPREVIOUS:
-        case sgrd::cmdNEXT:
-        case sgrd::cmdGRIDCOLSORT:
-            grdBatches->ToolCommand(character);
-            break;
-        case sgrd::cmdGRIDGROUP:
-            grdBatches->ToolCommand(sgrd::cmdLAST);
-            grdBatches->ToolCommand(sgrd::cmdGRIDGROUP);
-            break;
-        default:
-            break;
-        }
+        sgrd_ListCommand(grdBatches, kScreen, character, [this] { BuildGrid(); });
     });
 }
 

@@ -481,32 +481,7 @@ void TfrmPOS040::acExitExecute()
 void TfrmPOS040::CommandKey(int character)
 {
     sg_Guard(kScreen, "FormKeyPress", [this, character] {
-        switch (character) {
-        case sgrd::cmdPRINT:
-            grdDocs->ToolCommand(sgrd::cmdPRINT);
-            break;
-        case sgrd::cmdGRIDCUSTOM:
-            sgrd_CustomiseGrid(grdDocs, kScreen);
-            break;
-        case sgrd::cmdGRIDEXCEL:
-            sgrd_ExportToExcel(grdDocs, kScreen);
-            break;
-        case sgrd::cmdGRIDRESTORE:
-            BuildGrid();
-            break;
-        case sgrd::cmdFIRST:
-        case sgrd::cmdPREVIOUS:
-        case sgrd::cmdNEXT:
-        case sgrd::cmdGRIDCOLSORT:
-            grdDocs->ToolCommand(character);
-            break;
-        case sgrd::cmdGRIDGROUP:
-            grdDocs->ToolCommand(sgrd::cmdLAST);
-            grdDocs->ToolCommand(sgrd::cmdGRIDGROUP);
-            break;
-        default:
-            break;
-        }
+        sgrd_ListCommand(grdDocs, kScreen, character, [this] { BuildGrid(); });
     });
 }
 
