@@ -213,8 +213,12 @@ TEST_F(AeonSwitch, RefusesAPeerItCannotTrust)
 TEST_F(AeonSwitch, TheLogKeepsItsFormatButNeverThePin)
 {
     smstest::FixedClock clock(QDateTime(QDate(2024, 5, 10), QTime(14, 3, 7)));
+    // A PIN no port number can hold: the masking must not meet the port in
+    // the connect lines.
+    const QString pin = QStringLiteral("98765");
+    saesUserPin = pin;
     // A switch that echoes the PIN back.
-    fake.setAuth(AeonReply{"<response><SessionId>SES-42</SessionId><Echo>4821</Echo></response>"});
+    fake.setAuth(AeonReply{"<response><SessionId>SES-42</SessionId><Echo>98765</Echo></response>"});
     ASSERT_TRUE(saes_Connect()) << status();
     ASSERT_TRUE(saes_AuthenticationRequest("VASProducts")) << status();
     ASSERT_TRUE(saes_ProductList("ProductList")) << status();
@@ -228,7 +232,7 @@ TEST_F(AeonSwitch, TheLogKeepsItsFormatButNeverThePin)
     EXPECT_TRUE(log[2].contains("<UserPin>*****</UserPin>")) << log[2].toStdString();
     EXPECT_TRUE(log.last().endsWith("]  Voucher List Request Successful"));
     for (const QString& line : log)
-        EXPECT_FALSE(line.contains(kPin)) << line.toStdString();
+        EXPECT_FALSE(line.contains(pin)) << line.toStdString();
 }
 
 TEST(AeonSwitchLog, TheLineAfterAThousandAndOneEmptiesTheLog)
