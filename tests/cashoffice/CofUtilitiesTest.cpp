@@ -121,7 +121,7 @@ TEST_F(CofUtilities, OpeningFloatFromTheLastClosedDay)
     // and Enter saves what was typed.
     goTo(*f, "2024/06/12");
     f->edOpenFloat->SetAmount(0);
-    f->acOpeningFloatExecute();
+    QTest::keyClick(f->edTranDate, Qt::Key_O, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(f->edOpenFloat->Amount(), 300);
     EXPECT_FALSE(f->edOpenFloat->isReadOnly());
     f->edOpenFloat->SetAmount(320);
@@ -235,7 +235,7 @@ TEST_F(CofUtilities, ForceBalanceReplacesTheDaysCashOfficePickups)
 
     grantCloseRight();
     answerer.answers = {"YES"};
-    f->acForceBalanceCOFPickupsExecute();
+    QTest::keyClick(f->edTranDate, Qt::Key_B, Qt::ControlModifier);
     QString question;
     for (const TDialogRequest& r : answerer.shown)
         if (r.Kind == "YESNO")

@@ -333,6 +333,7 @@ void TfrmCOF220::UnlockAllocations()
         b->setFocusPolicy(Qt::StrongFocus);
     }
     btnCorrectAllocs->setText(QStringLiteral("SAVE Allocations"));
+    CalcAllocDiff();
     edAllocDiff->show();
     lblAllocDiff->show();
     edCash->setFocus();
