@@ -1232,7 +1232,14 @@ void TfrmCOF220::CommandKey(int character)
         sgrd_CustomiseGrid(grdPickUps, kScreen);
         return;
     }
-    if (character == sgrd::cmdGRIDEXCEL || character == sgrd::cmdPRINT) {
+    if (character == sgrd::cmdPRINT) {
+        if (page == 2)
+            Print_TenderSummary();
+        else if (page == 3)
+            Print_PickupsList();
+        return;
+    }
+    if (character == sgrd::cmdGRIDEXCEL) {
         if (page == 2)
             grdTenders->ToolCommand(character);
         else if (page == 3)

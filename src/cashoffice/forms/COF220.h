@@ -10,7 +10,9 @@
 #include "SysCurrencySplit.h"
 #include "SysScreen.h"
 
+#include <QColor>
 #include <QHash>
+#include <QSet>
 
 class QComboBox;
 class QGroupBox;
@@ -121,6 +123,38 @@ public:
     // ---- Utilities (COF220Utilities.cpp): the sub-screens, allocation
     // correction, open days, re-transmit, recalculation and the forced balance.
     void WireUtilities();
+    QToolButton *btnPayOuts, *btnReplenishment, *btnATMReplenish, *btnATMReturn, *btnBankDeposits,
+        *btnDisbursements, *btnCorrectAllocs;
+    void OpenPayOuts(const QString& group, const QString& title);
+    void OpenDisbursements();
+    void OpenBankDeposits();
+    void OpenTillActivity();
+    void OpenDocActivity();
+    void UpdateFloats();
+    int SelectedTenderRow() const;   // source row of the selected till, -1 on none or the footer
+    QString SelectedTillNo() const;
+    void btnCorrectAllocsClick();
+    bool AllocationsOpen() const;
+    void UnlockAllocations();
+    bool SaveAllocations();
+    void LockAllocations();
+    bool GetLastClosingFloat();
+    void acOpeningFloatExecute();
+    bool SaveOpeningFloat();
+    bool BuildOpenDays();
+    void btnReTransmitClick();
+    bool Update_TillValues(int row);
+    void acUpdateTillValuesExecute();
+    void acUpdateAllTillValuesExecute();
+    void acForceBalanceCOFPickupsExecute();
+    bool Print_TenderSummary();
+    bool Print_PickupsList();
+    // The till grid's row colour: selected light yellow, recalculated
+    // green, other till rows white; invalid for the footer.
+    QColor TenderRowColour(int sourceRow) const;
+    QList<TAmountBox*> allocationBoxes() const;
+    void openTillScreen(const QString& code, bool clearSlots);
+    QSet<QString> m_recalculated;   // "date|till" recalculated since the screen opened
 
     // ---- Pickup corrections (COF220Corrections.cpp): "Manual PickUp" and
     // "Update Pickup" with their after-steps.
