@@ -194,6 +194,12 @@ TEST_F(LedgerButtons, TransfersGoOnTheirOwnLineOnce)
     tills.cofPickup("C1", ledgertest::kDay, "10:00:00", {.cash = 300, .transfers = 80});
     auto f = open();
     env.dialogs.defaultAnswer = "YES";
+    // Transfers alone are no cash on hand: nothing happens.
+    f->edCash->SetAmount(0);
+    f->btnPOSCOG->click();
+    EXPECT_TRUE(env.dialogs.shown.isEmpty());
+    EXPECT_EQ(rows("SELECT count(*) FROM GLGSalesPosting"), 0);
+    f->edCash->SetAmount(300);
     f->btnPOSCOG->click();
     EXPECT_EQ(journals(), QStringList({"POSCOG/01", "POSGTR/01"}));
     EXPECT_EQ(line("POSGTR", "Details, TotalExcl, TotalIncl"), "TRANSFERS IN/80/80");

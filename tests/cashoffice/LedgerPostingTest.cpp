@@ -216,6 +216,38 @@ TEST_F(LedgerRun, CashOfficeLinesPerBranch)
     }
 }
 
+TEST_F(LedgerRun, JournalsExistPerSourceBranchAndPayout)
+{
+    smallBranch();
+    env.company->exec("INSERT INTO GLGSalesPosting (CO, Branch, SourceBranch, TranDate, TxTp, Reference, RefNo3, "
+                      "Posted) VALUES ('01', 'HO', '01', '2024/06/14', 'POSCPC', 'STAT', 'P1', 'N'), "
+                      "('01', 'HO', '02', '2024/06/14', 'POSCOU', '', '', 'N'), "
+                      "('02', 'HO', '01', '2024/06/14', 'POSCOG', '', '', 'N')");
+    glgspTranDate = kDay;
+    const struct {
+        const char *txTp, *reference, *refNo3, *source;
+        bool exists;
+    } cases[] = {
+        {"POSCPC", "STAT", "P1", "01", true},
+        {"POSCPC", "STAT", "", "01", true},
+        {"POSCPC", " ", " ", "01", true},
+        {"POSCPC", "STAT", "P2", "01", false},
+        {"POSCPC", "FUEL", "P1", "01", false},
+        {"POSCPC", "STAT", "P1", "02", false},
+        {"POSCOU", "", "", "02", true},
+        {"POSCOU", "", "", "01", false},   // the ledger branch is not the test
+        {"POSCOG", "", "", "01", false},   // another company's
+    };
+    glgspExistsCount = 0;
+    int found = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.txTp) + "/" + c.reference + "/" + c.refNo3 + "/" + c.source);
+        EXPECT_EQ(glgsp_JournalsExists(c.txTp, c.reference, c.refNo3, c.source), c.exists);
+        found += c.exists;
+    }
+    EXPECT_EQ(glgspExistsCount, found);
+}
+
 // ---------------------------------------------------------------- two workstations
 
 // Another workstation's run holds the day while this one starts: this one
