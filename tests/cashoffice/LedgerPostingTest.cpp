@@ -182,7 +182,7 @@ TEST_F(LedgerRun, CashOfficeLinesPerBranch)
     const struct {
         const char* name;
         THist day;
-        const char* params;   // GLG 37, 38, 39
+        const char* params;   // GLG 37, 38, 39; a fourth "*": the caller skips the cash office's lines
         QStringList lines;
         QString overUnder;
     } cases[] = {
@@ -197,6 +197,8 @@ TEST_F(LedgerRun, CashOfficeLinesPerBranch)
          {.branch = "01", .open = 1000, .transfers = 80, .close = 1200}, "NNN", {"POSCOG/02"}, ""},
         {"the three switches",
          {.branch = "01", .open = 1000, .cash = 400, .transfers = 80, .deposits = 500, .close = 1000}, "YYY", {}, ""},
+        {"left out by the caller",
+         {.branch = "01", .open = 1000, .cash = 400, .transfers = 80, .deposits = 500, .close = 1000}, "NNN*", {}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,7 +209,7 @@ TEST_F(LedgerRun, CashOfficeLinesPerBranch)
         hist({.branch = "02", .cash = 10, .close = 10});
         for (int n = 0; n < 3; ++n)
             setParam("GLG", 37 + n, QString(QChar::fromLatin1(c.params[n])));
-        EXPECT_TRUE(run(kDay)) << glgspErrorMsg.toStdString();
+        EXPECT_TRUE(run(kDay, c.params[3] == '*' ? "Y" : "N")) << glgspErrorMsg.toStdString();
         EXPECT_EQ(journals(), c.lines);
         if (!c.overUnder.isEmpty())
             EXPECT_EQ(line("POSCOU", "Details, TotalExcl, TotalIncl, Cash"), c.overUnder);
