@@ -362,7 +362,6 @@ private:
     TCodeCache m_codes;
     TGlgSalesPosting m_rec;
     QList<TGlgPayout> m_tillPayouts;
-    bool m_tillPayoutsRead = false;
 };
 
 void TRun::SumDocuments()
@@ -487,7 +486,6 @@ void TRun::PostTillPayouts()
         m_tillPayouts = readPayouts("SELECT " + QString::fromLatin1(kPayoutColumns) +
                                         " FROM POSPayOuts WHERE CO = $1 AND PayDate = $2 ORDER BY Branch, RecID",
                                     {xCO, m_base.date});
-        m_tillPayoutsRead = true;
     } catch (const std::exception& e) {
         reportError(QStringLiteral("SP9007"), "SQL Error on Table: POSPayOuts :-\r" + serverText(e),
                     QStringLiteral("glgsp_Post_Payouts"));
