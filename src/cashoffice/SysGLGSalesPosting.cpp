@@ -1,14 +1,877 @@
 #include "SysGLGSalesPosting.h"
 
+#include "DataQuery.h"
+#include "DataUQOR.h"
+#include "SysCOFCalc.h"
+#include "SysCofDayLoads.h"
+#include "SysFuncCorvane.h"
+#include "SysFuncGlobal.h"
+#include "SysLoadData.h"
+#include "SysMoney.h"
+#include "SysSession.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <pqxx/pqxx>
+
+#include <optional>
+#include <tuple>
+
+using namespace qor;
+
 QString glgspTranDate;
 QString glgspSkipCOFValues;
 QString glgspErrorMsg;
 int glgspAP = 0;
 int glgspExistsCount = 0;
 
+namespace {
+
+const QString kUnit = QStringLiteral("SysGLGSalesPosting");
+
+QString text(const pqxx::field& f) { return f.is_null() ? QString() : QString::fromUtf8(f.c_str()).trimmed(); }
+double amount(const pqxx::field& f) { return f.is_null() ? 0 : f.as<double>(); }
+QString serverText(const std::exception& e)
+{
+    if (const auto* q = dynamic_cast<const EQorError*>(&e))
+        return q->Message.trimmed();
+    return QString::fromUtf8(e.what()).trimmed();
+}
+
+// ---------------------------------------------------------------- the day lock
+
+// A session lock on the company and date, held from a posting's first read
+// to its commit: a second workstation's run or button of the same day waits
+// for it, and then finds the lines the first one wrote.
+class TDayLock {
+public:
+    explicit TDayLock(const QString& date) : m_key(xCO + QLatin1Char('|') + date.trimmed())
+    {
+        qData->Corvane.Read(QStringLiteral("SELECT pg_advisory_lock(hashtext('GLGSalesPosting'), hashtext($1))"),
+                            {m_key});
+        m_generation = qData->Corvane.Generation();
+    }
+    ~TDayLock()
+    {
+        // A session that was lost took its lock with it.
+        if (qData->Corvane.Generation() != m_generation)
+            return;
+        try {
+            qData->Corvane.Read(
+                QStringLiteral("SELECT pg_advisory_unlock(hashtext('GLGSalesPosting'), hashtext($1))"), {m_key});
+        } catch (const std::exception&) {
+        }
+    }
+    TDayLock(const TDayLock&) = delete;
+    TDayLock& operator=(const TDayLock&) = delete;
+
+private:
+    QString m_key;
+    quint64 m_generation = 0;
+};
+
+// ---------------------------------------------------------------- posted journals
+
+// One journal line of the day as far as the existence test reads it.
+struct TJournalKey {
+    QString txTp, sourceBranch, reference, refNo3;
+};
+
+// The day's journal lines of the company, read once under the lock.
+struct TPosted {
+    QList<TJournalKey> rows;
+    bool Has(const QString& txTp, const QString& reference, const QString& refNo3, const QString& source) const
+    {
+        const QString ref = reference.trimmed(), doc = refNo3.trimmed();
+        for (const TJournalKey& k : rows) {
+            if (k.txTp != txTp.trimmed() || k.sourceBranch != source.trimmed())
+                continue;
+            if (!ref.isEmpty() && k.reference != ref)
+                continue;
+            if (!doc.isEmpty() && k.refNo3 != doc)
+                continue;
+            return true;
+        }
+        return false;
+    }
+};
+
+TPosted readPosted(const QString& date, QString* error)
+{
+    TPosted p;
+    try {
+        for (const auto& r : qData->Corvane.Read(
+                 QStringLiteral("SELECT TxTp, COALESCE(NULLIF(TRIM(SourceBranch), ''), Branch), Reference, RefNo3 "
+                                "FROM GLGSalesPosting WHERE CO = $1 AND TranDate = $2"),
+                 {xCO, date}))
+            p.rows << TJournalKey{text(r[0]), text(r[1]), text(r[2]), text(r[3])};
+    } catch (const std::exception& e) {
+        if (error)
+            *error = serverText(e);
+    }
+    return p;
+}
+
+// The unique keys of the lines a batch holds: a line whose key is queued
+// already would fail the whole batch on the table's key, so it is left out.
+class TQueuedKeys {
+public:
+    bool Add(const TGlgSalesPosting& r)
+    {
+        const QString source = r.zSourceBranch.trimmed().isEmpty() ? r.zBranch : r.zSourceBranch;
+        QString key = r.zTxTp.trimmed() + QLatin1Char('\x1f') + source.trimmed();
+        if (r.zTxTp.trimmed() == QLatin1String("POSCPC")) {
+            // Payout lines without a document number carry no key.
+            if (r.zRefNo3.isEmpty())
+                return true;
+            key += QLatin1Char('\x1f') + r.zReference + QLatin1Char('\x1f') + r.zRefNo3;
+        }
+        if (m_keys.contains(key))
+            return false;
+        m_keys.insert(key);
+        return true;
+    }
+
+private:
+    QSet<QString> m_keys;
+};
+
+// ---------------------------------------------------------------- building lines
+
+// What every line of one posting shares.
+struct TLineBase {
+    QString date;
+    int ap = 0;
+    QString dtoDate, dtoTime;
+};
+
+TLineBase lineBase(const QString& date, int ap)
+{
+    return {date, ap, sg_GetDate(0), sg_GetTime()};
+}
+
+void fillCommon(TGlgSalesPosting& r, const TLineBase& b, const QString& sourceBranch, const QString& txTp,
+                const QString& details)
+{
+    r.Prepare();
+    r.zCO = xCO;
+    r.zBranch = xSHGLG;
+    r.zSourceBranch = sourceBranch;
+    r.zTranDate = b.date;
+    r.zTxTp = txTp;
+    r.zDetails = details;
+    r.zAP = b.ap;
+    r.zDTODate = b.dtoDate;
+    r.zDTOTime = b.dtoTime;
+    r.zDTOUser = xUserCode;
+    r.zDTOMacID = xComputerName;
+}
+
+// Cash on hand: the day's tenders, its float variance, the tills' over and
+// under and the voucher commission, as stored. Transfers go on their own
+// line; the totals stay 0.
+void fillClearing(TGlgSalesPosting& r, const TLineBase& b, const QString& source, const TCofDayValues& d,
+                  double tillAccountPayouts)
+{
+    fillCommon(r, b, source, QStringLiteral("POSCOG"), QStringLiteral("CASHUP CLEARING ACC.POSTING"));
+    r.zCash = d.cash + tillAccountPayouts;
+    r.zCheques = d.cheques;
+    r.zCreditcards = d.creditCards;
+    r.zVouchers = d.vouchersUnPaid;
+    r.zTenderAmount1 = d.tender[0];
+    r.zTenderAmount2 = d.tender[1];
+    r.zTenderAmount3 = d.tender[2];
+    r.zTenderAmount4 = d.tender[3];
+    r.zWallets = d.wallets;
+    r.zRoundingUp = d.roundingUp;
+    r.zRoundingDown = d.roundingDown;
+    r.zFloatVariance = d.floatVariance;
+    r.zTillShortage = d.tillsOverUnder;
+    r.zVouchersCommission = d.vouchersCommission;
+}
+
+void fillCarryOver(TGlgSalesPosting& r, const TLineBase& b, const QString& source, double overShort)
+{
+    fillCommon(r, b, source, QStringLiteral("POSCOU"),
+               overShort > 0 ? QStringLiteral("Management TILL OVER") : QStringLiteral("Management TILL UNDER"));
+    r.zTotalExcl = overShort;
+    r.zTotalIncl = overShort;
+    r.zCash = overShort;
+}
+
+void fillTransfers(TGlgSalesPosting& r, const TLineBase& b, const QString& source, double transfers)
+{
+    fillCommon(r, b, source, QStringLiteral("POSGTR"), QStringLiteral("TRANSFERS IN"));
+    r.zTotalExcl = transfers;
+    r.zTotalIncl = transfers;
+}
+
+void fillPayout(TGlgSalesPosting& r, const TLineBase& b, const TGlgPayout& p, int contraGL,
+                const QString& description)
+{
+    fillCommon(r, b, p.branch, QStringLiteral("POSCPC"), description);
+    r.zReference = p.payoutCode;
+    r.zContraGL = contraGL;
+    r.zTotalExcl = p.amount - p.vatAmount;
+    r.zTotalIncl = p.amount;
+    r.zTotalVAT = p.vatAmount;
+    r.zCash = p.amount;
+    r.zRefNo1 = p.reference;
+    r.zRefNo2 = p.payee.trimmed() + QLatin1Char(' ') + p.details.trimmed();
+    r.zRefNo3 = p.docNo;
+    r.zRefNo4 = p.glAcNo;
+}
+
+// A payout code's ledger account and description, looked up once per code.
+class TCodeCache {
+public:
+    std::pair<int, QString> Get(const QString& code)
+    {
+        const auto it = m_codes.constFind(code);
+        if (it != m_codes.constEnd())
+            return *it;
+        std::pair<int, QString> v{0, QString()};
+        if (sld_GetCodeMaster(QStringLiteral("POSCPC"), code))
+            v = {xRetInt[1], xRetStr[1]};
+        m_codes.insert(code, v);
+        return v;
+    }
+
+private:
+    QHash<QString, std::pair<int, QString>> m_codes;
+};
+
+// Till payouts to creditors and to debtors: their money enters the clearing
+// line of their branch instead of a line of their own.
+bool isAccountPayout(const TGlgPayout& p)
+{
+    return (p.glAcNo == QLatin1String("SUPPAY") && p.payoutCode == QLatin1String("CRDPMC")) ||
+           p.glAcNo == QLatin1String("DEBPAY");
+}
+
+bool isCashInOut(const TGlgPayout& p)
+{
+    return p.glAcNo == QLatin1String("CASHOUT") || p.glAcNo == QLatin1String("CASHIN");
+}
+
+const char* kPayoutColumns =
+    "Branch, PayoutCode, DocNo, Reference, Payee, Details, GLAcNo, COALESCE(Amount, 0), COALESCE(VATAmount, 0)";
+
+QList<TGlgPayout> readPayouts(const QString& sql, const QStringList& params)
+{
+    QList<TGlgPayout> out;
+    for (const auto& r : qData->Corvane.Read(sql, params)) {
+        TGlgPayout p;
+        p.branch = text(r[0]);
+        p.payoutCode = text(r[1]);
+        p.docNo = text(r[2]);
+        p.reference = text(r[3]);
+        p.payee = text(r[4]);
+        p.details = text(r[5]);
+        p.glAcNo = text(r[6]);
+        p.amount = amount(r[7]);
+        p.vatAmount = amount(r[8]);
+        out << p;
+    }
+    return out;
+}
+
+// Tender forms of a branch's extra tenders, from its own parameters 10 to 13.
+void branchTenderForms(const QString& branch, QString forms[4], QString* error)
+{
+    QString readError;
+    const QHash<int, QString> params = cdl_BranchParameters(branch, &readError);
+    if (!readError.isEmpty()) {
+        if (error)
+            *error = readError;
+        return;
+    }
+    for (int n = 0; n < 4; ++n) {
+        const QString type = params.value(10 + n).trimmed();
+        if (type.isEmpty())
+            continue;
+        QString desc;
+        sld_GetTenderDesc(type, desc);
+        if (!desc.trimmed().isEmpty())
+            forms[n] = xRetStr[4].trimmed();
+    }
+}
+
+double sumAccountPayouts(const QList<TGlgPayout>& payouts, const QString& branch)
+{
+    double sum = 0;
+    for (const TGlgPayout& p : payouts)
+        if (p.branch == branch && isAccountPayout(p))
+            sum += p.amount;
+    return sum;
+}
+
+void reportError(const QString& no, const QString& message, const QString& routine)
+{
+    sg_ShowError(no, message, kUnit, routine);
+}
+
+QString writeError(const QString& refusal, bool twoBreaks)
+{
+    return QStringLiteral("Error Writing GLGSalesPosting") + (twoBreaks ? QStringLiteral("\r\r") : QStringLiteral("\r")) +
+           refusal;
+}
+
+// ---------------------------------------------------------------- one run
+
+class TRun {
+public:
+    explicit TRun(const TLineBase& base) : m_base(base) {}
+
+    int written = 0;
+    TPosted posted;
+
+    bool Exists(const QString& txTp, const QString& reference, const QString& refNo3, const QString& source)
+    {
+        if (!posted.Has(txTp, reference, refNo3, source))
+            return false;
+        ++glgspExistsCount;
+        return true;
+    }
+
+    // Queues a built line; false with the record's refusal when it was refused.
+    bool Queue(TGlgSalesPosting& r, QString* refusal)
+    {
+        const QString result = r.GenerateSQL();
+        if (result != QLatin1String("0")) {
+            *refusal = result;
+            return false;
+        }
+        if (!m_queued.Add(r))
+            return true;
+        sg_AddSQL(r.zReturnSQL, written == 0 ? QStringLiteral("NEW") : QString());
+        ++written;
+        return true;
+    }
+
+    void SumDocuments();
+    void PostCOFPayouts();
+    void PostTillPayouts();
+    void SumCOFValues();
+
+private:
+    void postPayouts(const QList<TGlgPayout>& payouts, bool till);
+    TLineBase m_base;
+    TQueuedKeys m_queued;
+    TCodeCache m_codes;
+    TGlgSalesPosting m_rec;
+    QList<TGlgPayout> m_tillPayouts;
+};
+
+void TRun::SumDocuments()
+{
+    static const QSet<QString> kNever = {"POSASL", "POSART", "POSCBK", "DEBPMX", "DEBPXR",
+                                          "POSVCS", "POSCVN", "DEBMIN", "DEBMCR"};
+    static const QSet<QString> kTradingOnly = {"DEBPMT", "DEBPMR", "POSLPM"};
+    pqxx::result rows;
+    try {
+        rows = qData->Corvane.Read(
+            QStringLiteral(
+                "SELECT TRIM(TxTp), COALESCE(NULLIF(TRIM(SourceBranch), ''), TRIM(Branch)), SUM(TotalExcl), "
+                "SUM(TotalIncl), SUM(TotalVAT), SUM(TotalCostExcl), SUM(TotalExempt), SUM(DocDiscount), "
+                "SUM(DocDiscVAT), SUM(Cash), SUM(Cheques), SUM(CreditCards), SUM(Transfers), SUM(Vouchers), "
+                "SUM(TenderAmount1), SUM(TenderAmount2), SUM(TenderAmount3), SUM(TenderAmount4), SUM(Wallets), "
+                "SUM(RoundingUp), SUM(RoundingDown) FROM DOCHeader WHERE CO = $1 AND Branch = $2 AND "
+                "TranDate = $3 GROUP BY 1, 2 ORDER BY 1, 2"),
+            {xCO, xSHDEB, m_base.date});
+    } catch (const std::exception& e) {
+        reportError(QStringLiteral("SP9001"), "SQL Error on Table: DocHeader :-\r" + serverText(e),
+                    QStringLiteral("glgsp_SumDocuments"));
+        return;
+    }
+    const bool trading = xBranchCategory.trimmed() == QLatin1String("T");
+    QHash<QString, QString> descriptions;
+    for (const auto& row : rows) {
+        const QString txTp = text(row[0]);
+        const QString source = text(row[1]);
+        if (kNever.contains(txTp) || (kTradingOnly.contains(txTp) && !trading))
+            continue;
+        if (Exists(txTp, QString(), QString(), source))
+            continue;
+        if (!descriptions.contains(txTp)) {
+            QString desc;
+            if (!txTp.isEmpty())
+                sld_GetTxDesc(txTp, desc);
+            descriptions.insert(txTp, desc);
+        }
+        fillCommon(m_rec, m_base, source, txTp, descriptions.value(txTp));
+        const auto v = [&](int i) { return sg_RoundTo(2, amount(row[i])); };
+        m_rec.zTotalExcl = v(2);
+        m_rec.zTotalIncl = v(3);
+        m_rec.zTotalVAT = v(4);
+        m_rec.zTotalCost = v(5);
+        m_rec.zTotalExempt = v(6);
+        m_rec.zDocDiscount = v(7);
+        m_rec.zDocDiscVAT = v(8);
+        m_rec.zCash = v(9);
+        m_rec.zCheques = v(10);
+        m_rec.zCreditcards = v(11);
+        m_rec.zTransfers = v(12);
+        m_rec.zVouchers = v(13);
+        m_rec.zTenderAmount1 = v(14);
+        m_rec.zTenderAmount2 = v(15);
+        m_rec.zTenderAmount3 = v(16);
+        m_rec.zTenderAmount4 = v(17);
+        m_rec.zWallets = v(18);
+        m_rec.zRoundingUp = v(19);
+        m_rec.zRoundingDown = v(20);
+        QString refusal;
+        if (!Queue(m_rec, &refusal)) {
+            reportError(QStringLiteral("SP9002"), writeError(refusal, false), QStringLiteral("glgsp_Post_Transactions"));
+            return;
+        }
+    }
+}
+
+void TRun::postPayouts(const QList<TGlgPayout>& payouts, bool till)
+{
+    std::optional<int> cashContra;
+    for (const TGlgPayout& p : payouts) {
+        if (till) {
+            if (isAccountPayout(p))
+                continue;
+        } else if (p.payoutCode == QLatin1String("PURCH") || p.payoutCode == QLatin1String("99")) {
+            continue;
+        }
+        if (Exists(QStringLiteral("POSCPC"), p.payoutCode, p.docNo, p.branch))
+            continue;
+        int contra = 0;
+        QString details;
+        if (till && isCashInOut(p)) {
+            if (!cashContra) {
+                bool ok = false;
+                const QString v = sfqor_GetParamValue(QStringLiteral("GLG"), 40).trimmed();
+                cashContra = v.toInt(&ok);
+                if (!ok)
+                    throw EConvertError("'" + v + "' is not a valid integer value (GLG parameter 40)");
+            }
+            contra = *cashContra;
+            details = p.details;
+        } else {
+            std::tie(contra, details) = m_codes.Get(p.payoutCode);
+        }
+        fillPayout(m_rec, m_base, p, contra, details);
+        QString refusal;
+        if (!Queue(m_rec, &refusal)) {
+            reportError(QStringLiteral("SP9008"), writeError(refusal, true), QStringLiteral("glgsp_Post_Payouts"));
+            return;
+        }
+    }
+}
+
+void TRun::PostCOFPayouts()
+{
+    QList<TGlgPayout> payouts;
+    try {
+        payouts = readPayouts("SELECT " + QString::fromLatin1(kPayoutColumns) +
+                                  " FROM POSCOFPayOuts WHERE CO = $1 AND PayDate = $2 ORDER BY Branch, RecID",
+                              {xCO, m_base.date});
+    } catch (const std::exception& e) {
+        reportError(QStringLiteral("SP9007"), "SQL Error on Table: POSCOFPayOuts :-\r" + serverText(e),
+                    QStringLiteral("glgsp_Post_Payouts"));
+        return;
+    }
+    postPayouts(payouts, false);
+}
+
+void TRun::PostTillPayouts()
+{
+    try {
+        m_tillPayouts = readPayouts("SELECT " + QString::fromLatin1(kPayoutColumns) +
+                                        " FROM POSPayOuts WHERE CO = $1 AND PayDate = $2 ORDER BY Branch, RecID",
+                                    {xCO, m_base.date});
+    } catch (const std::exception& e) {
+        reportError(QStringLiteral("SP9007"), "SQL Error on Table: POSPayOuts :-\r" + serverText(e),
+                    QStringLiteral("glgsp_Post_Payouts"));
+        return;
+    }
+    postPayouts(m_tillPayouts, true);
+}
+
+void TRun::SumCOFValues()
+{
+    struct TDay {
+        QString branch;
+        TCofDayValues v;
+    };
+    QList<TDay> days;
+    try {
+        for (const auto& r : qData->Corvane.Read(
+                 QStringLiteral("SELECT Branch, Cash, Cheques, CreditCards, VouchersUnPaid, Tender1Amount, "
+                                "Tender2Amount, Tender3Amount, Tender4Amount, Wallets, Transfers, Deposits, "
+                                "OpenFloat, CloseFloat, RoundingUp, RoundingDown, FloatVariance, TillsOverUnder, "
+                                "VouchersCommission, Vouchers FROM POSCOFConsolidateHist WHERE CO = $1 AND "
+                                "TranDate = $2 ORDER BY Branch, RecID"),
+                 {xCO, m_base.date})) {
+            TDay d;
+            d.branch = text(r[0]);
+            d.v.cash = amount(r[1]);
+            d.v.cheques = amount(r[2]);
+            d.v.creditCards = amount(r[3]);
+            d.v.vouchersUnPaid = amount(r[4]);
+            for (int n = 0; n < 4; ++n)
+                d.v.tender[n] = amount(r[5 + n]);
+            d.v.wallets = amount(r[9]);
+            d.v.transfers = amount(r[10]);
+            d.v.deposits = amount(r[11]);
+            d.v.openFloat = amount(r[12]);
+            d.v.closeFloat = amount(r[13]);
+            d.v.roundingUp = amount(r[14]);
+            d.v.roundingDown = amount(r[15]);
+            d.v.floatVariance = amount(r[16]);
+            d.v.tillsOverUnder = amount(r[17]);
+            d.v.vouchersCommission = amount(r[18]);
+            d.v.vouchers = amount(r[19]);
+            days << d;
+        }
+    } catch (const std::exception& e) {
+        reportError(QStringLiteral("SP9003"), "SQL Error on Table: POSCOFConsolidateHist :-\r" + serverText(e),
+                    QStringLiteral("glgsp_Sum_COFValues"));
+        return;
+    }
+    const bool noTransfers = sfqor_GetParamValue(QStringLiteral("GLG"), 37).trimmed() == QLatin1String("Y");
+    const bool noClearing = sfqor_GetParamValue(QStringLiteral("GLG"), 38).trimmed() == QLatin1String("Y");
+    const bool noCarryOver = sfqor_GetParamValue(QStringLiteral("GLG"), 39).trimmed() == QLatin1String("Y");
+    for (const TDay& d : days) {
+        const TCofDayValues& v = d.v;
+        const double tendered = v.cash + v.cheques + v.creditCards + v.vouchersUnPaid + v.tender[0] + v.tender[1] +
+                                v.tender[2] + v.tender[3] + v.wallets;
+        if (tendered <= 0)
+            continue;
+        QString error;
+        const double overShort = glgsp_DayOverShort(d.branch, m_base.date, v, &error);
+        if (!error.isEmpty()) {
+            // Without the day's movements the figure is unknown: no
+            // over/under line rather than a wrong one.
+            reportError(QStringLiteral("SP9007"), "SQL Error on Table: POSCOFPayOuts :-\r" + error,
+                        QStringLiteral("glgsp_Sum_COFValues"));
+        } else if (!sg_SameAmount(overShort, 0) && !noCarryOver &&
+                   !Exists(QStringLiteral("POSCOU"), QString(), QString(), d.branch)) {
+            fillCarryOver(m_rec, m_base, d.branch, overShort);
+            QString refusal;
+            if (!Queue(m_rec, &refusal))
+                reportError(QStringLiteral("SP9005"), writeError(refusal, true),
+                            QStringLiteral("glgsp_Write_Till_CarryOver"));
+        }
+        if (!noTransfers && v.transfers > 0 && !Exists(QStringLiteral("POSGTR"), QString(), QString(), d.branch)) {
+            fillTransfers(m_rec, m_base, d.branch, v.transfers);
+            QString refusal;
+            if (!Queue(m_rec, &refusal))
+                reportError(QStringLiteral("SP9006"), writeError(refusal, true),
+                            QStringLiteral("glgsp_Write_Transfers"));
+        }
+        if (!noClearing && !Exists(QStringLiteral("POSCOG"), QString(), QString(), d.branch)) {
+            fillClearing(m_rec, m_base, d.branch, v, sumAccountPayouts(m_tillPayouts, d.branch));
+            QString refusal;
+            if (!Queue(m_rec, &refusal))
+                reportError(QStringLiteral("SP9004"), writeError(refusal, true),
+                            QStringLiteral("glgsp_Sum_COFValues"));
+        }
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- shared
+
+int glgsp_OpenPeriod(const QString& date, QString* refusal)
+{
+    if (refusal)
+        refusal->clear();
+    const int ap = sld_GetPeriod(date);
+    if (ap == 0)
+        return 0;
+    if (!sld_ValidAP(date)) {
+        if (refusal)
+            *refusal = xErrMessage;
+        return 0;
+    }
+    return ap;
+}
+
+double glgsp_DayOverShort(const QString& branch, const QString& date, const TCofDayValues& day, QString* error)
+{
+    QString readError;
+    const TCofMovements m = cdl_SumPayOuts(branch, date, &readError);
+    TCofDayFigures f;
+    if (readError.isEmpty())
+        branchTenderForms(branch, f.tenderForm, &readError);
+    if (!readError.isEmpty()) {
+        if (error)
+            *error = readError;
+        return 0;
+    }
+    f.openFloat = day.openFloat;
+    f.closeFloat = day.closeFloat;
+    f.cash = day.cash;
+    f.cheques = day.cheques;
+    f.creditCards = day.creditCards;
+    f.vouchers = day.vouchers;
+    f.transfers = day.transfers;
+    f.wallets = day.wallets;
+    for (int n = 0; n < 4; ++n)
+        f.tender[n] = day.tender[n];
+    f.deposits = day.deposits;
+    f.payOuts = m.payOuts;
+    f.replenishments = m.replenishments;
+    f.atmReplenish = m.atmReplenish;
+    f.atmReturn = m.atmReturn;
+    return cof_OverShort(f);
+}
+
+double glgsp_TillAccountPayouts(const QString& branch, const QString& date, QString* error)
+{
+    try {
+        return sumAccountPayouts(
+            readPayouts("SELECT " + QString::fromLatin1(kPayoutColumns) +
+                            " FROM POSPayOuts WHERE CO = $1 AND Branch = $2 AND PayDate = $3 ORDER BY RecID",
+                        {xCO, branch, date}),
+            branch);
+    } catch (const std::exception& e) {
+        if (error)
+            *error = serverText(e);
+        return 0;
+    }
+}
+
+bool glgsp_JournalsExists(const QString& txTp, const QString& reference, const QString& refNo3,
+                          const QString& sourceBranch)
+{
+    QString error;
+    const bool posted = glgsp_Posted(sourceBranch, glgspTranDate, txTp, reference, refNo3, &error);
+    if (!error.isEmpty()) {
+        reportError(QStringLiteral("SP9000"), "SQL Error on Table: GLGSalesPosting :-\r" + error,
+                    QStringLiteral("glgsp_JournalsExists"));
+        return false;
+    }
+    if (posted)
+        ++glgspExistsCount;
+    return posted;
+}
+
+// ---------------------------------------------------------------- the run
+
 bool glgsp_PostSalesJournals()
 {
-    // Placeholder until the posting run lands: posts nothing.
-    glgspErrorMsg = QStringLiteral("Ledger posting is not available");
-    return false;
+    glgspErrorMsg.clear();
+    glgspExistsCount = 0;
+    const QString date = glgspTranDate.trimmed();
+    if (date.isEmpty()) {
+        glgspErrorMsg = QStringLiteral("No Transaction Date");
+        return false;
+    }
+    try {
+        std::optional<TDayLock> lock;
+        try {
+            lock.emplace(date);
+        } catch (const std::exception& e) {
+            glgspErrorMsg = "SQL Error on Table: GLGSalesPosting :-\r" + serverText(e);
+            return false;
+        }
+        QString refusal;
+        glgspAP = glgsp_OpenPeriod(date, &refusal);
+        if (glgspAP == 0) {
+            glgspErrorMsg = refusal.isEmpty() ? QStringLiteral("No Period Found") : refusal;
+            return false;
+        }
+        TSideBatch batch;
+        TRun run(lineBase(date, glgspAP));
+        QString readError;
+        run.posted = readPosted(date, &readError);
+        if (!readError.isEmpty())
+            reportError(QStringLiteral("SP9000"), "SQL Error on Table: GLGSalesPosting :-\r" + readError,
+                        QStringLiteral("glgsp_JournalsExists"));
+        run.SumDocuments();
+        run.PostCOFPayouts();
+        run.PostTillPayouts();
+        if (glgspSkipCOFValues.trimmed() != QLatin1String("Y"))
+            run.SumCOFValues();
+        if (run.written > 0 && !qData->qor_ExecSQL(1))
+            return false;
+        if (run.written == 0 && glgspExistsCount > 0) {
+            glgspErrorMsg = QStringLiteral("Some Txan.Types were already posted ");
+            return false;
+        }
+        return true;
+    } catch (const EQorError& e) {
+        // A failed look-up stops the run before anything is written.
+        glgspErrorMsg = e.Message;
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- the screen's buttons
+
+QList<TGlgPayout> glgsp_ManagementPayouts(const QString& branch, const QString& date, QString* error)
+{
+    try {
+        return readPayouts("SELECT " + QString::fromLatin1(kPayoutColumns) +
+                               " FROM POSCOFPayOuts WHERE CO = $1 AND Branch = $2 AND PayDate = $3 AND "
+                               "TRIM(GLAcNo) = 'MANPAY' ORDER BY RecID",
+                           {xCO, branch, date});
+    } catch (const std::exception& e) {
+        if (error)
+            *error = serverText(e);
+        return {};
+    }
+}
+
+namespace {
+
+// One button's posting: under the day's lock, with the day's lines read
+// once, in a batch of its own.
+class TButtonPost {
+public:
+    TButtonPost(const QString& date, int ap, TGlgButtonResult& result)
+        : m_lock(date), base(lineBase(date, ap)), m_run(base), m_result(result)
+    {
+        QString error;
+        m_run.posted = readPosted(date, &error);
+        if (!error.isEmpty()) {
+            m_readFailed = true;
+            m_result.errors << TGlgButtonError{QStringLiteral("220-26"),
+                                               "SQL Error on Table: GLGSalesPosting :-\r" + error,
+                                               QStringLiteral("JournalExists")};
+        }
+    }
+    // A failed read counts every journal as existing.
+    bool Exists(const QString& txTp, const QString& reference, const QString& refNo3, const QString& source) const
+    {
+        return m_readFailed || m_run.posted.Has(txTp, reference, refNo3, source);
+    }
+    bool Queue(const QString& errorNo, const QString& routine)
+    {
+        QString refusal;
+        if (m_run.Queue(rec, &refusal))
+            return true;
+        m_result.errors << TGlgButtonError{errorNo, writeError(refusal, false), routine};
+        return false;
+    }
+    // Runs the batch; a failure is reported by the data module.
+    void Run()
+    {
+        m_result.ok = qData->qor_ExecSQL(1);
+        m_result.written = m_result.ok ? m_run.written : 0;
+    }
+
+private:
+    TDayLock m_lock;
+    TSideBatch m_batch;
+
+public:
+    const TLineBase base;
+    TGlgSalesPosting rec;
+
+private:
+    TRun m_run;
+    TGlgButtonResult& m_result;
+    bool m_readFailed = false;
+};
+
+} // namespace
+
+bool glgsp_Posted(const QString& branch, const QString& date, const QString& txTp, const QString& reference,
+                  const QString& refNo3, QString* error)
+{
+    QString sql = QStringLiteral("SELECT count(*) FROM GLGSalesPosting WHERE CO = $1 AND "
+                                 "COALESCE(NULLIF(TRIM(SourceBranch), ''), Branch) = $2 AND TranDate = $3 AND "
+                                 "TRIM(TxTp) = $4");
+    QStringList params{xCO, branch.trimmed(), date.trimmed(), txTp.trimmed()};
+    if (!reference.trimmed().isEmpty()) {
+        params << reference.trimmed();
+        sql += QStringLiteral(" AND TRIM(Reference) = $%1").arg(params.size());
+    }
+    if (!refNo3.trimmed().isEmpty()) {
+        params << refNo3.trimmed();
+        sql += QStringLiteral(" AND TRIM(RefNo3) = $%1").arg(params.size());
+    }
+    try {
+        const pqxx::result r = qData->Corvane.Read(sql, params);
+        return !r.empty() && r[0][0].as<int>() > 0;
+    } catch (const std::exception& e) {
+        if (error)
+            *error = serverText(e);
+        return false;
+    }
+}
+
+TGlgButtonResult glgsp_PostCashOnHand(const QString& branch, const QString& date, int ap, const TCofDayValues& day)
+{
+    TGlgButtonResult result;
+    QString error;
+    const double accountPayouts = glgsp_TillAccountPayouts(branch, date, &error);
+    if (!error.isEmpty()) {
+        result.errors << TGlgButtonError{QStringLiteral("220-21"), "SQL Error on Table: POSPayOuts :-\r" + error,
+                                         QStringLiteral("btnPOSCOGClick")};
+        return result;
+    }
+    TButtonPost post(date, ap, result);
+    if (post.Exists(QStringLiteral("POSCOG"), QString(), QString(), branch)) {
+        result.refusal = QStringLiteral("Cash Onhand Entry Already Posted");
+        return result;
+    }
+    // The transfers-in line goes with it unless it stands already; a
+    // refused transfers line leaves the cash on hand to be posted.
+    if (day.transfers > 0 && !post.Exists(QStringLiteral("POSGTR"), QString(), QString(), branch)) {
+        fillTransfers(post.rec, post.base, branch, day.transfers);
+        post.Queue(QStringLiteral("220-20"), QStringLiteral("btnPOSCOGClick"));
+    }
+    fillClearing(post.rec, post.base, branch, day, accountPayouts);
+    if (!post.Queue(QStringLiteral("220-19"), QStringLiteral("btnPOSCOGClick")))
+        return result;
+    post.Run();
+    return result;
+}
+
+TGlgButtonResult glgsp_PostPayouts(const QString& branch, const QString& date, int ap,
+                                   const QList<TGlgPayout>& payouts)
+{
+    TGlgButtonResult result;
+    TButtonPost post(date, ap, result);
+    TCodeCache codes;
+    for (TGlgPayout p : payouts) {
+        p.branch = branch;
+        if (post.Exists(QStringLiteral("POSCPC"), p.payoutCode, p.docNo, branch))
+            continue;
+        const auto [contra, description] = codes.Get(p.payoutCode);
+        fillPayout(post.rec, post.base, p, contra, description);
+        // One refused payout posts none of them.
+        if (!post.Queue(QStringLiteral("220-23"), QStringLiteral("btnPOSCPCClick")))
+            return result;
+    }
+    post.Run();
+    return result;
+}
+
+TGlgButtonResult glgsp_PostCarryOver(const QString& branch, const QString& date, int ap, const TCofDayValues& day)
+{
+    TGlgButtonResult result;
+    QString error;
+    const double overShort = glgsp_DayOverShort(branch, date, day, &error);
+    if (!error.isEmpty()) {
+        result.errors << TGlgButtonError{QStringLiteral("220-21"),
+                                         "SQL Error on Table: POSCOFPayOuts :-\r" + error,
+                                         QStringLiteral("btnPOSCOUClick")};
+        return result;
+    }
+    if (sg_SameAmount(overShort, 0)) {
+        result.refusal = QStringLiteral("Till is BALANCED: Nothing to Post");
+        return result;
+    }
+    TButtonPost post(date, ap, result);
+    if (post.Exists(QStringLiteral("POSCOU"), QString(), QString(), branch)) {
+        result.refusal = QStringLiteral("Till Over/Under Entry Already Posted");
+        return result;
+    }
+    fillCarryOver(post.rec, post.base, branch, overShort);
+    if (!post.Queue(QStringLiteral("220-25"), QStringLiteral("btnPOSCOUClick")))
+        return result;
+    post.Run();
+    return result;
 }

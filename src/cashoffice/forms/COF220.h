@@ -116,6 +116,16 @@ public:
     // ---- Ledger postings (COF220Ledger.cpp): the ledger buttons and the
     // day's posting run on demand.
     void WireLedger();
+    QToolButton *btnPOSCOG = nullptr, *btnPOSCPC = nullptr, *btnPOSCPR = nullptr;
+    void btnPOSCOGClick(QObject* sender);
+    void btnPOSCPCClick(QObject* sender);
+    void btnPOSCOUClick(QObject* sender);
+    void acSalesPostingExecute(QObject* sender);
+    // Saves the day as Save does, without its question; the values saved
+    // in values. False when the save was refused or failed (reported).
+    bool SaveForLedger(struct TCofDayValues& values);
+    // The ledger period of the screen's date, or 0 after reporting why not.
+    int LedgerPeriod(const QString& errorNo);
 
     // ---- Close of day (COF220Close.cpp): the close, the day-end slip.
     void WireCloseOfDay();
