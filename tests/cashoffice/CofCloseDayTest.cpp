@@ -471,4 +471,26 @@ TEST_F(CloseDay, HeadOfficeSlipOfTheConsolidatedBranch)
     EXPECT_EQ(capture.Jobs[0].Data, slip);
 }
 
+TEST_F(CloseDay, TheDemoDayCloses)
+{
+    env.loadDemo();
+    const QString today = one("SELECT to_char(current_date, 'YYYY/MM/DD')");
+    env.common->pinBusinessDate(today);
+    // The demo branch cashes up deferred, as the log-in loads it.
+    const QString deferred =
+        one("SELECT ParamValue FROM SYSParameter WHERE CO = '01' AND Branch = '01' AND ParamNo = 14");
+    ASSERT_EQ(deferred, "Y");
+    setParam("BRANCH", 14, deferred);
+    xAccessRules << TAccessRule{"COF", 31, "Y", "Close of day"};
+    auto f = open();
+    ASSERT_EQ(f->edStatus->text(), "Day is Open");
+    balance(*f);
+    answerer.defaultAnswer = "YES";
+    pressClose(*f);
+    EXPECT_EQ(rows("SELECT count(*) FROM POSCOFConsolidate"), 0);
+    EXPECT_EQ(rows("SELECT count(*) FROM POSCOFConsolidateHist WHERE TranDate = " + vt_Text(today)), 1);
+    ASSERT_EQ(capture.Jobs.size(), 1);
+    EXPECT_TRUE(capture.Jobs[0].Data.contains("  CASH OFFICE TILL BALANCED"));
+}
+
 } // namespace
