@@ -757,3 +757,10 @@ VALUES ('01', '01', 'POSCSH', 'T01', '100231', 'CASH', to_char(current_date, 'YY
         'Roof paint 5L', 1, 103.50, 90.00, 103.50, 13.50, 103.50, 90.00, 103.50, 0),
        ('01', '01', 'POSCSH', 'T03', '100224', 'CASH', to_char(current_date - 2, 'YYYY/MM/DD'), 1, 'BRUSH50', '',
         'Paint brush 50mm', 3, 17.25, 15.00, 17.25, 6.75, 51.75, 45.00, 51.75, 0);
+
+-- Close of day: the demo branch cashes up deferred (BRANCH parameter 14
+-- "Y"): the balance-up board closes each till as it is balanced, and the
+-- close of day of the consolidation screen moves today's open cash-office
+-- day into history without waiting for the open tills. The day-end slip
+-- goes to the demo user's slip printer (a file that scripts/run names).
+INSERT INTO SYSParameter (CO, Branch, ModCode, UserCode, ParamNo, ParamValue) VALUES ('01', '01', '', '', 14, 'Y');

@@ -209,6 +209,11 @@ TCofDayResult cday_Save(const QString& branch, const QString& date, bool current
         return {false, QStringLiteral("No access to change a closed day (COF 31)"), 0};
     if (!finite(v))
         return {false, QStringLiteral("An amount of the day is not a number: nothing was saved"), 0};
+    return runOne(cday_SaveStatement(branch, date, current, v));
+}
+
+QString cday_SaveStatement(const QString& branch, const QString& date, bool current, const TCofDayValues& v)
+{
     TUpdateSQL u(current ? QStringLiteral("POSCOFConsolidate") : QStringLiteral("POSCOFConsolidateHist"));
     setAmounts(u, v);
     u.Set("VouchersCommission", vt_Amount(v.vouchersCommission));
@@ -219,8 +224,10 @@ TCofDayResult cday_Save(const QString& branch, const QString& date, bool current
     u.Set("TillsOverUnder", vt_Amount(v.tillsOverUnder));
     u.Set("VouchersUnPaid", vt_Amount(v.vouchersUnPaid));
     stampAndKey(u, branch, date);
-    return runOne(u.Text());
+    return u.Text();
 }
+
+bool cday_Finite(const TCofDayValues& v) { return finite(v); }
 
 TCofDayResult cday_SaveHist(const QString& branch, const QString& date, const TCofDayValues& v)
 {

@@ -61,6 +61,11 @@ bool cday_MayChangeClosedDay();
 // Saves the day into the open row (current) or the history row. Fails
 // when no row was changed, and for a closed day without the right.
 TCofDayResult cday_Save(const QString& branch, const QString& date, bool current, const TCofDayValues& v);
+// The statement of that save (no checks), for a caller that runs it in a
+// batch of its own.
+QString cday_SaveStatement(const QString& branch, const QString& date, bool current, const TCofDayValues& v);
+// Whether every amount of the values is a number.
+bool cday_Finite(const TCofDayValues& v);
 // Saves the day into its history row, the closing float also as the
 // captured closing float; the voucher commission is not written.
 TCofDayResult cday_SaveHist(const QString& branch, const QString& date, const TCofDayValues& v);

@@ -902,6 +902,9 @@ static void refill(TSysGrid* grid, QStandardItemModel* model, const QString& nam
 {
     TQuery q(name, &qData->Corvane);
     q.SQL << sql;
+    // The grid rebuilds on every row its source gains: it takes the model
+    // again once it is full.
+    grid->SetSourceModel(nullptr);
     model->removeRows(0, model->rowCount());
     try {
         q.Open();

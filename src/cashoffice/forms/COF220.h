@@ -129,6 +129,9 @@ public:
 
     // ---- Close of day (COF220Close.cpp): the close, the day-end slip.
     void WireCloseOfDay();
+    void dxCloseOfDayClick();
+    bool DoCloseOfDay();
+    void PrintEODSlip();
 
     // ---- Utilities (COF220Utilities.cpp): the sub-screens, allocation
     // correction, open days, re-transmit, recalculation and the forced balance.

@@ -1,6 +1,146 @@
-// The close of day of the consolidation screen.
+// The close of day of the consolidation screen: the checks, the
+// confirmation, the close itself (SysCofCloseDay), then the day's ledger
+// run, the "POSCOF" trigger of a type "S" branch and the day-end slip.
 #include "COF220.h"
+
+#include "SysCofCloseDay.h"
+#include "SysFuncGlobal.h"
+#include "SysGLGSalesPosting.h"
+#include "SysGuard.h"
+#include "SysMoney.h"
+#include "SysPrtCOFEndOfDay.h"
+#include "SysSession.h"
+#include "SysStatusBar.h"
+#include "tills/forms/TillFormParts.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace qor;
+
+namespace {
+
+const QString kScreen = QStringLiteral("COF220");
+const QString kTitle = QStringLiteral("Close of Day");
+
+TCloseDayInput closeInput(const TfrmCOF220& s)
+{
+    TCloseDayInput in;
+    in.branch = s.sBranch;
+    in.date = s.edTranDate->text().trimmed();
+    in.deferred = s.BranchParam(14).trimmed();
+    TCofDayValues& v = in.values;
+    v.openFloat = s.edOpenFloat->Amount();
+    v.closeFloat = s.edCloseFloat->Amount();
+    v.cash = s.edCash->Amount();
+    v.cheques = s.edCheques->Amount();
+    v.creditCards = s.edCreditCards->Amount();
+    v.vouchers = s.edVouchers->Amount();
+    v.transfers = s.edTransfers->Amount();
+    v.wallets = s.edWallets->Amount();
+    for (int n = 0; n < 4; ++n)
+        v.tender[n] = s.edTenderAmount[n]->Amount();
+    v.roundingUp = s.edDocRoundingUp->Amount();
+    v.roundingDown = s.edDocRoundingDown->Amount();
+    v.payOuts = s.edPayOuts->Amount();
+    v.deposits = s.edDeposits->Amount();
+    v.floatVariance = s.edFloatVariance->Amount();
+    v.tillsOverUnder = s.edTillsOverUnder->Amount();
+    v.vouchersUnPaid = s.edVouchersBalance->Amount();
+    v.vouchersCommission = s.edVouchersCommission->Amount();
+    return in;
+}
+
+} // namespace
 
 void TfrmCOF220::WireCloseOfDay()
 {
+    connect(btnCloseOfDay, &QToolButton::clicked, this,
+            [this] { sg_Guard(kScreen, QStringLiteral("dxCloseOfDayClick"), [this] { dxCloseOfDayClick(); }); });
+    // The action follows the button: only for an open day and with COF 31.
+    til_Key(this, kScreen, QKeySequence(Qt::Key_F12), "acCloseofDayExecute", [this] {
+        if (btnCloseOfDay->isEnabled())
+            dxCloseOfDayClick();
+    });
+    connect(btnPrintEODSlip, &QToolButton::clicked, this,
+            [this] { sg_Guard(kScreen, QStringLiteral("btnPrintEODSlipClick"), [this] { PrintEODSlip(); }); });
+}
+
+void TfrmCOF220::dxCloseOfDayClick()
+{
+    sg_ClearStatusMessage(StatusBar, 1);
+    const TCloseDayRefusal r = ccd_Check(closeInput(*this));
+    if (r.refused) {
+        if (!r.status.isEmpty())
+            msg(QStringLiteral("Error"), r.status);
+        else
+            sg_ShowError(r.errorNo, r.error, kScreen, r.routine);
+        return;
+    }
+    if (!sg_AskYesNo(kTitle, QStringLiteral("Close Todays Values ?")))
+        return;
+    if (DoCloseOfDay())
+        close();
+}
+
+bool TfrmCOF220::DoCloseOfDay()
+{
+    // The values as Save takes them.
+    ReCalculate();
+    if (!sg_SameAmount(CalcAllocDiff(), 0)) {
+        edAllocDiff->show();
+        lblAllocDiff->show();
+        msg(QStringLiteral("Error"), QStringLiteral("Cannot Save. Allocations Differ to Total Pickups"));
+        return false;
+    }
+    if (sConsRecID == 0) {
+        msg(QStringLiteral("Error"), QStringLiteral("No Data found for Selected Date"));
+        return false;
+    }
+    const TCloseDayInput in = closeInput(*this);
+    const TCloseDayPlan plan = ccd_Prepare(in);
+    if (plan.refusal.refused) {
+        sg_ShowError(plan.refusal.errorNo, plan.refusal.error, kScreen, plan.refusal.routine);
+        return false;
+    }
+    switch (ccd_Commit(in, plan)) {
+    case TCloseDayOutcome::Closed:
+        break;
+    case TCloseDayOutcome::AlreadyClosed:
+        sg_ShowError(QStringLiteral("220-16"), QStringLiteral("Day Already Closed"), kScreen,
+                     QStringLiteral("CheckClosed"));
+        LoadDay();
+        return false;
+    case TCloseDayOutcome::Failed:
+        return false;   // reported by the data module; the day stays open
+    }
+
+    glgspTranDate = in.date;
+    glgspSkipCOFValues = QStringLiteral("N");
+    if (!glgsp_PostSalesJournals())
+        sg_ShowError(QStringLiteral("999999"), glgspErrorMsg, kScreen, QStringLiteral("glgsp_PostSalesJournals"));
+
+    if (xBranchType.trimmed() == QLatin1String("S")) {
+        QString refusal;
+        if (!ccd_WriteTrigger(in.branch, in.date, &refusal)) {
+            if (!refusal.isEmpty())
+                sg_ShowError(QStringLiteral("220-30"), "Error Writing SvrTrig \r" + refusal, kScreen,
+                             QStringLiteral("WriteTrigger"));
+            return true;
+        }
+    }
+    if (sg_AskYesNo(kTitle, QStringLiteral("Print Close-of-Day Confirmation ?"))) {
+        scofeodTranDate = in.date;
+        scofeodBranch = in.branch;
+        scofeod_PrintPayOutSlip();
+    }
+    return true;
+}
+
+void TfrmCOF220::PrintEODSlip()
+{
+    scofeodTranDate = edTranDate->text().trimmed();
+    scofeodBranch = sBranch;
+    scofeod_PrintPayOutSlip();
 }

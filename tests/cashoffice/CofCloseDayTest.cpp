@@ -1,0 +1,496 @@
+// The close of day: whole scenario days closed from the consolidation
+// screen (history rows, no open rows, the tills closed and reset, the
+// ledger run called, the trigger, the day-end slip), the refusals that
+// leave every row as it was, and two workstations closing one day.
+#include "CashOfficeTestSupport.h"
+#include "CofSlipGolden.h"
+#include "DialogAnswerer.h"
+#include "SysCofCloseDay.h"
+#include "SysGLGSalesPosting.h"
+#include "SysPrtCOFEndOfDay.h"
+#include "SysSQLBuild.h"
+#include "forms/COF220.h"
+#include "platform/RawPrinter.h"
+#include "tills/forms/TillFormParts.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolButton>
+
+#include <pqxx/pqxx>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+using namespace qor;
+
+namespace {
+
+class CloseDay : public coftest::CashOfficeTest {
+protected:
+    CloseDay() : printer(&capture)
+    {
+        xDefaultPrinter = "SLIPS";
+        glgspTranDate.clear();
+        glgspSkipCOFValues.clear();
+        scofeodBranch.clear();
+        xBranchType = "T";
+    }
+    ~CloseDay() override
+    {
+        xAccessRules.clear();
+        xBranchCategory.clear();
+        xBranchType.clear();
+        xBRShortName.clear();
+        scofeodBranch.clear();
+    }
+
+    // A scenario's branch, the session moved onto it, its period open and
+    // the close-of-day right granted.
+    void enter(const QString& name)
+    {
+        sc = tillprog::scenario(name);
+        tillprog::loadScenario(*env.company, name);
+        env.common->pinBusinessDate(sc.date);
+        sessionSwitch = std::make_unique<TestSessionSwitch>(
+            TestSessionChange{.co = sc.co, .branch = sc.branch, .user = sc.cofUser});
+        setParam("BRANCH", 14, sc.deferred);
+        env.company->exec("INSERT INTO SYSAP (CO, AP, FromDate, ToDate, YearEnd, APActive, APOpen, GLYear) VALUES (" +
+                          vt_Text(sc.co) + ", 1, '2024/01/01', '2024/12/31', 'N', 'Y', 'Y', 2024)");
+        xAccessRules << TAccessRule{"COF", 31, "Y", "Close of day"};
+    }
+
+    // The "deferred" day of branch B1: till 01 cashed up with -5, the cash
+    // office's pickups, deposit, payout and control row.
+    void deferredDay()
+    {
+        enter("deferred");
+        tillprog::TillPrograms t(*env.company, sc.co, sc.branch);
+        env.company->exec("UPDATE POSTillMaster SET Status = 'O', CashupNo = 1001, Name = 'CASH ONE - E1' WHERE CO = "
+                          "'C1' AND TillNo = '01'");
+        tillprog::loadScenarioDay(*env.company, "deferred");
+        env.company->exec("INSERT INTO POSTillHistory (CO, Branch, TillNo, CashUpDate, CashUpNo, Name, OpenFloat, "
+                          "CloseFloat, OverUnder, AdminTill, ReturnTill) VALUES ('C1', 'B1', '01', '2024/05/02', "
+                          "1001, 'CASH ONE - E1', 500, 500, -5, 'N', 'N')");
+        env.company->exec("UPDATE POSTillMaster SET Status = 'C', CashupNo = 0 WHERE CO = 'C1' AND TillNo = '01'");
+        t.closedDay("2024/05/01", 2000);
+        t.cofPickup("CO1", sc.date, "15:00:00", {.cash = 1095, .creditCards = 300});
+        t.cofDeposit("CO1", sc.date, "D1", 900, 0);
+        t.payoutCode("CLEAN", "CLEANING", "Y", 4100);
+        t.cofPayout("CO1", sc.date, "12:00:00", "P001", "MANPAY", "CLEAN", 115, 15, "CLEANER");
+        t.controlRow(sc.date, 2000, 1095, 0, 115, 900);
+        xBRShortName = "DEFERRED BRANCH";
+    }
+
+    // The "non-deferred" day of branch B2: till 01 balanced ("B") with
+    // pickups of 948 and a figure of -2, till 02 closed, the open
+    // administration till A1.
+    void nonDeferredDay()
+    {
+        enter("non-deferred");
+        tillprog::TillPrograms t(*env.company, sc.co, sc.branch);
+        env.company->exec("UPDATE POSTillMaster SET Status = 'O', CashupNo = 2001 WHERE CO = 'C1' AND Branch = 'B2' "
+                          "AND TillNo = '01'");
+        tillprog::loadScenarioDay(*env.company, "non-deferred");
+        env.company->exec("UPDATE POSTillMaster SET Status = 'B', UnderOver = -2, Pickups = 948 WHERE CO = 'C1' AND "
+                          "Branch = 'B2' AND TillNo = '01'");
+        env.company->exec("UPDATE POSCOFTillMst SET Status = 'C' WHERE CO = 'C1'");
+        t.closedDay("2024/06/02", 1000);
+        t.cofPickup("CO1", sc.date, "15:00:00", {.cash = 648, .cheques = 300});
+        t.cofDeposit("CO1", sc.date, "D1", 600, 300);
+    }
+
+    std::unique_ptr<TfrmCOF220> open()
+    {
+        auto f = std::make_unique<TfrmCOF220>();
+        // The test owns the screen; a close only hides it.
+        f->setAttribute(Qt::WA_DeleteOnClose, false);
+        f->show();
+        f->activateWindow();
+        f->edTranDate->setFocus();
+        QApplication::processEvents();
+        return f;
+    }
+    void balance(TfrmCOF220& f)
+    {
+        f.edCloseFloat->setFocus();
+        QTest::keyClick(f.edCloseFloat, Qt::Key_Space);
+    }
+    void pressClose(TfrmCOF220& f) { QTest::keyClick(&f, Qt::Key_F12); }
+
+    QString one(const QString& sql) const { return env.company->scalar(sql); }
+    // Every row the close may touch, as text.
+    QString snapshot() const
+    {
+        QStringList parts;
+        for (const char* t : {"POSCOFConsolidate", "POSCOFConsolidateHist", "POSCOFControl", "POSCOFControlHist",
+                              "POSTillMaster", "POSTillHistory", "POSTillAudit", "SVRTrig", "GLGSalesPosting"})
+            parts << one(QString("SELECT COALESCE(string_agg(t::text, '|' ORDER BY RecID), '') FROM %1 t").arg(t));
+        return parts.join("\n");
+    }
+    QString tillMaster(const QString& tillNo) const
+    {
+        return one("SELECT Status || '/' || CashupNo || '/' || OpenFloat || '/' || Cash || '/' || Pickups || '/' || "
+                   "UnderOver || '/' || Name FROM POSTillMaster WHERE CO = 'C1' AND Branch = " +
+                   vt_Text(sc.branch) + " AND TillNo = " + vt_Text(tillNo));
+    }
+
+    tillprog::TScenario sc;
+    TDialogAnswerer answerer;
+    std::unique_ptr<TestSessionSwitch> sessionSwitch;
+    plat::CaptureRawPrinter capture;
+    plat::ScopedRawPrinter printer;
+};
+
+TEST_F(CloseDay, DeferredDayMovesToHistoryAndPrintsItsSlip)
+{
+    deferredDay();
+    const QString tillsBefore = one("SELECT string_agg(t::text, '|') FROM POSTillMaster t");
+    auto f = open();
+    ASSERT_EQ(f->edStatus->text(), "Day is Open");
+    balance(*f);
+    ASSERT_DOUBLE_EQ(f->edCloseFloat->Amount(), 2080);
+    answerer.defaultAnswer = "YES";
+    pressClose(*f);
+
+    EXPECT_EQ(one("SELECT OpenFloat || '/' || Cash || '/' || CreditCards || '/' || Payouts || '/' || Deposits || "
+                  "'/' || CloseFloat || '/' || TillsOverUnder || '/' || DTOUser FROM POSCOFConsolidateHist WHERE CO "
+                  "= 'C1' AND Branch = 'B1' AND TranDate = '2024/05/02'"),
+              "2000/1095/300/115/900/2080/-5/U1");
+    EXPECT_EQ(rows("SELECT count(*) FROM POSCOFConsolidate"), 0);
+    EXPECT_EQ(rows("SELECT count(*) FROM POSCOFControl"), 0);
+    EXPECT_EQ(one("SELECT Branch || '/' || TranDate || '/' || OpenFloat || '/' || Cash || '/' || Payouts || '/' || "
+                  "Deposits FROM POSCOFControlHist"),
+              "B1/2024/05/02/2000/1095/115/900");
+    // Deferred cash-up: the tills are neither checked nor closed.
+    EXPECT_EQ(one("SELECT string_agg(t::text, '|') FROM POSTillMaster t"), tillsBefore);
+    EXPECT_EQ(rows("SELECT count(*) FROM POSTillAudit"), 0);
+    // The ledger run of the day, with the cash office's lines.
+    EXPECT_EQ(glgspTranDate, "2024/05/02");
+    EXPECT_EQ(glgspSkipCOFValues, "N");
+    // A branch of another type sends no trigger.
+    EXPECT_EQ(rows("SELECT count(*) FROM SVRTrig"), 0);
+    EXPECT_FALSE(f->isVisible());
+
+    // The slip, asked for after the close: as its expected file, once the
+    // time of the close is set aside.
+    const TDialogRequest* asked = nullptr;
+    for (const TDialogRequest& r : answerer.shown)
+        if (r.Fields.value("xMessage").contains("Print Close-of-Day Confirmation ?"))
+            asked = &r;
+    ASSERT_NE(asked, nullptr);
+    ASSERT_EQ(capture.Jobs.size(), 1);
+    QByteArray slip = capture.Jobs[0].Data;
+    const QByteArray time = one("SELECT DTOTime FROM POSCOFConsolidateHist WHERE TranDate = '2024/05/02'").toLatin1();
+    slip.replace("2024/05/02 - " + time, "2024/05/02 - 18:30:00");
+    cofslip::expectGolden("eod_balanced", slip);
+}
+
+TEST_F(CloseDay, NonDeferredDayClosesEveryTillInOrder)
+{
+    nonDeferredDay();
+    auto f = open();
+    balance(*f);
+    ASSERT_DOUBLE_EQ(f->edTillsOverUnder->Amount(), -2);
+    answerer.defaultAnswer = "NO";
+    answerer.answers = {"YES"};   // close; no slip
+    pressClose(*f);
+    ASSERT_EQ(rows("SELECT count(*) FROM POSCOFConsolidate"), 0) << xStatusText[1].toStdString();
+
+    EXPECT_DOUBLE_EQ(one("SELECT TillsOverUnder FROM POSCOFConsolidateHist WHERE Branch = 'B2' AND TranDate = "
+                         "'2024/06/03'")
+                         .toDouble(),
+                     -2);
+    // History in till-number order: 01 with its accepted figure, then A1;
+    // 02 held only its carried float and gets no history row.
+    EXPECT_EQ(one("SELECT string_agg(TillNo || ':' || CashUpDate || ':' || CashUpNo || ':' || Pickups || ':' || "
+                  "OverUnder || ':' || Payouts, ',' ORDER BY RecID) FROM POSTillHistory WHERE Branch = 'B2'"),
+              "01:2024/06/03:2001:948:-2:50,A1:2024/06/03:0:0:0:0");
+    EXPECT_EQ(one("SELECT string_agg(TillNo || ':' || FunctionCode || ':' || Details, ',' ORDER BY RecID) FROM "
+                  "POSTillAudit WHERE Branch = 'B2'"),
+              "01:C:EOD Close Tills,02:C:EOD Close Tills,A1:C:EOD Close Tills");
+    EXPECT_EQ(tillMaster("01"), "C/0/300/0/0/0/TILL 01");
+    EXPECT_EQ(tillMaster("02"), "C/0/0/0/0/0/TILL 02");
+    EXPECT_EQ(tillMaster("A1"), "O/0/0/0/0/0/ADMIN TILL");
+    EXPECT_TRUE(capture.Jobs.isEmpty());
+    EXPECT_FALSE(f->isVisible());
+}
+
+TEST_F(CloseDay, TillsClosedByWhatTheyHold)
+{
+    // Each till's statements by its state: history, reset, audit.
+    struct Case {
+        const char* name;
+        QString status, adminTill, sysLock;
+        int cashupNo;
+        int statements;
+        const char* resetTo;   // the status of the reset, null when none
+    };
+    const Case cases[] = {
+        {"balanced", "B", "N", "N", 11, 3, "'C'"},
+        {"closed, no cash-up", "C", "N", "N", 0, 1, nullptr},
+        {"closed, still holding a cash-up", "C", "N", "N", 12, 3, "'C'"},
+        {"administration till", "O", "Y", "N", 0, 3, "'O'"},
+        {"force-locked till", "O", "N", "Y", 13, 3, "'X'"},
+        {"force-locked administration till", "O", "Y", "Y", 14, 3, "'X'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTillRow row;
+        row.Set("RecID", "7");
+        row.Set("TillNo", "05");
+        row.Set("Status", c.status);
+        row.Set("AdminTill", c.adminTill);
+        row.Set("SysLock", c.sysLock);
+        row.Set("CashupNo", QString::number(c.cashupNo));
+        row.Set("CloseFloat", "250");
+        const QStringList s = ccd_TillStatements("B9", "2024/06/03", {row});
+        ASSERT_EQ(s.size(), c.statements);
+        EXPECT_TRUE(s.last().contains("POSTillAudit"));
+        if (c.resetTo) {
+            EXPECT_TRUE(s[0].contains("POSTillHistory"));
+            EXPECT_TRUE(s[1].contains("Status = " + QString(c.resetTo))) << s[1].toStdString();
+            EXPECT_TRUE(s[1].contains(QString("OpenFloat = ") + (QString(c.resetTo) == "'C'" ? "'250'" : "'0'")));
+        }
+    }
+}
+
+TEST_F(CloseDay, RefusalsLeaveEveryRowAsItWas)
+{
+    nonDeferredDay();
+    struct Case {
+        const char* name;
+        std::function<void(TfrmCOF220&)> arrange;
+        std::function<void(TfrmCOF220&)> undo;
+        const char* status;    // the status-bar message, or
+        const char* errorNo;   // the error shown
+    };
+    const Case cases[] = {
+        {"closed meanwhile on another workstation",
+         [this](TfrmCOF220&) {
+             env.company->exec("INSERT INTO POSCOFConsolidateHist (CO, Branch, TranDate) VALUES ('C1', 'B2', "
+                               "'2024/06/03')");
+         },
+         [this](TfrmCOF220&) { env.company->exec("DELETE FROM POSCOFConsolidateHist WHERE TranDate = '2024/06/03'"); }, nullptr,
+         "220-16"},
+        {"period closed", [this](TfrmCOF220&) { env.company->exec("UPDATE SYSAP SET APOpen = 'N'"); },
+         [this](TfrmCOF220&) { env.company->exec("UPDATE SYSAP SET APOpen = 'Y'"); }, "is NOT OPEN", nullptr},
+        {"period not active", [this](TfrmCOF220&) { env.company->exec("UPDATE SYSAP SET APActive = 'N'"); },
+         [this](TfrmCOF220&) { env.company->exec("UPDATE SYSAP SET APActive = 'Y'"); }, "is NOT ACTIVE", nullptr},
+        {"no period", [this](TfrmCOF220&) { env.company->exec("UPDATE SYSAP SET CO = 'XX'"); },
+         [this](TfrmCOF220&) { env.company->exec("UPDATE SYSAP SET CO = 'C1'"); }, "NO Corresponding Period", nullptr},
+        {"an open cash-office till",
+         [this](TfrmCOF220&) { env.company->exec("UPDATE POSCOFTillMst SET Status = 'O'"); },
+         [this](TfrmCOF220&) { env.company->exec("UPDATE POSCOFTillMst SET Status = 'C'"); },
+         "CASH OFFICE TILLS NOT BALANCED [Deferred Cashup switched Off]", nullptr},
+        {"a till still open",
+         [this](TfrmCOF220&) { env.company->exec("UPDATE POSTillMaster SET Status = 'O' WHERE TillNo = '01'"); },
+         [this](TfrmCOF220&) { env.company->exec("UPDATE POSTillMaster SET Status = 'B' WHERE TillNo = '01'"); },
+         "Some Tills are not Balanced [Deferred Cashup switched Off]", nullptr},
+        {"the cash-office tills cannot be read",
+         [this](TfrmCOF220&) { env.company->exec("ALTER TABLE POSCOFTillMst RENAME COLUMN Status TO StatusOld"); },
+         [this](TfrmCOF220&) { env.company->exec("ALTER TABLE POSCOFTillMst RENAME COLUMN StatusOld TO Status"); }, nullptr,
+         "220-11"},
+        {"the tills cannot be read",
+         [this](TfrmCOF220&) { env.company->exec("ALTER TABLE POSTillMaster RENAME COLUMN SysLock TO SysLockOld"); },
+         [this](TfrmCOF220&) { env.company->exec("ALTER TABLE POSTillMaster RENAME COLUMN SysLockOld TO SysLock"); }, nullptr,
+         "220-12"},
+        {"a statement of the close fails",   // till 01's cash-up is already in the history
+         [this](TfrmCOF220&) {
+             env.company->exec("INSERT INTO POSTillHistory (CO, Branch, TillNo, CashUpDate, CashUpNo) VALUES ('C1', "
+                               "'B2', '01', '2024/06/03', 2001)");
+         },
+         [this](TfrmCOF220&) { env.company->exec("DELETE FROM POSTillHistory"); }, nullptr, nullptr},
+    };
+    auto f = open();
+    balance(*f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answerer.shown.clear();
+        answerer.defaultAnswer = "YES";
+        xStatusText[1].clear();
+        c.arrange(*f);
+        const QString before = snapshot();
+        pressClose(*f);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_TRUE(glgspTranDate.isEmpty());
+        EXPECT_TRUE(capture.Jobs.isEmpty());
+        if (c.status) {
+            EXPECT_TRUE(xStatusText[1].contains(c.status)) << xStatusText[1].toStdString();
+            EXPECT_EQ(answerer.count("ERROR"), 0);
+        }
+        if (c.errorNo) {
+            ASSERT_EQ(answerer.count("ERROR"), 1);
+            EXPECT_EQ(answerer.last().field("xErrorNo"), c.errorNo);
+        }
+        if (!c.status && !c.errorNo) {   // reported by the data module
+            EXPECT_TRUE(answerer.last().Fields.value("xMessage").contains("SQL Error"));
+        }
+        c.undo(*f);
+    }
+    // Saying No to the question leaves it too.
+    answerer.shown.clear();
+    answerer.defaultAnswer = "NO";
+    const QString before = snapshot();
+    pressClose(*f);
+    EXPECT_EQ(answerer.shown.size(), 1);
+    EXPECT_EQ(snapshot(), before);
+    // And then the day closes.
+    answerer.defaultAnswer = "YES";
+    pressClose(*f);
+    EXPECT_EQ(rows("SELECT count(*) FROM POSCOFConsolidate"), 0);
+    EXPECT_EQ(rows("SELECT count(*) FROM POSCOFConsolidateHist WHERE TranDate = '2024/06/03'"), 1);
+}
+
+TEST_F(CloseDay, WithoutTheRightF12DoesNothing)
+{
+    deferredDay();
+    xAccessRules.clear();
+    auto f = open();
+    answerer.defaultAnswer = "YES";
+    pressClose(*f);
+    EXPECT_TRUE(answerer.shown.isEmpty());
+    EXPECT_EQ(rows("SELECT count(*) FROM POSCOFConsolidate"), 1);
+}
+
+TEST_F(CloseDay, ATradingBranchOfTypeSSendsOneTrigger)
+{
+    deferredDay();
+    xBranchType = "S";
+    auto f = open();
+    balance(*f);
+    answerer.defaultAnswer = "NO";
+    answerer.answers = {"YES"};
+    pressClose(*f);
+    EXPECT_EQ(one("SELECT string_agg(CO || '/' || Branch || '/' || TxTp || '/' || StockCode || '/' || CreateDate || "
+                  "'/' || CreateUser, ',') FROM SVRTrig"),
+              "C1/B1/POSCOF/2024/05/02/2024/05/02/U1");
+}
+
+TEST_F(CloseDay, TwoWorkstationsCloseOneDay)
+{
+    nonDeferredDay();
+    answerer.defaultAnswer = "YES";
+    auto first = open();
+    auto second = open();
+    balance(*first);
+    balance(*second);
+    // Each workstation's own screen: the buttons, as the keys go to the
+    // active window.
+    first->btnCloseOfDay->click();
+    ASSERT_FALSE(first->isVisible());
+    // The second screen still shows the day open: its close is refused.
+    answerer.shown.clear();
+    const QString before = snapshot();
+    second->btnCloseOfDay->click();
+    ASSERT_GE(answerer.shown.size(), 1);
+    EXPECT_EQ(answerer.shown[0].field("xErrorNo"), "220-16");
+    EXPECT_EQ(answerer.shown[0].Fields.value("xMessage"), "\rDay Already Closed");
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(second->isVisible());
+}
+
+TEST_F(CloseDay, TheLaterOfTwoClosesAtOnceFindsTheDayGone)
+{
+    nonDeferredDay();
+    auto f = open();
+    balance(*f);
+    TCloseDayInput in;
+    in.branch = "B2";
+    in.date = "2024/06/03";
+    in.deferred = "N";
+    in.values.closeFloat = f->edCloseFloat->Amount();
+    in.values.tillsOverUnder = -2;
+    // Both workstations pass their checks and read the tills.
+    ASSERT_FALSE(ccd_Check(in).refused);
+    const TCloseDayPlan plan = ccd_Prepare(in);
+    ASSERT_FALSE(plan.refusal.refused);
+
+    // The other workstation holds the day while it closes it, and commits
+    // while this one waits on the lock.
+    pqxx::connection other(env.company->conninfo().toStdString());
+    pqxx::work tx(other);
+    tx.exec("SELECT RecID FROM POSCOFConsolidate WHERE Branch = 'B2' FOR UPDATE");
+    std::thread closer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        tx.exec("INSERT INTO POSCOFConsolidateHist (CO, Branch, TranDate) VALUES ('C1', 'B2', '2024/06/03')");
+        tx.exec("DELETE FROM POSCOFConsolidate WHERE Branch = 'B2'");
+        tx.commit();
+    });
+    const TCloseDayOutcome outcome = ccd_Commit(in, plan);
+    closer.join();
+    EXPECT_EQ(outcome, TCloseDayOutcome::AlreadyClosed);
+    EXPECT_EQ(rows("SELECT count(*) FROM POSCOFConsolidateHist WHERE TranDate = '2024/06/03'"), 1);
+    EXPECT_EQ(rows("SELECT count(*) FROM POSTillHistory WHERE Branch = 'B2'"), 0);
+    EXPECT_EQ(rows("SELECT count(*) FROM POSTillAudit"), 0);
+    EXPECT_EQ(tillMaster("01"), "B/2001/300/650/948/-2/TILL 01");
+}
+
+TEST_F(CloseDay, HeadOfficeSlipOfTheConsolidatedBranch)
+{
+    sc = tillprog::scenario("head office");
+    tillprog::loadScenario(*env.company, "head office");
+    env.common->pinBusinessDate(sc.date);
+    sessionSwitch = std::make_unique<TestSessionSwitch>(TestSessionChange{.co = sc.co, .branch = "HO", .user = sc.cofUser});
+    env.company->exec("INSERT INTO SYSAP (CO, AP, FromDate, ToDate, YearEnd, APActive, APOpen, GLYear) VALUES ('C1', "
+                      "1, '2024/01/01', '2024/12/31', 'N', 'Y', 'Y', 2024)");
+    xAccessRules << TAccessRule{"COF", 31, "Y", "Close of day"};
+    xBranchCategory = "H";
+    xBRShortName = "HEAD OFFICE";
+    tillprog::loadScenarioDay(*env.company, "head office");
+    setParam("BRANCH", 10, "");
+
+    auto f = open();
+    ASSERT_EQ(f->sBranch, "B4");
+    f->edCloseFloat->SetAmount(1860);
+    f->ReCalculate();
+    ASSERT_EQ(f->lblOverUnder->text(), "OVER");
+    answerer.defaultAnswer = "YES";
+    pressClose(*f);
+    EXPECT_EQ(rows("SELECT count(*) FROM POSCOFConsolidateHist WHERE Branch = 'B4' AND TranDate = '2024/07/01'"), 1);
+    EXPECT_EQ(rows("SELECT count(*) FROM POSCOFConsolidateHist WHERE Branch = 'HO'"), 0);
+    ASSERT_EQ(capture.Jobs.size(), 1);
+    const QByteArray slip = capture.Jobs[0].Data;
+    EXPECT_TRUE(slip.contains("BRANCH FOUR")) << slip.toStdString();
+    EXPECT_TRUE(slip.contains("Opening Float...........:   1 500.00\r\n"));
+    EXPECT_TRUE(slip.contains("Add: ATM Returns........:     300.00\r\n"));
+    EXPECT_TRUE(slip.contains("Till is OVER...:      10.00\r\n"));
+
+    // The re-print button of the closed day prints the same slip.
+    auto again = open();
+    ASSERT_EQ(again->edStatus->text(), "Day is Closed");
+    capture.Jobs.clear();
+    again->btnPrintEODSlip->click();
+    ASSERT_EQ(capture.Jobs.size(), 1);
+    EXPECT_EQ(capture.Jobs[0].Data, slip);
+}
+
+TEST_F(CloseDay, TheDemoDayCloses)
+{
+    env.loadDemo();
+    const QString today = one("SELECT to_char(current_date, 'YYYY/MM/DD')");
+    env.common->pinBusinessDate(today);
+    // The demo branch cashes up deferred, as the log-in loads it.
+    const QString deferred =
+        one("SELECT ParamValue FROM SYSParameter WHERE CO = '01' AND Branch = '01' AND ParamNo = 14");
+    ASSERT_EQ(deferred, "Y");
+    setParam("BRANCH", 14, deferred);
+    xAccessRules << TAccessRule{"COF", 31, "Y", "Close of day"};
+    auto f = open();
+    ASSERT_EQ(f->edStatus->text(), "Day is Open");
+    balance(*f);
+    answerer.defaultAnswer = "YES";
+    pressClose(*f);
+    EXPECT_EQ(rows("SELECT count(*) FROM POSCOFConsolidate"), 0);
+    EXPECT_EQ(rows("SELECT count(*) FROM POSCOFConsolidateHist WHERE TranDate = " + vt_Text(today)), 1);
+    ASSERT_EQ(capture.Jobs.size(), 1);
+    EXPECT_TRUE(capture.Jobs[0].Data.contains("  CASH OFFICE TILL BALANCED"));
+}
+
+} // namespace
