@@ -2,6 +2,7 @@
 
 #include "DataUQOR.h"
 #include "SysAudit.h"
+#include "SysCofCloseDay.h"
 #include "SysCofDay.h"
 #include "SysFuncCorvane.h"
 #include "SysFuncGlobal.h"
@@ -9,7 +10,6 @@
 #include "SysSQLBuild.h"
 #include "SysSession.h"
 #include "SysTempTables.h"
-#include "vtSvrTrig.h"
 
 #include <pqxx/pqxx>
 
@@ -272,26 +272,12 @@ TCofUtilResult cofu_ForceBalance(const QString& branch, const QString& date, con
 TCofUtilResult cofu_WriteDayTrigger(const QString& branch, const QString& date)
 {
     TCofUtilResult out;
-    TSvrTrig trig(&qData->Corvane);
-    trig.Prepare();
-    trig.zCO = xCO;
-    trig.zBranch = branch;
-    trig.zAllBranches = QStringLiteral("N");
-    trig.zStockCode = date;
-    trig.zTxTp = QStringLiteral("POSCOF");
-    trig.zCreateDate = sg_GetDate(0);
-    trig.zCreateTime = sg_GetTime();
-    trig.zCreateUser = xUserCode;
-    trig.zCreateMacID = xComputerName;
-    const QString result = trig.GenerateSQL();
-    if (result != QLatin1String("0")) {
+    QString refusal;
+    out.ok = ccd_WriteTrigger(branch, date, &refusal);
+    if (!out.ok && !refusal.isEmpty()) {
         out.errorNo = QStringLiteral("220-30");
-        out.error = "Error Writing SvrTrig \r" + result;
-        return out;
+        out.error = "Error Writing SvrTrig \r" + refusal;
     }
-    TSideBatch side;
-    sg_AddSQL(trig.zReturnSQL, QStringLiteral("NEW"));
-    out.ok = qData->qor_ExecSQL(1);
     return out;
 }
 

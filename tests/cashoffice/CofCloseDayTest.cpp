@@ -466,9 +466,23 @@ TEST_F(CloseDay, HeadOfficeSlipOfTheConsolidatedBranch)
     auto again = open();
     ASSERT_EQ(again->edStatus->text(), "Day is Closed");
     capture.Jobs.clear();
+    answerer.shown.clear();
     again->btnPrintEODSlip->click();
     ASSERT_EQ(capture.Jobs.size(), 1);
     EXPECT_EQ(capture.Jobs[0].Data, slip);
+    // Ctrl+E re-prints it too; each asks first, and a No prints nothing.
+    QTest::keyClick(again->edTranDate, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_EQ(capture.Jobs.size(), 2);
+    EXPECT_EQ(capture.Jobs[1].Data, slip);
+    answerer.defaultAnswer = "NO";
+    again->btnPrintEODSlip->click();
+    QTest::keyClick(again->edTranDate, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(capture.Jobs.size(), 2);
+    QStringList asked;
+    for (const TDialogRequest& r : answerer.shown)
+        asked << r.field("xMessage");
+    EXPECT_EQ(asked, (QStringList{"Print Close-of-Day for : 2024/07/01 ?", "Re-Print Slip?",
+                                  "Print Close-of-Day for : 2024/07/01 ?", "Re-Print Slip?"}));
 }
 
 TEST_F(CloseDay, TheDemoDayCloses)

@@ -63,8 +63,17 @@ void TfrmCOF220::WireCloseOfDay()
         if (btnCloseOfDay->isEnabled())
             dxCloseOfDayClick();
     });
-    connect(btnPrintEODSlip, &QToolButton::clicked, this,
-            [this] { sg_Guard(kScreen, QStringLiteral("btnPrintEODSlipClick"), [this] { PrintEODSlip(); }); });
+    connect(btnPrintEODSlip, &QToolButton::clicked, this, [this] {
+        sg_Guard(kScreen, QStringLiteral("btnPrintEODSlipClick"), [this] {
+            if (sg_AskYesNo(QStringLiteral("Close of Day Slip Print"),
+                            "Print Close-of-Day for : " + edTranDate->text().trimmed() + " ?"))
+                PrintEODSlip();
+        });
+    });
+    til_Key(this, kScreen, QKeySequence(Qt::CTRL | Qt::Key_E), "acPrintSlipExecute", [this] {
+        if (sg_AskYesNo(QStringLiteral("Close of Day Print"), QStringLiteral("Re-Print Slip?")))
+            PrintEODSlip();
+    });
 }
 
 void TfrmCOF220::dxCloseOfDayClick()
