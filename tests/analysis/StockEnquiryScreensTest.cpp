@@ -311,4 +311,41 @@ TEST_F(StockEnquiryScreen, AnItemWithoutAMasterRowKeepsWhatWasHandedOver)
     EXPECT_FALSE(f->PageControl->isTabVisible(TfrmSTK120::pgRebates)) << "no supplier, no rebate";
 }
 
+TEST(StockEnquiryDemo, CementShowsHistoryOnEveryPage)
+{
+    TestEnv env;
+    env.loadDemo();
+    TestSession session;
+    const int savedAP = xAP;
+    const QStringList saved{xAllowViewCost, xAllowViewProfit};
+    xAP = QDate::currentDate().year() * 100 + QDate::currentDate().month();
+    xAllowViewCost = xAllowViewProfit = "Y";
+    xRetStr[1] = "CEM50";
+    xRetStr[2] = "Cement 50kg";
+    xRetStr[3] = "N - Normal Item";
+    xRetStr[4] = "01";
+    {
+        TfrmSTK120 f;
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+        f.show();
+        f.Build_ItemStats();
+        EXPECT_EQ(f.grdSalesStats->rowCount(), 24);
+        EXPECT_NE(ana_Text(f.grdSalesStats, 0, 1), "0");
+        EXPECT_NE(ana_Text(f.grdSalesSummary, 5, 1), "0") << "last year sold";
+        EXPECT_EQ(f.grdGRV->RecordCount(), 12);
+        EXPECT_EQ(f.grdIBTReceived->RecordCount(), 1);
+        EXPECT_EQ(f.grdIBTSent->RecordCount(), 1);
+        EXPECT_EQ(f.grdOrders->RecordCount(), 12);
+        EXPECT_EQ(f.grdPromo->rowCount(), 2);
+        EXPECT_TRUE(f.PageControl->isTabVisible(TfrmSTK120::pgRebates));
+        EXPECT_EQ(f.grdRebates->RecordCount(), 2);
+        EXPECT_EQ(f.grdAltSuppliers->rowCount(), 2);
+        EXPECT_EQ(f.grdOEM->RecordCount(), 1);
+        keepShot(&f, "STK120-demo");
+    }
+    xAP = savedAP;
+    xAllowViewCost = saved[0];
+    xAllowViewProfit = saved[1];
+}
+
 } // namespace

@@ -207,7 +207,17 @@ TfrmSTK120::TfrmSTK120(QWidget* parent) : TQorScreen(kScreen, parent)
     auto* salesLayout = new QHBoxLayout(pgSales);
     salesLayout->addWidget(grdSalesStats, 5);
     salesLayout->addLayout(salesRight, 4);
-    grdSalesSummary->setFixedHeight(grdSalesSummary->verticalHeader()->defaultSectionSize() * 7 + 6);
+    auto widths = [](QTableWidget* t, std::initializer_list<int> w) {
+        int c = 0;
+        for (int width : w)
+            t->horizontalHeader()->resizeSection(c++, width);
+    };
+    widths(grdSalesStats, {62, 62, 84, 84, 80, 56, 74, 80, 58});
+    widths(grdSalesSummary, {84, 62, 82, 86, 80, 56});
+    widths(grdItemPrices, {40, 96, 62, 62, 62, 52, 62, 56});
+    grdSalesSummary->setFixedHeight(grdSalesSummary->verticalHeader()->defaultSectionSize() * 6 +
+                                    grdSalesSummary->horizontalHeader()->sizeHint().height() + 4);
+    grdSalesSummary->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     // ---- GRV History
     auto* pgGRVw = new QWidget(PageControl);
