@@ -9,6 +9,7 @@
 #include "SysSession.h"
 #include "TestEnv.h"
 #include "TestSession.h"
+#include "SysGridTools.h"
 #include "forms/STK120.h"
 
 #include <QApplication>
@@ -299,6 +300,48 @@ TEST_F(StockEnquiryScreen, ExportByPage)
     EXPECT_EQ(f->ExportExcel(), "");
     f->PageControl->setCurrentIndex(TfrmSTK120::pgGRV);
     EXPECT_TRUE(QFileInfo(f->ExportExcel()).fileName().startsWith("STK120-"));
+    // the group-by box and column filtering of the GRV grid switch on and off
+    f->CommandKey(sgrd::cmdGRIDGROUP);
+    f->CommandKey(sgrd::cmdGRIDCOLSORT);
+    EXPECT_TRUE(f->grdGRV->GroupByBoxVisible());
+    EXPECT_TRUE(f->grdGRV->ColumnFiltering());
+    f->CommandKey(sgrd::cmdGRIDGROUP);
+    EXPECT_FALSE(f->grdGRV->GroupByBoxVisible());
+}
+
+TEST_F(StockEnquiryScreen, AFailedReadIsReportedAndTheLoadGoesOn)
+{
+    const struct {
+        const char* sql;
+        QStringList errors;      // error numbers shown, in order
+        QStringList routines;
+    } cases[] = {
+        {"ALTER TABLE STKDailyStats RENAME COLUMN SaleExcl TO SaleGone", {"120002", "120003"},
+         {"Build_SalesStats", "Build_SalesSummary"}},
+        {"ALTER TABLE STKGRVDetl RENAME COLUMN RecvQty TO RecvGone", {"120005"}, {"BuildGrid_GRV"}},
+        {"ALTER TABLE STKAltSuppliers RENAME COLUMN SuppCode TO SuppGone", {"120006"}, {"BuildGrid_AltSuppliers"}},
+        {"ALTER TABLE STKPrice RENAME COLUMN Excl TO ExclGone", {"120004"}, {"LoadSellingPrices"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        env.company->exec(c.sql);
+        env.dialogs.shown.clear();
+        auto f = open();
+        QStringList errors, routines;
+        for (const TDialogRequest& r : env.dialogs.shown)
+            if (r.Kind == "ERROR") {
+                errors << r.field("xErrorNo");
+                routines << r.field("xRoutine");
+            }
+        EXPECT_EQ(errors, c.errors);
+        EXPECT_EQ(routines, c.routines);
+        EXPECT_EQ(f->grdOEM->RecordCount(), 2) << "the later pages still load";
+        EXPECT_EQ(f->Progress, 0);
+        // put the column back for the next case
+        const QString sql = QString::fromLatin1(c.sql);
+        const QStringList w = sql.split(' ');
+        env.company->exec("ALTER TABLE " + w[2] + " RENAME COLUMN " + w[7] + " TO " + w[5]);
+    }
 }
 
 TEST_F(StockEnquiryScreen, AnItemWithoutAMasterRowKeepsWhatWasHandedOver)

@@ -490,7 +490,9 @@ void TfrmSTK120::setProgress(int percent)
 {
     Progress = percent;
     StatusBar->SetPanelText(2, percent > 0 ? QString::number(percent) + QStringLiteral("%") : QString());
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Pending window messages run between the steps, so the bar repaints
+    // and the user can move between pages while the load goes on.
+    QApplication::processEvents();
 }
 
 void TfrmSTK120::Build_ItemStats()
