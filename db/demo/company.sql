@@ -764,3 +764,74 @@ VALUES ('01', '01', 'POSCSH', 'T01', '100231', 'CASH', to_char(current_date, 'YY
 -- day into history without waiting for the open tills. The day-end slip
 -- goes to the demo user's slip printer (a file that scripts/run names).
 INSERT INTO SYSParameter (CO, Branch, ModCode, UserCode, ParamNo, ParamValue) VALUES ('01', '01', '', '', 14, 'Y');
+
+-- Stock item enquiry: two years of daily statistics of cement (CEM50) on the
+-- main branch up to today, its suppliers, goods received and a supplier
+-- return, transfers in and out, purchase orders, a running and a coming
+-- promotion, the cement supplier's active rebate, the second supplier's
+-- costs and a manufacturer link, so that "Item Stats" of the item sales
+-- statistics opens STK120 with every page filled.
+INSERT INTO CRDMaster (CO, Branch, Account, Name, Status, Reason, Trade)
+VALUES ('01', '01', 'SUP01', 'PPC Cement Supplies', 'O', '', 'Y'),
+       ('01', '01', 'SUP04', 'Second cement supplier', 'H', 'PRICE', 'Y');
+INSERT INTO STKDailyStats (CO, Branch, StockCode, LinkCode, Period, DayNo, LinkQty, SaleCostEx, SaleExcl, RebateExcl)
+SELECT '01', '01', 'CEM50', '', to_char(d, 'YYYYMM')::integer, extract(day FROM d)::integer, q.qty,
+       q.qty * 72.50, q.qty * 85.13, q.qty * 1.50
+  FROM generate_series(current_date - 730, current_date, interval '1 day') AS d
+  JOIN LATERAL (SELECT (8 + extract(dow FROM d) * 3 + extract(day FROM d)::integer % 5)::double precision AS qty) q
+       ON true;
+UPDATE STKMaster SET BuyCostExcl = 71.00, BuyCostIncl = 81.65, RebateLastExcl = 1.50, RebateAvgExcl = 1.45
+ WHERE CO = '01' AND Branch = '01' AND StockCode = 'CEM50';
+INSERT INTO SYSTxTp (ModCode, TxTp, TxTpDesc)
+SELECT v.ModCode, v.TxTp, v.TxTpDesc
+  FROM (VALUES ('STK', 'STKGRV', 'Goods Received'), ('STK', 'STKRTD', 'Goods Returned to Supplier')) AS v(ModCode, TxTp, TxTpDesc)
+ WHERE NOT EXISTS (SELECT 1 FROM SYSTxTp t WHERE t.TxTp = v.TxTp);
+INSERT INTO STKGRVHead (CO, Branch, TxTp, GRVNo, GRVDate, Account, GRVStatus, OrderNo, GRVTotalIncl)
+SELECT '01', '01', CASE WHEN n = 3 THEN 'STKRTD' ELSE 'STKGRV' END, 'ENQ' || (1000 + n),
+       to_char(current_date - n * 14, 'YYYY/MM/DD'), CASE WHEN n = 5 THEN 'SUP04' ELSE 'SUP01' END,
+       CASE WHEN n = 0 THEN 'O' ELSE 'C' END, 'PO' || (500 + n), 400 * 83.38
+  FROM generate_series(0, 11) AS n;
+INSERT INTO STKGRVDetl (CO, Branch, TxTp, GRVNo, GRVDate, Account, StockCode, LinkCode, RecvQty, RecvFreeQty,
+                        RecvPrice, RecvTotal, RecvTotalIncl, RecvDocCharges, RecvDocDisc)
+SELECT CO, Branch, TxTp, GRVNo, GRVDate, Account, 'CEM50', '', 400, CASE WHEN GRVNo = 'ENQ1002' THEN 10 ELSE 0 END,
+       72.50, 400 * 72.50, 400 * 83.38, 0.40, 0.25
+  FROM STKGRVHead WHERE CO = '01' AND GRVNo LIKE 'ENQ1%';
+INSERT INTO STKDocHdr (CO, Branch, TxTp, DocNo, TranDate, FromBranch, ToBranch, TotalIncl)
+VALUES ('01', '01', 'STKIBI', 'IBI2001', to_char(current_date - 9, 'YYYY/MM/DD'), '21', '01', 50 * 83.38),
+       ('01', '01', 'STKIBO', 'IBO3001', to_char(current_date - 4, 'YYYY/MM/DD'), '01', '22', 20 * 83.38);
+INSERT INTO STKDocDet (CO, Branch, TxTp, DocNo, StockCode, LinkCode, Quantity, TotalExcl)
+VALUES ('01', '01', 'STKIBI', 'IBI2001', 'CEM50', '', 50, 50 * 72.50),
+       ('01', '01', 'STKIBO', 'IBO3001', 'CEM50', '', 20, 20 * 72.50);
+INSERT INTO PUROrdHdr (CO, Branch, OrderNo, OrderDate, DeliveryDate, Account, Status)
+SELECT '01', '01', 'PO' || (500 + n), to_char(current_date - n * 14 - 3, 'YYYY/MM/DD'),
+       to_char(current_date - n * 14, 'YYYY/MM/DD'), 'SUP01', CASE WHEN n = 0 THEN 'P' ELSE 'C' END
+  FROM generate_series(0, 11) AS n;
+INSERT INTO PUROrdDet (CO, Branch, OrderNo, StockCode, LinkCode, Quantity, FreeQty, RecvQty, RecFreeQty, PriceExcl,
+                       PriceIncl, TotalIncl)
+SELECT CO, Branch, OrderNo, 'CEM50', '', 400, 0, CASE WHEN Status = 'P' THEN 250 ELSE 400 END, 0, 72.50, 83.38,
+       400 * 83.38
+  FROM PUROrdHdr WHERE CO = '01' AND OrderNo LIKE 'PO5%';
+INSERT INTO STKCPRHdr (CO, Branch, CPRNo, CPRType, Description, FromDate, ToDate)
+VALUES ('01', '01', 'CPR01', 'P', 'Builders month', to_char(current_date - 10, 'YYYY/MM/DD'),
+        to_char(current_date + 20, 'YYYY/MM/DD')),
+       ('01', '01', 'CPR02', 'P', 'Winter special', to_char(current_date + 30, 'YYYY/MM/DD'),
+        to_char(current_date + 60, 'YYYY/MM/DD'));
+INSERT INTO STKCPRDet (CO, Branch, CPRNo, StockCode, LinkCode, Description1, PriceExcl, PriceIncl, FreeStockCode,
+                       FreeDescription1, FreeQty, FreePer)
+VALUES ('01', '01', 'CPR01', 'CEM50', '', 'Cement 50kg', 82.00, 94.30, '', '', 0, 0),
+       ('01', '01', 'CPR02', 'CEM50', '', 'Cement 50kg', 84.00, 96.60, 'SAND1', 'Building sand 1 cube', 1, 50);
+INSERT INTO CRDRebateMst (CO, Account, RebateNo, Description, FromDate, ToDate, Status)
+VALUES ('01', 'SUP01', 1, 'Annual volume rebate', to_char(date_trunc('year', current_date), 'YYYY/MM/DD'),
+        to_char(date_trunc('year', current_date) + interval '1 year' - interval '1 day', 'YYYY/MM/DD'), 'A');
+INSERT INTO CRDRebateDet (CO, Account, RebateNo, SeqNo, RebateCode, Description, RebatePerc, Settlement, ClaimMethod,
+                          ClaimFreq, Product, Dept, ValueType, RebateType, Costed, ApplyDisc, ApplyProfit)
+VALUES ('01', 'SUP01', 1, 1, 'SETT', 'Settlement discount', 2.50, 'Y', 'I', 'M', 'N', 'N', 'P', 'S', 'Y', 'N', 'Y'),
+       ('01', 'SUP01', 1, 2, 'VOL', 'Volume over target', 1.25, 'N', 'C', 'Q', 'Y', 'Y', 'P', 'V', 'N', 'N', 'Y');
+UPDATE STKAltSuppliers SET SupplierStatus = 'H', StatusReason = 'PRICE', BuyCostExcl = 73.10, BuyCostIncl = 84.07,
+                           CCYCode = 'ZAR', CCYBuyCost = 73.10
+ WHERE CO = '01' AND Branch = '01' AND StockCode = 'CEM50' AND Account = 'SUP04';
+INSERT INTO STKManufacturers (CO, ManufCode, ManufName)
+SELECT '01', 'PPC', 'PPC Cement'
+ WHERE NOT EXISTS (SELECT 1 FROM STKManufacturers WHERE CO = '01' AND ManufCode = 'PPC');
+INSERT INTO STKMstManufItems (CO, Branch, StockCode, LinkCode, ManufCode, OEMNumber, OEMBrand, EANNumber)
+VALUES ('01', '01', 'CEM50', '', 'PPC', 'PPC-425N-50', 'SUREBUILD', '6009000000501');

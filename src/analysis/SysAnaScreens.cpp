@@ -15,6 +15,11 @@
 #include "forms/STK124.h"
 #include "forms/STK124A.h"
 #include "forms/STK124B.h"
+#include "forms/QOR028.h"
+#include "forms/QOR039.h"
+#include "forms/STK119A.h"
+#include "forms/STK120.h"
+#include "forms/STK156A.h"
 
 #include <QApplication>
 
@@ -57,4 +62,12 @@ void ana_RegisterScreens()
     scr_Register(QStringLiteral("STK124"), [] { return new TfrmSTK124; });
     TfrmSTK124A::Register();
     TfrmSTK124B::Register();
+
+    // The stock item enquiry (a new child window each time), its alternate
+    // supplier and manufacturer item screens and their pick lists (modal).
+    scr_Register(QStringLiteral("STK120"), [] { return new TfrmSTK120; });
+    TfrmSTK119A::Register();
+    TfrmSTK156A::Register();
+    TfrmQOR028::Register();
+    TfrmQOR039::Register();
 }

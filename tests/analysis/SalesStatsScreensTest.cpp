@@ -15,6 +15,7 @@
 #include "forms/POS020.h"
 #include "forms/POS021.h"
 #include "forms/POS022.h"
+#include "forms/STK120.h"
 #include "forms/STK124.h"
 
 #include <QComboBox>
@@ -445,13 +446,19 @@ TEST_F(SalesStatsScreens, LineStatsOpensAnItemWindowPerRow)
     EXPECT_EQ(xStatusText[1], "Extract Complete - Rows Displayed : 2");
     keepShot(windows[0], "POS022");
 
-    // the enquiries hand the row over; the item enquiry opens nothing while
-    // it is not registered, the debtor sales take the row and the day
+    // the enquiries hand the row over: the item enquiry takes the item,
+    // its type and the branch, the debtor sales take the row and the day
     windows[0]->cxGrid1->SetCurrentSourceRow(1);
     windows[0]->ItemStats();
-    EXPECT_EQ((QStringList{xRetStr[1], xRetStr[2], xRetStr[3], xRetStr[4]}),
-              (QStringList{"ITEMA", "Item A", "N - Normal Item", "01"}));
-    EXPECT_EQ(smdi_Screens().size(), 2);
+    TfrmSTK120* item = nullptr;
+    for (TQorScreen* s : smdi_Screens())
+        if (auto* w = qobject_cast<TfrmSTK120*>(s))
+            item = w;
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ((QStringList{item->edStockCode->text(), item->edDescription1->text(), item->sStockType, item->sBranch}),
+              (QStringList{"ITEMA", "Item A", "N", "01"}));
+    EXPECT_TRUE(xRetStr[1].isEmpty()) << "the enquiry takes its inputs and clears the slots";
+    EXPECT_EQ(smdi_Screens().size(), 3);
     windows[0]->DebtorSales();
     TfrmSTK124* debtors = nullptr;
     for (TQorScreen* s : smdi_Screens())
@@ -463,7 +470,7 @@ TEST_F(SalesStatsScreens, LineStatsOpensAnItemWindowPerRow)
               (QStringList{"ITEMA", "Item A", "2024/03/01", "2024/03/01"}));
     EXPECT_TRUE(debtors->sAutoStart);
     EXPECT_FALSE(xRetBool[1]) << "the screen takes its inputs and clears the slots";
-    EXPECT_EQ(smdi_Screens().size(), 3);
+    EXPECT_EQ(smdi_Screens().size(), 4);
     xRetBool[1] = false;
     smdi_CloseAllForms();
     smdi_SetArea(nullptr);
