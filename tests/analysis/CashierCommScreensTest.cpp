@@ -132,6 +132,7 @@ TEST_F(CashierCommScreens, RunScreenReadsTheItemWhateverWasTyped)
     EXPECT_TRUE(f.StockCodeExit());
     EXPECT_EQ(f.edDesc->text(), "Gas refill 9kg");
     EXPECT_EQ(f.sVatCode, "01");
+    keepShot(&f, "POS050C");
 
     // a code that is not found is shown, keeps the focus and leaves no
     // description of another item beside it

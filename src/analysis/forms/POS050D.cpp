@@ -85,7 +85,7 @@ TfrmPOS050D::TfrmPOS050D(QWidget* parent) : TQorScreen(kScreen, parent)
     auto* v = new QVBoxLayout(this);
     v->addLayout(body, 1);
     v->addWidget(StatusBar);
-    resize(820, 440);
+    resize(880, 440);
 
     auto guard = [](const char* routine, std::function<void()> fn) {
         return [routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
