@@ -762,8 +762,14 @@ VALUES ('01', '01', 'POSCSH', 'T01', '100231', 'CASH', to_char(current_date, 'YY
 -- Cashier commissions: cement sold on the tills the cashiers cashed up on
 -- 2024/05/14 and 2024/05/15 (a return among them), and one saved run of
 -- 2.00 a bag from a base price of 70.00, so the cashier commission list
--- shows a run and a new run over May finds the same figures. The
--- administrators' group holds rights POS 11 and 36 among POS 1 to 45.
+-- shows a run and a new run over May finds the same figures. The list's
+-- menu item needs right POS 36 and its launcher POS 11: the administrators
+-- hold both (granted here unless already held).
+INSERT INTO SYSGrpAccess (CO, UserGroup, ModCode, AccessNo, AccessName, Options)
+SELECT '01', 'ADM', 'POS', n, '', 'Y'
+  FROM unnest(ARRAY[11, 36]) AS n
+ WHERE NOT EXISTS (SELECT 1 FROM SYSGrpAccess g
+                    WHERE g.CO = '01' AND g.UserGroup = 'ADM' AND g.ModCode = 'POS' AND g.AccessNo = n);
 INSERT INTO DOCHeader (CO, Branch, SourceBranch, TxTp, DocNo, TillNo, Account, Name, TranDate, TranTime,
                        TotalExcl, TotalVAT, TotalIncl)
 VALUES ('01', '01', '01', 'POSCSH', 'CCM0001', 'T01', 'CASH', 'Cash Customer', '2024/05/14', '09:10:00', 391.10, 58.66, 449.76),

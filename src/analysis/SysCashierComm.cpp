@@ -48,7 +48,7 @@ TSalesCommRefusal ccm_Validate(const TCashierCommInput& in)
         return {QStringLiteral("From/To Date Range Invalid"), QStringLiteral("edFromDate")};
     if (in.StockCode.trimmed().isEmpty())
         return {QStringLiteral("Select stock code "), QStringLiteral("edStockCode")};
-    if (in.Commission == 0 || !sg_IsAmount(in.Commission))
+    if (!sg_IsAmount(in.Commission) || sg_SameAmount(in.Commission, 0))
         return {QStringLiteral("Enter Commission  "), QStringLiteral("edCom")};
     return {};
 }

@@ -10,6 +10,7 @@
 #include "SysFuncGlobal.h"
 #include "SysGrid.h"
 #include "SysMDI.h"
+#include "SysMoney.h"
 #include "SysReport.h"
 #include "SysSession.h"
 #include "TestEnv.h"
@@ -499,6 +500,53 @@ TEST_F(CashierCommScreens, TheReportOfARunShowsOnlyThatRunsCashiers)
     xEXEPath = savedExe;
     xReportPath = savedReports;
     sr_ClearReportParams();
+}
+
+} // namespace
+
+namespace {
+
+// The demo company's cashier commission run, as scripts/run shows it.
+TEST(CashierCommDemo, TheListShowsTheDemoRunAndANewRunGivesItsFigures)
+{
+    TestEnv env;
+    env.loadDemo();
+    TestSession session{TestSessionValues{}};
+    TfrmPOS050D f;
+    f.show();
+    ASSERT_EQ(f.grdRuns->RecordCount(), 1);
+    EXPECT_EQ(f.grdRuns->SourceText(0, "ComNo"), "1");
+
+    TCashierCommInput in;
+    in.FromDate = "2024/05/01";
+    in.ToDate = "2024/05/31";
+    in.Commission = 2;
+    in.StockCode = "CEM50";
+    in.BasePriceExcl = 70;
+    in.Description = "Cement 50kg";
+    const TCashierCommOutcome out = ccm_Process(in);
+    ASSERT_TRUE(out.Saved);
+    EXPECT_EQ(out.ComNo, 2);
+    for (const char* column : {"SalesExcl", "CostExcl", "Profit", "Quantity", "TotalCashiers", "TotalCommission"}) {
+        SCOPED_TRACE(column);
+        const QString pick = QString("SELECT %1 FROM PosCashierComHdr WHERE ComNo = ").arg(column);
+        EXPECT_TRUE(sg_SameAmount(env.company->scalar(pick + "1").toDouble(),
+                                  env.company->scalar(pick + "2").toDouble()));
+    }
+    const QList<TCashierCommRow> demo = savedRows(1), fresh = savedRows(2);
+    ASSERT_EQ(demo.size(), 2);
+    ASSERT_EQ(fresh.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(demo[i].CashierName.toStdString());
+        EXPECT_EQ(fresh[i].CashierName, demo[i].CashierName);
+        EXPECT_TRUE(sg_SameAmount(fresh[i].SalesExcl, demo[i].SalesExcl));
+        EXPECT_TRUE(sg_SameAmount(fresh[i].Profit, demo[i].Profit));
+        EXPECT_TRUE(sg_SameAmount(fresh[i].TotalCommission, demo[i].TotalCommission));
+    }
+    // the administrators may open the list: the menu's right and the launcher's
+    EXPECT_EQ(env.company->count("SELECT count(*) FROM SYSGrpAccess WHERE CO = '01' AND UserGroup = 'ADM'"
+                                 " AND ModCode = 'POS' AND AccessNo IN (11, 36) AND Options = 'Y'"),
+              2);
 }
 
 } // namespace

@@ -41,6 +41,7 @@ TEST(CashierCommInput, TheFirstFailingCheckNamesItsEdit)
         {"one-day period", [](TCashierCommInput& i) { i.ToDate = i.FromDate; }, "", ""},
         {"no stock code", [](TCashierCommInput& i) { i.StockCode = " "; }, "Select stock code ", "edStockCode"},
         {"commission 0", [](TCashierCommInput& i) { i.Commission = 0; }, "Enter Commission  ", "edCom"},
+        {"commission below a cent", [](TCashierCommInput& i) { i.Commission = 0.004; }, "Enter Commission  ", "edCom"},
         {"negative commission", [](TCashierCommInput& i) { i.Commission = -1.5; }, "", ""},
         {"base price 0 is allowed", [](TCashierCommInput& i) { i.BasePriceExcl = 0; }, "", ""},
         {"dates come first", [](TCashierCommInput& i) { i.FromDate.clear(); i.Commission = 0; },

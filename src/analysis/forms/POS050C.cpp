@@ -260,7 +260,7 @@ bool TfrmPOS050C::StockCodeExit()
 bool TfrmPOS050C::BasePriceExclExit()
 {
     const double excl = amountOf(edBPExcl);
-    if (excl == 0) {
+    if (sg_SameAmount(excl, 0)) {
         sg_StatusMessage(QStringLiteral("Error"), QStringLiteral("Enter Cost Excl "), StatusBar, 1);
         return false;
     }
@@ -272,7 +272,7 @@ bool TfrmPOS050C::BasePriceExclExit()
 bool TfrmPOS050C::BasePriceInclExit()
 {
     const double incl = amountOf(edBPIncl);
-    if (incl == 0) {
+    if (sg_SameAmount(incl, 0)) {
         sg_StatusMessage(QStringLiteral("Error"), QStringLiteral("Enter Cost Excl "), StatusBar, 1);
         return false;
     }

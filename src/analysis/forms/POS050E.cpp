@@ -252,8 +252,10 @@ void TfrmPOS050E::PrintReport()
         sTempTable = sg_TempTableName(kScreen);
     // The work table holds this run's cashier rows only, while the report
     // runs.
-    if (!ccm_FillReportTable(sTempTable, m_comNo))
+    if (!ccm_FillReportTable(sTempTable, m_comNo)) {
+        stt_DropTable(sTempTable);
         return;
+    }
     sr_ClearReportParams();
     sr_AddCriteria(QStringLiteral("Commission No."), QString::number(m_comNo));
     sr_AddCriteria(QStringLiteral("Stock Code"), edStockCode->text() + " - " + edDescription->text());
