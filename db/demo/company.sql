@@ -835,3 +835,47 @@ SELECT '01', 'PPC', 'PPC Cement'
  WHERE NOT EXISTS (SELECT 1 FROM STKManufacturers WHERE CO = '01' AND ManufCode = 'PPC');
 INSERT INTO STKMstManufItems (CO, Branch, StockCode, LinkCode, ManufCode, OEMNumber, OEMBrand, EANNumber)
 VALUES ('01', '01', 'CEM50', '', 'PPC', 'PPC-425N-50', 'SUREBUILD', '6009000000501');
+
+
+-- Cashier commissions: cement sold on the tills the cashiers cashed up on
+-- 2024/05/14 and 2024/05/15 (a return among them), and one saved run of
+-- 2.00 a bag from a base price of 70.00, so the cashier commission list
+-- shows a run and a new run over May finds the same figures. The list's
+-- menu item needs right POS 36 and its launcher POS 11: the administrators
+-- hold both (granted here unless already held).
+INSERT INTO SYSGrpAccess (CO, UserGroup, ModCode, AccessNo, AccessName, Options)
+SELECT '01', 'ADM', 'POS', n, '', 'Y'
+  FROM unnest(ARRAY[11, 36]) AS n
+ WHERE NOT EXISTS (SELECT 1 FROM SYSGrpAccess g
+                    WHERE g.CO = '01' AND g.UserGroup = 'ADM' AND g.ModCode = 'POS' AND g.AccessNo = n);
+INSERT INTO DOCHeader (CO, Branch, SourceBranch, TxTp, DocNo, TillNo, Account, Name, TranDate, TranTime,
+                       TotalExcl, TotalVAT, TotalIncl)
+VALUES ('01', '01', '01', 'POSCSH', 'CCM0001', 'T01', 'CASH', 'Cash Customer', '2024/05/14', '09:10:00', 391.10, 58.66, 449.76),
+       ('01', '01', '01', 'POSCSH', 'CCM0002', 'T01', 'CASH', 'Cash Customer', '2024/05/15', '10:20:00', 234.66, 35.20, 269.86),
+       ('01', '01', '01', 'POSCSR', 'CCM0003', 'T01', 'CASH', 'Cash Customer', '2024/05/15', '15:45:00', 78.22, 11.73, 89.95),
+       ('01', '01', '01', 'POSCSH', 'CCM0004', 'T02', 'CASH', 'Cash Customer', '2024/05/15', '11:05:00', 625.76, 93.86, 719.62);
+INSERT INTO DOCDetails (CO, Branch, SourceBranch, TxTp, TillNo, DocNo, Account, TranDate, LineNo, StockType,
+                        StockCode, LinkCode, Description1, Units, Quantity, LinkQty, Price, PriceExcl, PriceIncl,
+                        LineTotalExcl, LineTotalIncl, LineVAT, CostExcl, CostIncl, TotalCostExcl, TotalCostIncl,
+                        Profit, RebAmnt, VATIndicator)
+VALUES ('01', '01', '01', 'POSCSH', 'T01', 'CCM0001', 'CASH', '2024/05/14', 1, 'N', 'CEM50', '', 'Cement 50kg', 1, 5,
+        5, 89.95, 78.22, 89.95, 391.10, 449.76, 58.66, 72.50, 83.38, 362.50, 416.90, 28.60, 0, 'I'),
+       ('01', '01', '01', 'POSCSH', 'T01', 'CCM0002', 'CASH', '2024/05/15', 1, 'N', 'CEM50', '', 'Cement 50kg', 1, 3,
+        3, 89.95, 78.22, 89.95, 234.66, 269.86, 35.20, 72.50, 83.38, 217.50, 250.14, 17.16, 0, 'I'),
+       ('01', '01', '01', 'POSCSR', 'T01', 'CCM0003', 'CASH', '2024/05/15', 1, 'N', 'CEM50', '', 'Cement 50kg', 1, 1,
+        1, 89.95, 78.22, 89.95, 78.22, 89.95, 11.73, 72.50, 83.38, 72.50, 83.38, 5.72, 0, 'I'),
+       ('01', '01', '01', 'POSCSH', 'T02', 'CCM0004', 'CASH', '2024/05/15', 1, 'N', 'CEM50', '', 'Cement 50kg', 1, 8,
+        8, 89.95, 78.22, 89.95, 625.76, 719.62, 93.86, 72.50, 83.38, 580.00, 667.04, 45.76, 0, 'I');
+INSERT INTO PosCashierComHdr (CO, Branch, ComNo, FromDate, ToDate, BasePrice, SalesExcl, CostExcl, Profit, Quantity,
+                              DTODate, DTOTime, DTOUser, DTOMacID, Description1, TotalCashiers, TotalCommission,
+                              Commission, StockCode)
+VALUES ('01', '01', 1, '2024/05/01', '2024/05/31', 70, 1173.30, 1087.50, 85.80, 15, '2024/06/01', '08:30:00', 'DEMO',
+        'BACKOFFICE-1', 'Cement 50kg', 2, 30, 2, 'CEM50');
+INSERT INTO PosCashierComDet (CO, Branch, ComNo, StockCode, CashierName, Quantity, SalesExcl, CostExcl, Profit,
+                              Rebate, Commission, TotalCommission, FromDate, ToDate, BasePrice, Description1)
+VALUES ('01', '01', 1, 'CEM50', 'Pieter van Wyk - E002', 13, 1016.86, 942.50, 74.36, 0, 2, 26, '2024/05/01',
+        '2024/05/31', 70, 'Cement 50kg'),
+       ('01', '01', 1, 'CEM50', 'Thandi Mokoena - E001', 2, 156.44, 145.00, 11.44, 0, 2, 4, '2024/05/01',
+        '2024/05/31', 70, 'Cement 50kg');
+UPDATE SYSNumbers SET Number = GREATEST(Number, 1)
+ WHERE CO = '01' AND Branch = '01' AND ModCode = 'POS' AND TxTp = 'POSCOM';

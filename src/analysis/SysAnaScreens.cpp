@@ -8,6 +8,9 @@
 #include "forms/POS050.h"
 #include "forms/POS050A.h"
 #include "forms/POS050B.h"
+#include "forms/POS050C.h"
+#include "forms/POS050D.h"
+#include "forms/POS050E.h"
 #include "forms/POS023.h"
 #include "forms/POS310.h"
 #include "forms/POS311.h"
@@ -45,6 +48,17 @@ void ana_RegisterScreens()
     scr_Register(QStringLiteral("POS050B"), [] { return new TfrmPOS050B; });
     dlg_RegisterScreen(QStringLiteral("POS050A"), [](const TDialogRequest&) {
         TfrmPOS050A f(QApplication::activeWindow());
+        f.exec();
+        TDialogAnswer a;
+        a.Fields.insert(QStringLiteral("xComNo"), QString::number(f.SavedComNo));
+        return a;
+    });
+    // Cashier commissions: the run list, the run screen (modal) and the
+    // run view (a new child window each time).
+    scr_Register(QStringLiteral("POS050D"), [] { return new TfrmPOS050D; });
+    scr_Register(QStringLiteral("POS050E"), [] { return new TfrmPOS050E; });
+    dlg_RegisterScreen(QStringLiteral("POS050C"), [](const TDialogRequest&) {
+        TfrmPOS050C f(QApplication::activeWindow());
         f.exec();
         TDialogAnswer a;
         a.Fields.insert(QStringLiteral("xComNo"), QString::number(f.SavedComNo));

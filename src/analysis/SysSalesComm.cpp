@@ -303,21 +303,33 @@ TSalesCommOutcome scm_Process(const TSalesCommInput& in, const TSalesCommProgres
     status(progress, QStringLiteral("Calculating Commissions....."));
     scm_Calculate(in, out.Reps);
 
-    QString number;
-    sld_GenerateDocNo(xCO, xBranch, QStringLiteral("POS"), QStringLiteral("POSCOM"), number);
-    const int comNo = number.toInt();
-    if (comNo == 0) {
-        sg_ShowError("999999", QStringLiteral("Error Generating Commission Number"), kRunScreen, "SaveData");
+    const int comNo = scm_NextRunNumber(kRunScreen);
+    if (comNo == 0)
         return out;
-    }
-    const QStringList statements = scm_SaveStatements(in, out.Reps, comNo);
-    sg_AddSQL(statements.first(), QStringLiteral("NEW"));
-    for (int i = 1; i < statements.size(); ++i)
-        sg_AddSQL(statements[i], QString());
-    out.Saved = qData->qor_ExecSQL(1);
+    out.Saved = scm_SaveBatch(scm_SaveStatements(in, out.Reps, comNo));
     if (out.Saved)
         out.ComNo = comNo;
     return out;
+}
+
+int scm_NextRunNumber(const QString& screen)
+{
+    QString number;
+    sld_GenerateDocNo(xCO, xBranch, QStringLiteral("POS"), QStringLiteral("POSCOM"), number);
+    const int comNo = number.toInt();
+    if (comNo == 0)
+        sg_ShowError("999999", QStringLiteral("Error Generating Commission Number"), screen, "SaveData");
+    return comNo;
+}
+
+bool scm_SaveBatch(const QStringList& statements)
+{
+    if (statements.isEmpty())
+        return true;
+    sg_AddSQL(statements.first(), QStringLiteral("NEW"));
+    for (int i = 1; i < statements.size(); ++i)
+        sg_AddSQL(statements[i], QString());
+    return qData->qor_ExecSQL(1);
 }
 
 bool scm_DeleteRun(const TSalesCommRun& run)

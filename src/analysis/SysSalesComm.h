@@ -98,6 +98,16 @@ struct TSalesCommOutcome {
 // numbering itself raises, with nothing saved.
 TSalesCommOutcome scm_Process(const TSalesCommInput& in, const TSalesCommProgress& progress = {});
 
+// ---- shared by the salesrep and the cashier runs
+
+// The next run number of the session's branch from the "POSCOM" sequence.
+// 0 when the sequence gives none, shown on the error screen of the screen
+// given (routine "SaveData"); a failure of the numbering itself raises.
+int scm_NextRunNumber(const QString& screen);
+// Runs statements as one new batch, in one transaction. False when the
+// batch failed (reported by the runner).
+bool scm_SaveBatch(const QStringList& statements);
+
 // ---- saved runs
 
 // What the list knows of a run it deletes.
