@@ -757,3 +757,21 @@ VALUES ('01', '01', 'POSCSH', 'T01', '100231', 'CASH', to_char(current_date, 'YY
         'Roof paint 5L', 1, 103.50, 90.00, 103.50, 13.50, 103.50, 90.00, 103.50, 0),
        ('01', '01', 'POSCSH', 'T03', '100224', 'CASH', to_char(current_date - 2, 'YYYY/MM/DD'), 1, 'BRUSH50', '',
         'Paint brush 50mm', 3, 17.25, 15.00, 17.25, 6.75, 51.75, 45.00, 51.75, 0);
+
+
+-- Vouchers sold on account: the voucher stock item (POS parameter 11), a
+-- largest voucher value (POS parameter 18), the voucher message and the
+-- staff voucher type, so that the open batch 1 can be authorised and bulk
+-- vouchers generated for Anvil Hardware; Bolt Builders works with an
+-- open-to-buy pre-authorisation of today.
+INSERT INTO STKMaster (CO, Branch, StockType, StockCode, LinkCode, Description1, Description2, DeptCode, Units)
+VALUES ('01', '01', 'S', 'VOUCHER', '', 'Gift voucher', 'Sold on account', 'VCH', 1);
+INSERT INTO SYSParameter (CO, Branch, ModCode, UserCode, ParamNo, ParamValue)
+VALUES ('01', '01', 'POS', '', 11, 'VOUCHER'), ('01', '01', 'POS', '', 18, '2000');
+INSERT INTO SYSCodeMaster (CO, CodeType, Code, Description, UserFld1) VALUES ('01', 'POSVCT', 'B', 'Tarvik Staff Voucher', '30');
+INSERT INTO SysTxanSMS (CO, Branch, TxTp, MsgType, TxtHeader, TxtTrailer)
+VALUES ('01', '01', 'POSVNO', 'C', 'Hi @AccName#, your voucher @DocNo# of R@Amount#', ' is valid until @TranDate#.');
+UPDATE DEBMaster SET PreAuthInd = 'Y' WHERE CO = '01' AND Branch = '01' AND Account = 'BOL001';
+INSERT INTO DEBPreAuth (CO, Branch, Account, TranDate, OpenToBuy, TotalUsed, Status, DTODate, DTOTime, DTOUser, DTOMacID)
+VALUES ('01', '01', 'BOL001', to_char(current_date, 'YYYY/MM/DD'), 1500, 0, 'O', to_char(current_date, 'YYYY/MM/DD'),
+        '07:30:00', 'DEMO', 'DEMO-PC');
