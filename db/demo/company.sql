@@ -768,6 +768,9 @@ INSERT INTO STKMaster (CO, Branch, StockType, StockCode, LinkCode, Description1,
 VALUES ('01', '01', 'S', 'VOUCHER', '', 'Gift voucher', 'Sold on account', 'VCH', 1);
 INSERT INTO SYSParameter (CO, Branch, ModCode, UserCode, ParamNo, ParamValue)
 VALUES ('01', '01', 'POS', '', 11, 'VOUCHER'), ('01', '01', 'POS', '', 18, '2000');
+-- Vouchers stay valid 30 days, charity vouchers 90.
+INSERT INTO SYSParameter (CO, Branch, ModCode, UserCode, ParamNo, ParamValue)
+VALUES ('01', '', '', '', 14, '30'), ('01', '', '', '', 15, '90');
 INSERT INTO SYSCodeMaster (CO, CodeType, Code, Description, UserFld1) VALUES ('01', 'POSVCT', 'B', 'Tarvik Staff Voucher', '30');
 INSERT INTO SysTxanSMS (CO, Branch, TxTp, MsgType, TxtHeader, TxtTrailer)
 VALUES ('01', '01', 'POSVNO', 'C', 'Hi @AccName#, your voucher @DocNo# of R@Amount#', ' is valid until @TranDate#.');

@@ -109,6 +109,9 @@ TfrmPOS930B::TfrmPOS930B(QWidget* parent) : QDialog(parent)
     hl->addRow(QStringLiteral("Expiry Date"), edExpiry);
     hl->addRow(QStringLiteral("Valid for"), withButton(edValidDays, new QLabel(QStringLiteral(" Days"), grpHeader)));
     hl->addRow(lblMaximum);
+    for (QLineEdit* e : {edDescription, edValue, edDateCreated, edCount, edReference, edExpiry})
+        e->setMinimumWidth(180);
+    cmbVoucherType->setMinimumWidth(180);
 
     // ---- SMS
     auto* grpSMS = new QGroupBox(this);
@@ -185,6 +188,9 @@ TfrmPOS930B::TfrmPOS930B(QWidget* parent) : QDialog(parent)
     auto* v = new QVBoxLayout(this);
     v->addLayout(body, 1);
     v->addWidget(StatusBar);
+    edAccount->setMinimumWidth(140);
+    edName->setMinimumWidth(200);
+    resize(920, 440);
 
     const auto guarded = [this](const char* routine, void (TfrmPOS930B::*fn)()) {
         return [this, routine, fn] { sg_Guard(kScreen, routine, [this, fn] { (this->*fn)(); }); };

@@ -127,7 +127,7 @@ TfrmPOS965::TfrmPOS965(int batchNo, QWidget* parent) : QDialog(parent), xBatchNo
     auto* v = new QVBoxLayout(this);
     v->addLayout(body, 1);
     v->addWidget(StatusBar);
-    resize(900, 560);
+    resize(960, 560);
 }
 
 void TfrmPOS965::showEvent(QShowEvent* e)
@@ -222,6 +222,8 @@ void TfrmPOS965::Build_DetailGrid()
         for (int c = 0; c < colCount; ++c)
             grdLines->setItem(r, c, new QTableWidgetItem(cells.at(c)));
     }
+    grdLines->resizeColumnsToContents();
+    grdLines->setColumnWidth(colStatus, 90);
 }
 
 void TfrmPOS965::Authorise()
