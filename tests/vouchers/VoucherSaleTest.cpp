@@ -3,6 +3,7 @@
 // leaves nothing, not even the use of the pre-authorisation.
 #include "VoucherSaleTestSupport.h"
 #include "SysVoucherSale.h"
+#include "SysVouchers.h"
 
 using namespace qor;
 
@@ -108,6 +109,23 @@ TEST_F(VoucherSale, AFailureAtTheLastVoucherLeavesNothing)
         EXPECT_EQ(rows(table), 0);
     }
     EXPECT_EQ(value("SELECT Status || '|' || TotalUsed FROM DEBPreAuth WHERE RecID = " + QString::number(otb)), "O|0");
+}
+
+TEST_F(VoucherSale, AFailedOfflineTriggerWriteIsReportedAndStopsTheSale)
+{
+    offlineTills();
+    vch_TriggerHooks().Add = [](const QString&) {
+        xErrMessage = "Offline till 09 has no trigger queue";
+        return false;
+    };
+    const TBulkOutcome out = Generate_Vouchers(bulk(2, 150));
+    EXPECT_FALSE(out.Generated);
+    ASSERT_EQ(errors(), 1);
+    EXPECT_TRUE(env.dialogs.last().field("xMessage").contains("Offline till 09 has no trigger queue"));
+    for (const char* table : {"DOCHeader", "DEBTxan", "POSVouchers", "SVRTrig"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(rows(table), 0);
+    }
 }
 
 TEST_F(VoucherSale, TheOpenToBuyIsReadAgainAtGenerate)

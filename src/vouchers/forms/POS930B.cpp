@@ -364,7 +364,7 @@ void TfrmPOS930B::Generate()
     const TBulkRefusal r = Validate_Input(in);
     if (!r.text.isEmpty()) {
         sg_StatusMessage("Error", r.text, StatusBar, 1);
-        if (auto* w = findChild<QWidget*>(r.focus))
+        if (auto* w = r.focus.isEmpty() ? nullptr : findChild<QWidget*>(r.focus))
             w->setFocus();
         return;
     }
