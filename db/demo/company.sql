@@ -879,3 +879,24 @@ VALUES ('01', '01', 1, 'CEM50', 'Pieter van Wyk - E002', 13, 1016.86, 942.50, 74
         '2024/05/31', 70, 'Cement 50kg');
 UPDATE SYSNumbers SET Number = GREATEST(Number, 1)
  WHERE CO = '01' AND Branch = '01' AND ModCode = 'POS' AND TxTp = 'POSCOM';
+
+
+-- Vouchers sold on account: the voucher stock item (POS parameter 11), a
+-- largest voucher value (POS parameter 18), the voucher message and the
+-- staff voucher type, so that the open batch 1 can be authorised and bulk
+-- vouchers generated for Anvil Hardware; Bolt Builders works with an
+-- open-to-buy pre-authorisation of today.
+INSERT INTO STKMaster (CO, Branch, StockType, StockCode, LinkCode, Description1, Description2, DeptCode, Units)
+VALUES ('01', '01', 'S', 'VOUCHER', '', 'Gift voucher', 'Sold on account', 'VCH', 1);
+INSERT INTO SYSParameter (CO, Branch, ModCode, UserCode, ParamNo, ParamValue)
+VALUES ('01', '01', 'POS', '', 11, 'VOUCHER'), ('01', '01', 'POS', '', 18, '2000');
+-- Vouchers stay valid 30 days, charity vouchers 90.
+INSERT INTO SYSParameter (CO, Branch, ModCode, UserCode, ParamNo, ParamValue)
+VALUES ('01', '', '', '', 14, '30'), ('01', '', '', '', 15, '90');
+INSERT INTO SYSCodeMaster (CO, CodeType, Code, Description, UserFld1) VALUES ('01', 'POSVCT', 'B', 'Tarvik Staff Voucher', '30');
+INSERT INTO SysTxanSMS (CO, Branch, TxTp, MsgType, TxtHeader, TxtTrailer)
+VALUES ('01', '01', 'POSVNO', 'C', 'Hi @AccName#, your voucher @DocNo# of R@Amount#', ' is valid until @TranDate#.');
+UPDATE DEBMaster SET PreAuthInd = 'Y' WHERE CO = '01' AND Branch = '01' AND Account = 'BOL001';
+INSERT INTO DEBPreAuth (CO, Branch, Account, TranDate, OpenToBuy, TotalUsed, Status, DTODate, DTOTime, DTOUser, DTOMacID)
+VALUES ('01', '01', 'BOL001', to_char(current_date, 'YYYY/MM/DD'), 1500, 0, 'O', to_char(current_date, 'YYYY/MM/DD'),
+        '07:30:00', 'DEMO', 'DEMO-PC');

@@ -387,6 +387,12 @@ void FakeFormPostSmsGateway::setAnswer(Answer answer)
     m_answer = answer;
 }
 
+void FakeFormPostSmsGateway::setRefusedNumber(const QString& to)
+{
+    QMutexLocker lock(&m_mutex);
+    m_refusedNumber = to;
+}
+
 HttpReply FakeFormPostSmsGateway::handle(const HttpRequest& r)
 {
     QMutexLocker lock(&m_mutex);
@@ -397,6 +403,10 @@ HttpReply FakeFormPostSmsGateway::handle(const HttpRequest& r)
     }
     if (r.queryItem("username") != m_user || r.queryItem("password") != m_password) {
         reply.body = json({{"status", 0}, {"message", "Authentication failed"}, {"details", "Check user name and password"}});
+        return reply;
+    }
+    if (!m_refusedNumber.isEmpty() && r.queryItem("to") == m_refusedNumber) {
+        reply.body = json({{"status", 0}, {"message", "Number blocked"}, {"details", "Recipient opted out"}});
         return reply;
     }
     switch (m_answer) {

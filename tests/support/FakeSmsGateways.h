@@ -119,10 +119,13 @@ public:
     QList<HttpRequest> requests() const { return m_server->requests(); }
 
     void setAnswer(Answer answer);
+    // Messages to this number are refused, whatever the answer set.
+    void setRefusedNumber(const QString& to);
 
 private:
     HttpReply handle(const HttpRequest& request);
     QString m_user, m_password;
+    QString m_refusedNumber;
     mutable QMutex m_mutex;
     Answer m_answer = Answer::Sent;
     QList<Message> m_messages;

@@ -5,6 +5,7 @@
 
 #include "DataQuery.h"
 #include "DataUQOR.h"
+#include "SysFuncCorvane.h"
 #include "SysFuncGlobal.h"
 #include "SysGrid.h"
 #include "SysGridSideBar.h"
@@ -186,6 +187,10 @@ void TfrmPOS960::AuthoriseBatch()
         return;
     // The authorisation opens here once it is registered.
     if (!dlg_CanShow(QStringLiteral("POS965")))
+        return;
+    // It books an account sale and issues vouchers: the right of the bulk
+    // generation.
+    if (!sfqor_CheckUserAccess(QStringLiteral("POS"), 17, QStringLiteral("Y")))
         return;
     const int recID = grdBatches->SourceText(row, QStringLiteral("RecID")).toInt();
     TDialogRequest r;
