@@ -9,6 +9,8 @@
 #include "SysPickupCorrections.h"
 #include "SysSQLBuild.h"
 #include "SysScreen.h"
+#include "SysCofScreens.h"
+#include "forms/COF220.h"
 #include "forms/COF223.h"
 #include "forms/COF224.h"
 #include "forms/COF226.h"
@@ -483,6 +485,190 @@ TEST_F(PickupCorrection, CashOfficePickupRowChanged)
     const TFigures after = figures();
     EXPECT_DOUBLE_EQ(after.cofCash, before.cofCash);
     EXPECT_DOUBLE_EQ(after.cofCheques, before.cofCheques);
+}
+
+// ---------------------------------------------------------------- the consolidation's buttons
+
+class CorrectionButtons : public PickupCorrection {
+protected:
+    CorrectionButtons()
+    {
+        smdi_SetArea(&area);
+        area.show();
+        smdi_SetClosePause(0);
+        cof_RegisterScreens();
+    }
+    ~CorrectionButtons() override
+    {
+        smdi_CloseAllForms();
+        smdi_SetArea(nullptr);
+        smdi_SetClosePause(500);
+    }
+    std::unique_ptr<TfrmCOF220> open()
+    {
+        auto f = std::make_unique<TfrmCOF220>();
+        f->show();
+        f->activateWindow();
+        QApplication::processEvents();
+        return f;
+    }
+    static int rowOf(TSysGrid* g, const char* field, const QString& value)
+    {
+        for (int r = 0; r < g->Model()->SourceRowCount(); ++r)
+            if (g->SourceText(r, field).trimmed() == value)
+                return r;
+        return -1;
+    }
+    const TDialogRequest* shownOf(const QString& kind) const
+    {
+        for (const TDialogRequest& r : env.dialogs.shown)
+            if (r.Kind == kind)
+                return &r;
+        return nullptr;
+    }
+    QMdiArea area;
+};
+
+TEST_F(CorrectionButtons, ManualPickupOpensOnTheSelectedTill)
+{
+    auto f = open();
+    f->pgMain->setCurrentIndex(2);
+    const int row = rowOf(f->grdTenders, "TillNo", "01");
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(f->grdTenders->SetCurrentSourceRow(row));
+    QTest::keyClick(f.get(), Qt::Key_P, Qt::ControlModifier);
+    TfrmCOF223* manual = nullptr;
+    for (TQorScreen* s : smdi_Screens())
+        if (auto* m = qobject_cast<TfrmCOF223*>(s))
+            manual = m;
+    ASSERT_NE(manual, nullptr);
+    EXPECT_EQ(manual->edTillNo->text(), "01");
+    EXPECT_EQ(manual->edCashupNo->text(), "2001");
+    EXPECT_EQ(manual->edPickupDate->text(), kDate);
+    EXPECT_EQ(manual->edCOFTillNo->text(), "CO1");
+    EXPECT_EQ(manual->lblDayStatus->text(), "Day is Open");
+    EXPECT_EQ(xStatusText[1], "Values Recalculated");
+    manual->Amounts.box[0]->SetAmount(2);
+    ASSERT_TRUE(manual->dxSaveClick());
+    QApplication::processEvents();
+    // Back on the consolidation, the day takes the pickup in.
+    f->Activated();
+    EXPECT_DOUBLE_EQ(f->edCash->Amount(), 2);
+    coftest::screenshot(f.get(), "COF220-after-manual-pickup");
+
+    // On the cash-office pickups a row is added.
+    f->pgMain->setCurrentIndex(4);
+    env.dialogs.shown.clear();
+    env.dialogs.answers = {"CANCEL"};
+    f->ManualPickUpClick();
+    const TDialogRequest* add = shownOf("COF226");
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->field("xFunction"), "1");
+    EXPECT_EQ(add->field("xRecID"), "0");
+    EXPECT_EQ(add->field("edPickUpDate"), kDate);
+}
+
+TEST_F(CorrectionButtons, UpdatePickupRecalculatesThenSavesOnlyAChangedPickup)
+{
+    auto f = open();
+    const int id = pickupID("01", "18:00:00");
+    struct Case {
+        const char* name;
+        int page;
+        QString answer;
+        QString kind;
+        bool saved;
+    };
+    tillprog::TillPrograms t(*env.company, "C1", "B2");
+    t.cofPickup("CO1", kDate, "15:00:00", {.cash = 948});
+    const QString cofID = env.company->scalar("SELECT RecID FROM POSCOFPickUps");
+    const Case cases[] = {
+        {"a till pickup left as it was", 3, "CANCEL", "COF224", false},
+        {"a till pickup corrected", 3, "OK", "COF224", true},
+        {"a cash-office pickup corrected", 4, "OK", "COF226", true},
+        {"another page", 0, "OK", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f->pgMain->setCurrentIndex(c.page);
+        f->BrowsePickups();
+        f->BrowseCOFPickups();
+        if (c.page == 3) {
+            ASSERT_TRUE(f->grdPickUps->SetCurrentSourceRow(rowOf(f->grdPickUps, "RECID", QString::number(id))));
+        }
+        if (c.page == 4) {
+            ASSERT_TRUE(f->grdCOFPickUps->SetCurrentSourceRow(0));
+        }
+        env.dialogs.shown.clear();
+        env.dialogs.answers = {c.answer};
+        env.company->exec("UPDATE POSCOFConsolidate SET DTOUser = 'NOBODY'");
+        QTest::keyClick(f.get(), Qt::Key_F8);
+        if (!c.kind.isEmpty()) {
+            const TDialogRequest* r = shownOf(c.kind);
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(r->field("xRecID"), c.page == 3 ? QString::number(id) : cofID);
+            if (c.page == 4) {
+                EXPECT_EQ(r->field("xFunction"), "2");
+            }
+        } else {
+            EXPECT_TRUE(env.dialogs.shown.isEmpty());
+        }
+        // Re-Calculate runs before the save, so a save's message is the last.
+        EXPECT_EQ(xStatusText[1], c.saved ? "** CONSOLIDATION DATA SAVED **" : "Values Recalculated");
+        EXPECT_EQ(env.company->scalar("SELECT DTOUser FROM POSCOFConsolidate"), c.saved ? "U1" : "NOBODY");
+        if (c.page == 3) {
+            EXPECT_EQ(f->grdPickUps->FieldText("RECID").trimmed(), QString::number(id)) << "back on the row";
+        }
+    }
+    EXPECT_DOUBLE_EQ(value("SELECT Cash FROM POSCOFConsolidate"), 948);
+}
+
+// The correction screen itself behind "Update Pickup": 100 moved from cash
+// to cheques leaves every total of the day as it was.
+TEST_F(CorrectionButtons, CorrectedSplitLeavesTheDaysTotals)
+{
+    class Host : public TDialogHost {
+    public:
+        Host() : m_previous(dlg_Host()) { dlg_SetHost(this); }
+        ~Host() override { dlg_SetHost(m_previous); }
+        TDialogAnswer Show(const TDialogRequest& r) override
+        {
+            TDialogAnswer a;
+            if (r.Kind != QLatin1String("COF224")) {
+                a.Result = "YES";
+                return a;
+            }
+            TfrmCOF224 c;
+            c.xRecID = r.field("xRecID").toInt();
+            c.FormShow();
+            c.Updated.box[0]->SetAmount(c.Updated.box[0]->Amount() - 100);
+            c.Updated.box[1]->SetAmount(c.Updated.box[1]->Amount() + 100);
+            coftest::screenshot(&c, "COF224-corrected");
+            c.dxSaveClick();
+            a.Result = c.xReturn;
+            return a;
+        }
+
+    private:
+        TDialogHost* m_previous;
+    } host;
+    auto f = open();
+    const double before = f->edTotalPickups->Amount();
+    const double nett = f->edNettPickups->Amount(), tills = f->edTillsOverUnder->Amount();
+    const TFigures figuresBefore = figures();
+    f->pgMain->setCurrentIndex(3);
+    const int id = pickupID("01", "14:00:00");
+    ASSERT_TRUE(f->grdPickUps->SetCurrentSourceRow(rowOf(f->grdPickUps, "RECID", QString::number(id))));
+    QTest::keyClick(f.get(), Qt::Key_F8);
+    EXPECT_EQ(env.company->scalar("SELECT Cash || '/' || Cheques FROM POSTillPickUps WHERE RecID = " +
+                                  vt_Integer(id)),
+              "300/400");
+    EXPECT_DOUBLE_EQ(f->edTotalPickups->Amount(), before);
+    EXPECT_DOUBLE_EQ(f->edNettPickups->Amount(), nett);
+    EXPECT_DOUBLE_EQ(f->edTillsOverUnder->Amount(), tills);
+    expectMoved(figuresBefore, figures(), {.cofCash = -100, .cofCheques = 100});
+    EXPECT_EQ(xStatusText[1], "** CONSOLIDATION DATA SAVED **");
+    coftest::screenshot(f.get(), "COF220-till-pickups-corrected");
 }
 
 } // namespace
