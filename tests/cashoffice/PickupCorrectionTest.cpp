@@ -255,6 +255,7 @@ TEST_F(PickupCorrection, ReturnsTillTakesOnlyItsVouchersPresetWithTheDaysReturns
         SCOPED_TRACE(i);
         EXPECT_EQ(f->Amounts.box[i]->isEnabled(), i == 3);
     }
+    QApplication::processEvents();
     coftest::screenshot(f, "COF223-returns-till");
     f->close();
 }
@@ -412,6 +413,8 @@ TEST_F(PickupCorrection, CashOfficePickupRowAddedByHand)
     EXPECT_TRUE(f.edCOFTillNoExit());
     EXPECT_EQ(f.edName->text(), "CASH OFFICE 1");
     f.Updated.SetAmounts(draw(648, 300));
+    f.Updated.SumTotal();
+    coftest::screenshot(&f, "COF226-add");
     ASSERT_TRUE(f.dxSaveClick());
     EXPECT_EQ(f.xReturn, "OK");
     EXPECT_EQ(env.company->scalar("SELECT COFTillNo || '/' || PickUpDate || '/' || PickUpTime || '/' || Cash || '/' "

@@ -80,7 +80,11 @@ TfrmCOF223::TfrmCOF223(QWidget* parent)
     head->addRow(QStringLiteral("Cashup No."), edCashupNo);
     head->addRow(QStringLiteral("Pick Up Date"), edPickupDate);
     head->addRow(QStringLiteral("COF Till No."), edCOFTillNo);
-    head->addRow(lblDayStatus, lblReturnTill);
+    auto* flags = new QHBoxLayout;
+    flags->addWidget(lblDayStatus);
+    flags->addWidget(lblReturnTill);
+    flags->addStretch();
+    head->addRow(flags);
 
     dxSave = button(QStringLiteral("Save PickUp"), "F10", "dxSave", this);
     dxExit = button(QStringLiteral("Exit"), "Esc", "dxExit", this);
