@@ -15,7 +15,10 @@
 #include "forms/COF200.h"
 #include "forms/COF201.h"
 #include "forms/COF220.h"
+#include "forms/COF223.h"
+#include "forms/COF224.h"
 #include "forms/COF225.h"
+#include "forms/COF226.h"
 #include "forms/COF910.h"
 #include "forms/COF920.h"
 #include "forms/POS910.h"
@@ -43,4 +46,7 @@ void cof_RegisterScreens()
     TfrmCOF201::Register();
     TfrmCOF220::Register();
     TfrmCOF225::Register();
+    TfrmCOF223::Register();
+    TfrmCOF224::Register();
+    TfrmCOF226::Register();
 }

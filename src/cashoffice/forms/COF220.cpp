@@ -131,6 +131,7 @@ const TColumn kCOFPickups[] = {
     {"DTOUSER", "TimeStamp: User", 70, TGridColumnKind::Text, true},
     {"DTOMACID", "TimeStamp: Machine", 90, TGridColumnKind::Text, true},
     {"DETAILS", "Details", 150, TGridColumnKind::Text, true},
+    {"RECID", "RECID", 60, TGridColumnKind::Integer, false},
 };
 
 template <size_t N>

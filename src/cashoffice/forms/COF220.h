@@ -172,6 +172,10 @@ public:
     // ---- Pickup corrections (COF220Corrections.cpp): "Manual PickUp" and
     // "Update Pickup" with their after-steps.
     void WireCorrections();
+    void ManualPickUpClick();   // Ctrl+P
+    void UpdatePickUpClick();   // F8
+    // After a corrected pickup: Re-Calculate, then the day saved.
+    void SaveCorrectedDay();
 
 protected:
     void showEvent(QShowEvent* e) override;

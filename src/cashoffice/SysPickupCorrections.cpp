@@ -1,0 +1,531 @@
+#include "SysPickupCorrections.h"
+
+#include "DataUQOR.h"
+#include "SysCurrencySplit.h"
+#include "SysFuncCorvane.h"
+#include "SysFuncGlobal.h"
+#include "SysLoadData.h"
+#include "SysMoney.h"
+#include "SysSQLBuild.h"
+#include "SysSession.h"
+
+#include <QSet>
+#include <QTime>
+
+#include <pqxx/pqxx>
+
+using namespace qor;
+
+namespace {
+
+std::string utf8(const QString& s) { return s.toUtf8().toStdString(); }
+QString text(const pqxx::field& f) { return f.is_null() ? QString() : QString::fromUtf8(f.c_str()); }
+double amount(const pqxx::row& r, const char* column) { return r[column].is_null() ? 0.0 : r[column].as<double>(); }
+
+// The tender columns in screen order.
+const char* const kColumns[10] = {"Cash",          "Cheques",       "CreditCards",   "Vouchers",      "Transfers",
+                                  "TenderAmount1", "TenderAmount2", "TenderAmount3", "TenderAmount4", "Wallets"};
+
+TPickupDraw amountsOf(const pqxx::row& r)
+{
+    TPickupDraw d;
+    for (int i = 0; i < 10; ++i)
+        pcr_SetAmount(d, i, amount(r, kColumns[i]));
+    return d;
+}
+
+// Thrown inside a unit of work to roll it back with a message.
+struct TRefusal {
+    QString text;
+    QString focus;
+};
+
+QString serverText(const std::exception& e) { return QString::fromUtf8(e.what()).trimmed(); }
+
+void setAudit(TUpdateSQL& u)
+{
+    u.Set("DTODate", vt_Text(sg_GetDate(0)));
+    u.Set("DTOTime", vt_Text(sg_GetTime()));
+    u.Set("DTOUser", vt_Text(xUserCode));
+    u.Set("DTOMacID", vt_Text(xComputerName, 20));
+}
+
+void addAudit(TInsertSQL& s)
+{
+    s.Add("DTODate", vt_Text(sg_GetDate(0)));
+    s.Add("DTOTime", vt_Text(sg_GetTime()));
+    s.Add("DTOUser", vt_Text(xUserCode));
+    s.Add("DTOMacID", vt_Text(xComputerName, 20));
+}
+
+// Adds each tender's change to a cash-office till's totals; the till must
+// exist when anything changes.
+void creditCofTill(pqxx::work& tx, const QString& cofTillNo, const TPickupDraw& change)
+{
+    TUpdateSQL cof(QStringLiteral("POSCOFTillMst"));
+    bool any = false;
+    for (int i = 0; i < 10; ++i) {
+        const double v = pcr_Amount(change, i);
+        if (sg_SameAmount(v, 0))
+            continue;
+        cof.Set(kColumns[i], QString::fromLatin1(kColumns[i]) + " + " + vt_Amount(v));
+        any = true;
+    }
+    if (!any)
+        return;
+    setAudit(cof);
+    cof.Where("CO", vt_Text(xCO));
+    cof.Where("Branch", vt_Text(xBranch));
+    cof.Where("COFTillNo", vt_Text(cofTillNo));
+    if (tx.exec(utf8(cof.Text())).affected_rows() != 1)
+        throw TRefusal{"Cash Office Till : " + cofTillNo + " NOT FOUND", QStringLiteral("till")};
+}
+
+// Carries a change of a till's pickups to its cash-up: the live till row
+// while the cash-up is the till's current one (and the till not closed),
+// else the till's history row of that cash-up and date, whose over/under
+// moves with its pickups (the till figure rises by what was picked up). The
+// row is locked first. Once the cash-office day is closed every till of it
+// is closed, so its pickups always reach the history row.
+void carryToCashup(pqxx::work& tx, const QString& tillNo, int cashupNo, const QString& date, double change)
+{
+    if (sg_SameAmount(change, 0))
+        return;
+    {
+        const pqxx::result till = tx.exec_params(
+            "SELECT RecID, Status, CashupNo FROM POSTillMaster WHERE CO = $1 AND Branch = $2 AND TillNo = $3 "
+            "FOR UPDATE",
+            utf8(xCO), utf8(xBranch), utf8(tillNo));
+        if (!till.empty() && text(till[0]["Status"]).trimmed() != QLatin1String("C") &&
+            !till[0]["CashupNo"].is_null() && till[0]["CashupNo"].as<int>() == cashupNo) {
+            TUpdateSQL m(QStringLiteral("POSTillMaster"));
+            m.Set("PickUps", "PickUps + " + vt_Amount(change));
+            m.Where("RecID", vt_Integer(till[0]["RecID"].as<int>()));
+            tx.exec(utf8(m.Text()));
+            return;
+        }
+    }
+    const pqxx::result hist = tx.exec_params(
+        "SELECT RecID FROM POSTillHistory WHERE CO = $1 AND Branch = $2 AND TillNo = $3 AND CashUpDate = $4 AND "
+        "CashUpNo = $5 ORDER BY RecID LIMIT 1 FOR UPDATE",
+        utf8(xCO), utf8(xBranch), utf8(tillNo), utf8(date), cashupNo);
+    if (hist.empty())
+        throw TRefusal{"Till History Data not found for Till : " + tillNo + " Cashup : " + QString::number(cashupNo),
+                       QStringLiteral("cash")};
+    TUpdateSQL h(QStringLiteral("POSTillHistory"));
+    h.Set("Pickups", "Pickups + " + vt_Amount(change));
+    h.Set("OverUnder", "OverUnder + " + vt_Amount(change));
+    h.Where("RecID", vt_Integer(hist[0][0].as<int>()));
+    tx.exec(utf8(h.Text()));
+}
+
+// The next free second from now for a pickup of this till, cash-up and
+// date, so that every pickup keeps a key of its own.
+QString freeTime(pqxx::work& tx, const QString& tillNo, int cashupNo, const QString& date)
+{
+    QTime at = QTime::fromString(sg_GetTime(), QStringLiteral("HH:mm:ss"));
+    if (!at.isValid())
+        at = QTime(0, 0, 0);
+    const pqxx::result taken = tx.exec_params(
+        "SELECT PickUpTime FROM POSTillPickUps WHERE CO = $1 AND Branch = $2 AND TillNo = $3 AND CashupNo = $4 "
+        "AND PickUpDate = $5",
+        utf8(xCO), utf8(xBranch), utf8(tillNo), cashupNo, utf8(date));
+    QSet<QString> used;
+    for (const auto& r : taken)
+        used.insert(text(r[0]).trimmed());
+    while (used.contains(at.toString(QStringLiteral("HH:mm:ss"))) && at < QTime(23, 59, 59))
+        at = at.addSecs(1);
+    return at.toString(QStringLiteral("HH:mm:ss"));
+}
+
+} // namespace
+
+double pcr_Amount(const TPickupDraw& d, int i)
+{
+    switch (i) {
+    case 0: return d.cash;
+    case 1: return d.cheques;
+    case 2: return d.creditCards;
+    case 3: return d.vouchers;
+    case 4: return d.transfers;
+    case 5:
+    case 6:
+    case 7:
+    case 8: return d.tender[i - 5];
+    default: return d.wallets;
+    }
+}
+
+void pcr_SetAmount(TPickupDraw& d, int i, double value)
+{
+    switch (i) {
+    case 0: d.cash = value; break;
+    case 1: d.cheques = value; break;
+    case 2: d.creditCards = value; break;
+    case 3: d.vouchers = value; break;
+    case 4: d.transfers = value; break;
+    case 5:
+    case 6:
+    case 7:
+    case 8: d.tender[i - 5] = value; break;
+    default: d.wallets = value; break;
+    }
+}
+
+bool pcr_AllZero(const TPickupDraw& d)
+{
+    for (int i = 0; i < 10; ++i)
+        if (!sg_SameAmount(pcr_Amount(d, i), 0))
+            return false;
+    return true;
+}
+
+// ---------------------------------------------------------------- cash-office pickups
+
+TCofPickupRow cpk_Read(int recID)
+{
+    TCofPickupRow out;
+    try {
+        const pqxx::result r =
+            qData->Corvane.Read(QStringLiteral("SELECT * FROM POSCOFPickUps WHERE RecID = $1 AND CO = $2"),
+                                {QString::number(recID), xCO});
+        if (r.empty())
+            return out;
+        const pqxx::row p = r[0];
+        out.found = true;
+        out.recID = p["RecID"].as<int>();
+        out.cofTillNo = text(p["COFTillNo"]);
+        out.pickupDate = text(p["PickUpDate"]);
+        out.pickupTime = text(p["PickUpTime"]);
+        out.details = text(p["Details"]);
+        out.cashupNo = p["CashupNo"].is_null() ? 0 : p["CashupNo"].as<int>();
+        out.amounts = amountsOf(p);
+    } catch (const std::exception& e) {
+        out = TCofPickupRow{};
+        out.error = serverText(e);
+    }
+    return out;
+}
+
+TPickupDraw cpk_SumTillPickups(const QString& date, QString* error)
+{
+    TPickupDraw out;
+    QString sums;
+    for (int i = 0; i < 10; ++i)
+        sums += QString(i ? ", " : "") + "COALESCE(SUM(" + kColumns[i] + "), 0) AS " + kColumns[i];
+    try {
+        const pqxx::result r = qData->Corvane.Read(
+            "SELECT " + sums + " FROM POSTillPickUps WHERE CO = $1 AND Branch = $2 AND PickUpDate = $3",
+            {xCO, xBranch, date});
+        out = amountsOf(r[0]);
+    } catch (const std::exception& e) {
+        if (error)
+            *error = serverText(e);
+        return TPickupDraw{};
+    }
+    return out;
+}
+
+QString cpk_CofTillName(const QString& cofTillNo)
+{
+    if (cofTillNo.trimmed().isEmpty())
+        return QString();
+    QString name;
+    sld_GetCOFCashierName(xBranch, cofTillNo.trimmed(), name);
+    return name.trimmed();
+}
+
+TCorrectionResult cpk_Save(const TCofPickupEdit& edit)
+{
+    TCorrectionResult out;
+    try {
+        if (pcr_AllZero(edit.amounts))
+            throw TRefusal{QString::fromLatin1(kEnterPickupAmount), QStringLiteral("cash")};
+        const QString till = edit.cofTillNo.trimmed();
+        if (edit.function == 1 && cpk_CofTillName(till).isEmpty())
+            throw TRefusal{QStringLiteral("InValid Cash Office Till Entered"), QStringLiteral("till")};
+        pqxx::work tx(qData->Corvane.Raw());
+        TSplitTransaction key;
+        TSplitSave how = TSplitSave::NewTransaction;
+        if (edit.function == 1) {
+            TInsertSQL s(QStringLiteral("POSCOFPickUps"));
+            s.Add("CO", vt_Text(xCO));
+            s.Add("Branch", vt_Text(xBranch));
+            s.Add("COFTillNo", vt_Text(till));
+            s.Add("PickUpDate", vt_Text(edit.pickupDate));
+            s.Add("PickUpTime", vt_Text(edit.pickupTime));
+            for (int i = 0; i < 10; ++i)
+                s.Add(kColumns[i], vt_Amount(pcr_Amount(edit.amounts, i)));
+            addAudit(s);
+            s.Add("Details", vt_Text("Manual PickUps"));
+            s.Add("CashupNo", vt_Integer(0));
+            out.recID = tx.exec(utf8(s.Text() + QStringLiteral(" RETURNING RecID")))[0][0].as<int>();
+            key = TSplitTransaction{till, QStringLiteral("COFTPU"), 0, QString(), edit.pickupDate, edit.pickupTime};
+        } else {
+            const pqxx::result r = tx.exec_params(
+                "SELECT * FROM POSCOFPickUps WHERE RecID = $1 AND CO = $2 FOR UPDATE", edit.recID, utf8(xCO));
+            if (r.empty())
+                throw TRefusal{QString::fromLatin1(kPickupNotFound), QString()};
+            TUpdateSQL u(QStringLiteral("POSCOFPickUps"));
+            for (int i = 0; i < 10; ++i)
+                u.Set(kColumns[i], vt_Amount(pcr_Amount(edit.amounts, i)));
+            setAudit(u);
+            u.Where("RecID", vt_Integer(edit.recID));
+            if (tx.exec(utf8(u.Text())).affected_rows() != 1)
+                throw TRefusal{QString::fromLatin1(kPickupNotFound), QString()};
+            out.recID = edit.recID;
+            const pqxx::row p = r[0];
+            key = TSplitTransaction{text(p["COFTillNo"]), QStringLiteral("COFTPU"),
+                                    p["CashupNo"].is_null() ? 0 : p["CashupNo"].as<int>(), QString(),
+                                    text(p["PickUpDate"]), text(p["PickUpTime"])};
+            how = TSplitSave::ReplaceExisting;
+        }
+        if (edit.capture)
+            for (const QString& s : ccy_SaveStatements(*edit.capture, key, how))
+                tx.exec(utf8(s));
+        tx.commit();
+        out.saved = true;
+    } catch (const TRefusal& r) {
+        out = TCorrectionResult{};
+        out.error = r.text;
+        out.focus = r.focus;
+    } catch (const std::exception& e) {
+        out = TCorrectionResult{};
+        out.error = "SQL Error\r" + serverText(e);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- manual pickup
+
+TManualPickupTill mpk_ReadTill(const QString& tillNo, const QString& date, bool dayOpen)
+{
+    TManualPickupTill out;
+    const QString table = dayOpen ? QStringLiteral("POSTillMaster") : QStringLiteral("POSTillHistory");
+    try {
+        const pqxx::result r =
+            dayOpen ? qData->Corvane.Read(QStringLiteral("SELECT * FROM POSTillMaster WHERE CO = $1 AND Branch = $2 "
+                                                         "AND TillNo = $3 ORDER BY RecID LIMIT 1"),
+                                          {xCO, xBranch, tillNo})
+                    : qData->Corvane.Read(QStringLiteral("SELECT * FROM POSTillHistory WHERE CO = $1 AND Branch = $2 "
+                                                         "AND TillNo = $3 AND CashUpDate = $4 ORDER BY RecID LIMIT 1"),
+                                          {xCO, xBranch, tillNo, date});
+        if (r.empty())
+            return out;
+        out.found = true;
+        out.returnTill = text(r[0]["ReturnTill"]).trimmed();
+        out.cashupNo = r[0]["CashupNo"].is_null() ? 0 : r[0]["CashupNo"].as<int>();
+    } catch (const std::exception& e) {
+        out.errorTable = table;
+        out.error = serverText(e);
+        return out;
+    }
+    if (out.returnTill != QLatin1String("Y"))
+        return out;
+    const QString debtorBranch = xSHDEB.trimmed().isEmpty() ? xBranch : xSHDEB.trimmed();
+    try {
+        const pqxx::result r = qData->Corvane.Read(
+            QStringLiteral("SELECT COALESCE(SUM(TotalIncl), 0) FROM DOCHeader WHERE CO = $1 AND Branch = $2 AND "
+                           "TranDate = $3 AND TxTp = 'POSCSR' AND TillNo = $4"),
+            {xCO, debtorBranch, date, tillNo});
+        out.returns = r[0][0].as<double>();
+    } catch (const std::exception& e) {
+        out.returnsError = serverText(e);
+    }
+    return out;
+}
+
+TCorrectionResult mpk_Check(const TManualPickup& p)
+{
+    TCorrectionResult out;
+    if (sg_SameAmount(sg_RoundTo(2, p.amounts.total()), 0)) {
+        out.error = QString::fromLatin1(kEnterPickupAmount);
+        out.focus = QStringLiteral("cash");
+    } else if (p.cashupNo == 0) {
+        out.error = QString::fromLatin1(kCashupZero);
+        out.focus = QStringLiteral("cash");
+    } else if (p.cofTillNo.trimmed().isEmpty()) {
+        // Never another user's cash-office till: the money is the user's.
+        out.error = QString::fromLatin1(kNoCofTill);
+        out.focus = QStringLiteral("cash");
+    }
+    return out;
+}
+
+TCorrectionResult mpk_Save(const TManualPickup& p)
+{
+    TCorrectionResult out = mpk_Check(p);
+    if (!out.error.isEmpty())
+        return out;
+    const double total = sg_RoundTo(2, p.amounts.total());
+    if (total < 0 && !sfqor_CheckUserAccess(QStringLiteral("COF"), kReverseRight, QStringLiteral("N"))) {
+        out.error = QString::fromLatin1(kReplenishRight);
+        out.focus = QStringLiteral("cash");
+        return out;
+    }
+    const QString cofTill = p.cofTillNo.trimmed();
+    try {
+        pqxx::work tx(qData->Corvane.Raw());
+        // The cash-up first (its row locked), then the rows of the pickup.
+        carryToCashup(tx, p.tillNo, p.cashupNo, p.pickupDate, total);
+        const QString time = freeTime(tx, p.tillNo, p.cashupNo, p.pickupDate);
+
+        TInsertSQL t(QStringLiteral("POSTillPickUps"));
+        t.Add("CO", vt_Text(xCO));
+        t.Add("Branch", vt_Text(xBranch));
+        t.Add("TillNo", vt_Text(p.tillNo));
+        t.Add("CashupNo", vt_Integer(p.cashupNo));
+        t.Add("PickUpDate", vt_Text(p.pickupDate));
+        t.Add("PickUpTime", vt_Text(time));
+        for (int i = 0; i < 10; ++i)
+            t.Add(kColumns[i], vt_Amount(pcr_Amount(p.amounts, i)));
+        t.Add("CashOfficeTill", vt_Text(cofTill));
+        addAudit(t);
+        t.Add("COFTillNo", vt_Text(cofTill));
+        t.Add("PickupNotes", vt_Amount(0));
+        t.Add("PickupCoins", vt_Amount(0));
+        out.recID = tx.exec(utf8(t.Text() + QStringLiteral(" RETURNING RecID")))[0][0].as<int>();
+
+        TInsertSQL c(QStringLiteral("POSCOFPickUps"));
+        c.Add("CO", vt_Text(xCO));
+        c.Add("Branch", vt_Text(xBranch));
+        c.Add("COFTillNo", vt_Text(cofTill));
+        c.Add("PickUpDate", vt_Text(p.pickupDate));
+        c.Add("PickUpTime", vt_Text(time));
+        for (int i = 0; i < 10; ++i)
+            c.Add(kColumns[i], vt_Amount(pcr_Amount(p.amounts, i)));
+        addAudit(c);
+        c.Add("Details", vt_Text("MANUAL PICKUP"));
+        c.Add("CashupNo", vt_Integer(p.cashupNo));
+        tx.exec(utf8(c.Text()));
+
+        creditCofTill(tx, cofTill, p.amounts);
+
+        if (p.capture) {
+            // The one capture gives the lines of both sides.
+            TCurrencyCapture till(TSplitTable::Till);
+            if (p.capture->Accepted())
+                till.Accept(p.capture->Lines(), p.capture->HomeTotal());
+            const TSplitTransaction tillKey{p.tillNo, QStringLiteral("POSTPU"), p.cashupNo, QString(), p.pickupDate,
+                                            time};
+            for (const QString& s : ccy_SaveStatements(till, tillKey, TSplitSave::NewTransaction))
+                tx.exec(utf8(s));
+            TCurrencyCapture cof(TSplitTable::CashOffice);
+            if (p.capture->Accepted())
+                cof.Accept(p.capture->Lines(), p.capture->HomeTotal());
+            const TSplitTransaction cofKey{cofTill, QStringLiteral("COFTPU"), p.cashupNo, QString(), p.pickupDate,
+                                           time};
+            for (const QString& s : ccy_SaveStatements(cof, cofKey, TSplitSave::NewTransaction))
+                tx.exec(utf8(s));
+        }
+        tx.commit();
+        out.saved = true;
+    } catch (const TRefusal& r) {
+        out = TCorrectionResult{};
+        out.error = r.text;
+        out.focus = r.focus;
+    } catch (const std::exception& e) {
+        out = TCorrectionResult{};
+        out.error = "SQL Error\r" + serverText(e);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- pickup correction
+
+namespace {
+
+TPickupRow pickupOf(const pqxx::row& p)
+{
+    TPickupRow r;
+    r.recID = p["RecID"].as<int>();
+    r.co = text(p["CO"]);
+    r.branch = text(p["Branch"]);
+    r.tillNo = text(p["TillNo"]);
+    r.cashupNo = p["CashupNo"].is_null() ? 0 : p["CashupNo"].as<int>();
+    r.pickupDate = text(p["PickUpDate"]);
+    r.pickupTime = text(p["PickUpTime"]);
+    r.cashOfficeTill = text(p["CashOfficeTill"]);
+    r.cofTillNo = text(p["COFTillNo"]);
+    r.draw = amountsOf(p);
+    r.dtoDate = text(p["DTODate"]);
+    r.dtoTime = text(p["DTOTime"]);
+    r.dtoUser = text(p["DTOUser"]);
+    r.dtoMacID = text(p["DTOMacID"]);
+    return r;
+}
+
+} // namespace
+
+TTillPickupRead cpc_Read(int recID)
+{
+    TTillPickupRead out;
+    try {
+        const pqxx::result r =
+            qData->Corvane.Read(QStringLiteral("SELECT * FROM POSTillPickUps WHERE RecID = $1 AND CO = $2"),
+                                {QString::number(recID), xCO});
+        if (!r.empty()) {
+            out.found = true;
+            out.row = pickupOf(r[0]);
+        }
+    } catch (const std::exception& e) {
+        out = TTillPickupRead{};
+        out.error = serverText(e);
+    }
+    return out;
+}
+
+TCorrectionResult cpc_Save(int recID, const TPickupDraw& amounts, const TCurrencyCapture* capture)
+{
+    TCorrectionResult out;
+    try {
+        pqxx::work tx(qData->Corvane.Raw());
+        // The pickup's till first, read without a lock, then locked in the
+        // order a capture locks: till row, then the pickup.
+        const pqxx::result peek = tx.exec_params(
+            "SELECT TillNo, CashupNo, PickUpDate FROM POSTillPickUps WHERE RecID = $1 AND CO = $2 AND Branch = $3",
+            recID, utf8(xCO), utf8(xBranch));
+        if (peek.empty())
+            throw TRefusal{QString::fromLatin1(kPickupNotFound), QString()};
+        tx.exec_params("SELECT RecID FROM POSTillMaster WHERE CO = $1 AND Branch = $2 AND TillNo = $3 FOR UPDATE",
+                       utf8(xCO), utf8(xBranch), utf8(text(peek[0]["TillNo"])));
+        const pqxx::result r = tx.exec_params("SELECT * FROM POSTillPickUps WHERE RecID = $1 FOR UPDATE", recID);
+        if (r.empty())
+            throw TRefusal{QString::fromLatin1(kPickupNotFound), QString()};
+        const TPickupRow stored = pickupOf(r[0]);
+
+        TPickupDraw change;
+        for (int i = 0; i < 10; ++i)
+            pcr_SetAmount(change, i, sg_RoundTo(2, pcr_Amount(amounts, i) - pcr_Amount(stored.draw, i)));
+
+        TUpdateSQL u(QStringLiteral("POSTillPickUps"));
+        for (int i = 0; i < 10; ++i)
+            u.Set(kColumns[i], vt_Amount(pcr_Amount(amounts, i)));
+        setAudit(u);
+        u.Where("RecID", vt_Integer(recID));
+        if (tx.exec(utf8(u.Text())).affected_rows() != 1)
+            throw TRefusal{QString::fromLatin1(kPickupNotFound), QString()};
+
+        carryToCashup(tx, stored.tillNo, stored.cashupNo, stored.pickupDate, sg_RoundTo(2, change.total()));
+        if (!stored.cofTillNo.trimmed().isEmpty())
+            creditCofTill(tx, stored.cofTillNo.trimmed(), change);
+
+        if (capture) {
+            const TSplitTransaction key{stored.tillNo, QStringLiteral("POSTPU"), stored.cashupNo, QString(),
+                                        stored.pickupDate, stored.pickupTime};
+            for (const QString& s : ccy_SaveStatements(*capture, key, TSplitSave::ReplaceExisting))
+                tx.exec(utf8(s));
+        }
+        tx.commit();
+        out.saved = true;
+        out.recID = recID;
+    } catch (const TRefusal& r) {
+        out = TCorrectionResult{};
+        out.error = r.text;
+        out.focus = r.focus;
+    } catch (const std::exception& e) {
+        out = TCorrectionResult{};
+        out.error = "SQL Error\r" + serverText(e);
+    }
+    return out;
+}
