@@ -58,7 +58,8 @@ protected:
         tillprog::loadScenario(*env.company, name);
         env.common->pinBusinessDate(sc.date);
         sessionSwitch = std::make_unique<TestSessionSwitch>(
-            TestSessionChange{.co = sc.co, .branch = sc.branch, .user = sc.cofUser});
+            TestSessionChange{.co = sc.co, .branch = sc.branch, .user = sc.cofUser, .shDEB = sc.branch,
+                              .shGLG = sc.branch});
         setParam("BRANCH", 14, sc.deferred);
         env.company->exec("INSERT INTO SYSAP (CO, AP, FromDate, ToDate, YearEnd, APActive, APOpen, GLYear) VALUES (" +
                           vt_Text(sc.co) + ", 1, '2024/01/01', '2024/12/31', 'N', 'Y', 'Y', 2024)");
@@ -140,6 +141,13 @@ protected:
                    vt_Text(sc.branch) + " AND TillNo = " + vt_Text(tillNo));
     }
 
+    // The day's ledger lines as type/source branch, in order.
+    QString journals()
+    {
+        return one("SELECT string_agg(TxTp || '/' || SourceBranch, ',' ORDER BY TxTp, SourceBranch) FROM "
+                   "GLGSalesPosting");
+    }
+
     tillprog::TScenario sc;
     TDialogAnswerer answerer;
     std::unique_ptr<TestSessionSwitch> sessionSwitch;
@@ -189,6 +197,15 @@ TEST_F(CloseDay, DeferredDayMovesToHistoryAndPrintsItsSlip)
     const QByteArray time = one("SELECT DTOTime FROM POSCOFConsolidateHist WHERE TranDate = '2024/05/02'").toLatin1();
     slip.replace("2024/05/02 - " + time, "2024/05/02 - 18:30:00");
     cofslip::expectGolden("eod_balanced", slip);
+
+    // The close's own ledger run posted the day: the sales, the returns, the
+    // payout and the clearing line with the tills' shortage.
+    EXPECT_EQ(journals(), "POSCOG/B1,POSCPC/B1,POSCSH/B1,POSCSR/B1");
+    EXPECT_EQ(one("SELECT TotalExcl || '/' || TotalIncl || '/' || TotalVAT FROM GLGSalesPosting WHERE TxTp = 'POSCSH'"),
+              "1304.35/1500/195.65");
+    EXPECT_EQ(one("SELECT Cash || '/' || CreditCards || '/' || TillShortage FROM GLGSalesPosting WHERE TxTp = "
+                  "'POSCOG'"),
+              "1095/300/-5");
 }
 
 TEST_F(CloseDay, NonDeferredDayClosesEveryTillInOrder)
@@ -219,6 +236,13 @@ TEST_F(CloseDay, NonDeferredDayClosesEveryTillInOrder)
     EXPECT_EQ(tillMaster("A1"), "O/0/0/0/0/0/ADMIN TILL");
     EXPECT_TRUE(capture.Jobs.isEmpty());
     EXPECT_FALSE(f->isVisible());
+
+    // The ledger: one till figure, -2, as the clearing line's shortage; a
+    // balanced cash office has no over/under line.
+    EXPECT_EQ(one("SELECT Cash || '/' || Cheques || '/' || TillShortage FROM GLGSalesPosting WHERE TxTp = 'POSCOG'"),
+              "648/300/-2");
+    EXPECT_EQ(rows("SELECT count(*) FROM GLGSalesPosting WHERE TxTp = 'POSCOU'"), 0);
+    EXPECT_EQ(rows("SELECT count(*) FROM GLGSalesPosting WHERE TxTp = 'POSCPC' AND Reference = 'FUEL'"), 1);
 }
 
 TEST_F(CloseDay, TillsClosedByWhatTheyHold)
@@ -437,7 +461,7 @@ TEST_F(CloseDay, HeadOfficeSlipOfTheConsolidatedBranch)
     sc = tillprog::scenario("head office");
     tillprog::loadScenario(*env.company, "head office");
     env.common->pinBusinessDate(sc.date);
-    sessionSwitch = std::make_unique<TestSessionSwitch>(TestSessionChange{.co = sc.co, .branch = "HO", .user = sc.cofUser});
+    sessionSwitch = std::make_unique<TestSessionSwitch>(TestSessionChange{.co = sc.co, .branch = "HO", .user = sc.cofUser, .shDEB = "HO", .shGLG = "HO"});
     env.company->exec("INSERT INTO SYSAP (CO, AP, FromDate, ToDate, YearEnd, APActive, APOpen, GLYear) VALUES ('C1', "
                       "1, '2024/01/01', '2024/12/31', 'N', 'Y', 'Y', 2024)");
     xAccessRules << TAccessRule{"COF", 31, "Y", "Close of day"};
@@ -461,6 +485,10 @@ TEST_F(CloseDay, HeadOfficeSlipOfTheConsolidatedBranch)
     EXPECT_TRUE(slip.contains("Opening Float...........:   1 500.00\r\n"));
     EXPECT_TRUE(slip.contains("Add: ATM Returns........:     300.00\r\n"));
     EXPECT_TRUE(slip.contains("Till is OVER...:      10.00\r\n"));
+    // The ledger's over/under line carries the slip's figure.
+    EXPECT_EQ(one("SELECT Branch || '/' || Details || '/' || TotalIncl || '/' || Cash FROM GLGSalesPosting WHERE "
+                  "TxTp = 'POSCOU' AND SourceBranch = 'B4'"),
+              "HO/Management TILL OVER/10/10");
 
     // The re-print button of the closed day prints the same slip.
     auto again = open();
@@ -480,7 +508,7 @@ TEST_F(CloseDay, HeadOfficeSlipOfTheConsolidatedBranch)
     EXPECT_EQ(capture.Jobs.size(), 2);
     QStringList asked;
     for (const TDialogRequest& r : answerer.shown)
-        asked << r.field("xMessage");
+        asked << r.field("xMessage").trimmed();
     EXPECT_EQ(asked, (QStringList{"Print Close-of-Day for : 2024/07/01 ?", "Re-Print Slip?",
                                   "Print Close-of-Day for : 2024/07/01 ?", "Re-Print Slip?"}));
 }
