@@ -1050,27 +1050,27 @@ double TfrmCOF220::CalcAllocDiff()
     return diff;
 }
 
-static TCofDayValues valuesOf(const TfrmCOF220& s)
+TCofDayValues TfrmCOF220::DayValues() const
 {
     TCofDayValues v;
-    v.openFloat = s.edOpenFloat->Amount();
-    v.closeFloat = s.edCloseFloat->Amount();
-    v.cash = s.edCash->Amount();
-    v.cheques = s.edCheques->Amount();
-    v.creditCards = s.edCreditCards->Amount();
-    v.vouchers = s.edVouchers->Amount();
-    v.transfers = s.edTransfers->Amount();
-    v.wallets = s.edWallets->Amount();
+    v.openFloat = edOpenFloat->Amount();
+    v.closeFloat = edCloseFloat->Amount();
+    v.cash = edCash->Amount();
+    v.cheques = edCheques->Amount();
+    v.creditCards = edCreditCards->Amount();
+    v.vouchers = edVouchers->Amount();
+    v.transfers = edTransfers->Amount();
+    v.wallets = edWallets->Amount();
     for (int n = 0; n < 4; ++n)
-        v.tender[n] = s.edTenderAmount[n]->Amount();
-    v.roundingUp = s.edDocRoundingUp->Amount();
-    v.roundingDown = s.edDocRoundingDown->Amount();
-    v.payOuts = s.edPayOuts->Amount();
-    v.deposits = s.edDeposits->Amount();
-    v.floatVariance = s.edFloatVariance->Amount();
-    v.tillsOverUnder = s.edTillsOverUnder->Amount();
-    v.vouchersUnPaid = s.edVouchersBalance->Amount();
-    v.vouchersCommission = s.edVouchersCommission->Amount();
+        v.tender[n] = edTenderAmount[n]->Amount();
+    v.roundingUp = edDocRoundingUp->Amount();
+    v.roundingDown = edDocRoundingDown->Amount();
+    v.payOuts = edPayOuts->Amount();
+    v.deposits = edDeposits->Amount();
+    v.floatVariance = edFloatVariance->Amount();
+    v.tillsOverUnder = edTillsOverUnder->Amount();
+    v.vouchersUnPaid = edVouchersBalance->Amount();
+    v.vouchersCommission = edVouchersCommission->Amount();
     return v;
 }
 
@@ -1099,7 +1099,7 @@ void TfrmCOF220::Save()
     } else if (!sg_AskYesNo(QStringLiteral("DAILY CONSOLIDATION"), QStringLiteral("SAVE THE DATA?"))) {
         return;
     }
-    const TCofDayResult r = cday_Save(sBranch, date, sCOFCurrent, valuesOf(*this));
+    const TCofDayResult r = cday_Save(sBranch, date, sCOFCurrent, DayValues());
     if (!r.ok) {
         sg_ShowError("999999", r.error, kScreen, "SaveConsolidation");
         return;
@@ -1117,7 +1117,7 @@ void TfrmCOF220::SaveHist()
     if (!sg_AskYesNo(QStringLiteral("Consolidation History"),
                      "The day " + date + " is CLOSED.\rSave History Data?"))
         return;
-    const TCofDayResult r = cday_SaveHist(sBranch, date, valuesOf(*this));
+    const TCofDayResult r = cday_SaveHist(sBranch, date, DayValues());
     if (!r.ok)
         sg_ShowError("999999", r.error, kScreen, "SaveConsolidationHist");
 }

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QSet>
 
+struct TCofDayValues;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -108,6 +109,8 @@ public:
     void HideZeroColumns();
     void ShowAllColumns();
     TCofDayFigures Figures() const;
+    // The day's values as the boxes hold them, as the saves write them.
+    TCofDayValues DayValues() const;
 
     void CommandKey(int character) override;
     void Activated() override;

@@ -30,25 +30,7 @@ TCloseDayInput closeInput(const TfrmCOF220& s)
     in.branch = s.sBranch;
     in.date = s.edTranDate->text().trimmed();
     in.deferred = s.BranchParam(14).trimmed();
-    TCofDayValues& v = in.values;
-    v.openFloat = s.edOpenFloat->Amount();
-    v.closeFloat = s.edCloseFloat->Amount();
-    v.cash = s.edCash->Amount();
-    v.cheques = s.edCheques->Amount();
-    v.creditCards = s.edCreditCards->Amount();
-    v.vouchers = s.edVouchers->Amount();
-    v.transfers = s.edTransfers->Amount();
-    v.wallets = s.edWallets->Amount();
-    for (int n = 0; n < 4; ++n)
-        v.tender[n] = s.edTenderAmount[n]->Amount();
-    v.roundingUp = s.edDocRoundingUp->Amount();
-    v.roundingDown = s.edDocRoundingDown->Amount();
-    v.payOuts = s.edPayOuts->Amount();
-    v.deposits = s.edDeposits->Amount();
-    v.floatVariance = s.edFloatVariance->Amount();
-    v.tillsOverUnder = s.edTillsOverUnder->Amount();
-    v.vouchersUnPaid = s.edVouchersBalance->Amount();
-    v.vouchersCommission = s.edVouchersCommission->Amount();
+    in.values = s.DayValues();
     return in;
 }
 

@@ -29,30 +29,6 @@ namespace {
 
 const QString kCode = QStringLiteral("COF220");
 
-TCofDayValues dayValues(const TfrmCOF220& s)
-{
-    TCofDayValues v;
-    v.openFloat = s.edOpenFloat->Amount();
-    v.closeFloat = s.edCloseFloat->Amount();
-    v.cash = s.edCash->Amount();
-    v.cheques = s.edCheques->Amount();
-    v.creditCards = s.edCreditCards->Amount();
-    v.vouchers = s.edVouchers->Amount();
-    v.transfers = s.edTransfers->Amount();
-    v.wallets = s.edWallets->Amount();
-    for (int n = 0; n < 4; ++n)
-        v.tender[n] = s.edTenderAmount[n]->Amount();
-    v.roundingUp = s.edDocRoundingUp->Amount();
-    v.roundingDown = s.edDocRoundingDown->Amount();
-    v.payOuts = s.edPayOuts->Amount();
-    v.deposits = s.edDeposits->Amount();
-    v.floatVariance = s.edFloatVariance->Amount();
-    v.tillsOverUnder = s.edTillsOverUnder->Amount();
-    v.vouchersUnPaid = s.edVouchersBalance->Amount();
-    v.vouchersCommission = s.edVouchersCommission->Amount();
-    return v;
-}
-
 // Back to the row of a RecID after a list was read again.
 void returnTo(TSysGrid* grid, const QString& recID)
 {
@@ -156,7 +132,7 @@ void TfrmCOF220::SaveCorrectedDay()
 {
     if (sConsRecID == 0)
         return;   // no day row to save into
-    const TCofDayResult r = cday_Save(sBranch, edTranDate->text().trimmed(), sCOFCurrent, dayValues(*this));
+    const TCofDayResult r = cday_Save(sBranch, edTranDate->text().trimmed(), sCOFCurrent, DayValues());
     if (!r.ok) {
         sg_ShowError("999999", r.error, kCode, "SaveConsolidation");
         return;

@@ -105,25 +105,7 @@ bool TfrmCOF220::SaveForLedger(TCofDayValues& v)
         msg(QStringLiteral("Error"), "The day " + date + " is closed: no access to change it (COF 31)");
         return false;
     }
-    v = TCofDayValues{};
-    v.openFloat = edOpenFloat->Amount();
-    v.closeFloat = edCloseFloat->Amount();
-    v.cash = edCash->Amount();
-    v.cheques = edCheques->Amount();
-    v.creditCards = edCreditCards->Amount();
-    v.vouchers = edVouchers->Amount();
-    v.transfers = edTransfers->Amount();
-    v.wallets = edWallets->Amount();
-    for (int n = 0; n < 4; ++n)
-        v.tender[n] = edTenderAmount[n]->Amount();
-    v.roundingUp = edDocRoundingUp->Amount();
-    v.roundingDown = edDocRoundingDown->Amount();
-    v.payOuts = edPayOuts->Amount();
-    v.deposits = edDeposits->Amount();
-    v.floatVariance = edFloatVariance->Amount();
-    v.tillsOverUnder = edTillsOverUnder->Amount();
-    v.vouchersUnPaid = edVouchersBalance->Amount();
-    v.vouchersCommission = edVouchersCommission->Amount();
+    v = DayValues();
     const TCofDayResult r = cday_Save(sBranch, date, sCOFCurrent, v);
     if (!r.ok) {
         sg_ShowError(QStringLiteral("999999"), r.error, kScreen, QStringLiteral("SaveConsolidation"));

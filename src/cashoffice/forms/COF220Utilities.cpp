@@ -433,25 +433,7 @@ bool TfrmCOF220::SaveOpeningFloat()
             return false;
     }
     // The day's values as the boxes hold them.
-    TCofDayValues v;
-    v.openFloat = edOpenFloat->Amount();
-    v.closeFloat = edCloseFloat->Amount();
-    v.cash = edCash->Amount();
-    v.cheques = edCheques->Amount();
-    v.creditCards = edCreditCards->Amount();
-    v.vouchers = edVouchers->Amount();
-    v.transfers = edTransfers->Amount();
-    v.wallets = edWallets->Amount();
-    for (int n = 0; n < 4; ++n)
-        v.tender[n] = edTenderAmount[n]->Amount();
-    v.roundingUp = edDocRoundingUp->Amount();
-    v.roundingDown = edDocRoundingDown->Amount();
-    v.payOuts = edPayOuts->Amount();
-    v.deposits = edDeposits->Amount();
-    v.floatVariance = edFloatVariance->Amount();
-    v.tillsOverUnder = edTillsOverUnder->Amount();
-    v.vouchersUnPaid = edVouchersBalance->Amount();
-    v.vouchersCommission = edVouchersCommission->Amount();
+    const TCofDayValues v = DayValues();
     const TCofDayResult r = cday_Save(sBranch, date, sCOFCurrent, v);
     if (!r.ok) {
         // The box stays open with what was typed.

@@ -24,27 +24,6 @@ namespace {
 
 const QString kScreen = QStringLiteral("COF223");
 
-QToolButton* button(const QString& text, const QString& key, const char* name, QWidget* parent)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text + "  [" + key + "]");
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-QLineEdit* heading(QWidget* parent, const char* name, int width)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setFixedWidth(width);
-    e->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255, 250, 230); }"));
-    return e;
-}
-
 } // namespace
 
 TfrmCOF223::TfrmCOF223(QWidget* parent)
@@ -60,11 +39,11 @@ TfrmCOF223::TfrmCOF223(QWidget* parent)
     edTotalPickup = Amounts.total;
     edTotalPickup->setObjectName("edTotalPickup");
 
-    edTillNo = heading(this, "edTillNo", 60);
-    edName = heading(this, "edName", 220);
-    edCashupNo = heading(this, "edCashupNo", 80);
-    edPickupDate = heading(this, "edPickupDate", 90);
-    edCOFTillNo = heading(this, "edCOFTillNo", 70);
+    edTillNo = cofpk_Heading(this, "edTillNo", 60);
+    edName = cofpk_Heading(this, "edName", 220);
+    edCashupNo = cofpk_Heading(this, "edCashupNo", 80);
+    edPickupDate = cofpk_Heading(this, "edPickupDate", 90);
+    edCOFTillNo = cofpk_Heading(this, "edCOFTillNo", 70);
     lblReturnTill = new QLabel(QStringLiteral("** Returns Till ***"), this);
     lblReturnTill->setObjectName("lblReturnTill");
     lblReturnTill->hide();
@@ -86,10 +65,10 @@ TfrmCOF223::TfrmCOF223(QWidget* parent)
     flags->addStretch();
     head->addRow(flags);
 
-    dxSave = button(QStringLiteral("Save PickUp"), "F10", "dxSave", this);
-    dxExit = button(QStringLiteral("Exit"), "Esc", "dxExit", this);
+    dxSave = cofpk_Button(QStringLiteral("Save PickUp"), "F10", "dxSave", this);
+    dxExit = cofpk_Button(QStringLiteral("Exit"), "Esc", "dxExit", this);
     grpFunctions = new QGroupBox(QStringLiteral("Functions"), this);
-    dxCCYCash = button(QStringLiteral("Currency Split"), "F8", "dxCCYCash", grpFunctions);
+    dxCCYCash = cofpk_Button(QStringLiteral("Currency Split"), "F8", "dxCCYCash", grpFunctions);
     auto* fl = new QVBoxLayout(grpFunctions);
     fl->addWidget(dxCCYCash);
     auto* options = new QVBoxLayout;

@@ -23,27 +23,6 @@ namespace {
 
 const QString kScreen = QStringLiteral("COF224");
 
-QToolButton* button(const QString& text, const QString& key, const char* name, QWidget* parent)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text + "  [" + key + "]");
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-QLineEdit* heading(QWidget* parent, const char* name, int width)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setFixedWidth(width);
-    e->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255, 250, 230); }"));
-    return e;
-}
-
 } // namespace
 
 TfrmCOF224::TfrmCOF224(QWidget* parent)
@@ -53,12 +32,12 @@ TfrmCOF224::TfrmCOF224(QWidget* parent)
 {
     setObjectName("frmCOF224");
     setWindowTitle(QStringLiteral("Cash Office : Update Pick-up Details"));
-    edTillNo = heading(this, "edTillNo", 60);
-    edName = heading(this, "edName", 220);
-    edCashupNo = heading(this, "edCashupNo", 80);
-    edPickupDate = heading(this, "edPickupDate", 90);
-    edCOFTillNo = heading(this, "edCOFTillNo", 70);
-    edPickUpTime = heading(this, "edPickUpTime", 80);
+    edTillNo = cofpk_Heading(this, "edTillNo", 60);
+    edName = cofpk_Heading(this, "edName", 220);
+    edCashupNo = cofpk_Heading(this, "edCashupNo", 80);
+    edPickupDate = cofpk_Heading(this, "edPickupDate", 90);
+    edCOFTillNo = cofpk_Heading(this, "edCOFTillNo", 70);
+    edPickUpTime = cofpk_Heading(this, "edPickUpTime", 80);
     auto* head = new QFormLayout;
     head->addRow(QStringLiteral("Till No."), edTillNo);
     head->addRow(QString(), edName);
@@ -67,10 +46,10 @@ TfrmCOF224::TfrmCOF224(QWidget* parent)
     head->addRow(QStringLiteral("Pick Up Time"), edPickUpTime);
     head->addRow(QStringLiteral("COF Till No."), edCOFTillNo);
 
-    dxSave = button(QStringLiteral("Save PickUp"), "F10", "dxSave", this);
-    dxExit = button(QStringLiteral("Exit"), "Esc", "dxExit", this);
+    dxSave = cofpk_Button(QStringLiteral("Save PickUp"), "F10", "dxSave", this);
+    dxExit = cofpk_Button(QStringLiteral("Exit"), "Esc", "dxExit", this);
     grpFunctions = new QGroupBox(QStringLiteral("Functions"), this);
-    dxCCYCash = button(QStringLiteral("Currency Split"), "F8", "dxCCYCash", grpFunctions);
+    dxCCYCash = cofpk_Button(QStringLiteral("Currency Split"), "F8", "dxCCYCash", grpFunctions);
     auto* fl = new QVBoxLayout(grpFunctions);
     fl->addWidget(dxCCYCash);
     auto* options = new QVBoxLayout;

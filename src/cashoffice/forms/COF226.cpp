@@ -24,27 +24,6 @@ namespace {
 
 const QString kScreen = QStringLiteral("COF226");
 
-QToolButton* button(const QString& text, const QString& key, const char* name, QWidget* parent)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text + "  [" + key + "]");
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-QLineEdit* heading(QWidget* parent, const char* name, int width)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setFixedWidth(width);
-    e->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255, 250, 230); }"));
-    return e;
-}
-
 } // namespace
 
 TfrmCOF226::TfrmCOF226(QWidget* parent)
@@ -54,21 +33,21 @@ TfrmCOF226::TfrmCOF226(QWidget* parent)
 {
     setObjectName("frmCOF226");
     setWindowTitle(QStringLiteral("Cash Office : COF Till Pickup Maintenance"));
-    edCOFTillNo = heading(this, "edCOFTillNo", 70);
-    edName = heading(this, "edName", 220);
-    edPickUpDate = heading(this, "edPickUpDate", 90);
-    edPickUpTime = heading(this, "edPickUpTime", 80);
+    edCOFTillNo = cofpk_Heading(this, "edCOFTillNo", 70);
+    edName = cofpk_Heading(this, "edName", 220);
+    edPickUpDate = cofpk_Heading(this, "edPickUpDate", 90);
+    edPickUpTime = cofpk_Heading(this, "edPickUpTime", 80);
     auto* head = new QFormLayout;
     head->addRow(QStringLiteral("COF Till No."), edCOFTillNo);
     head->addRow(QString(), edName);
     head->addRow(QStringLiteral("Pick Up Date"), edPickUpDate);
     head->addRow(QStringLiteral("Pick Up Time"), edPickUpTime);
 
-    dxSave = button(QStringLiteral("Save PickUp"), "F10", "dxSave", this);
-    dxImport = button(QStringLiteral("Import Pickups"), "F5", "dxImport", this);
-    dxExit = button(QStringLiteral("Exit"), "Esc", "dxExit", this);
+    dxSave = cofpk_Button(QStringLiteral("Save PickUp"), "F10", "dxSave", this);
+    dxImport = cofpk_Button(QStringLiteral("Import Pickups"), "F5", "dxImport", this);
+    dxExit = cofpk_Button(QStringLiteral("Exit"), "Esc", "dxExit", this);
     grpFunctions = new QGroupBox(QStringLiteral("Functions"), this);
-    dxCurrency = button(QStringLiteral("Split Currency"), "F8", "dxCurrency", grpFunctions);
+    dxCurrency = cofpk_Button(QStringLiteral("Split Currency"), "F8", "dxCurrency", grpFunctions);
     auto* fl = new QVBoxLayout(grpFunctions);
     fl->addWidget(dxCurrency);
     auto* options = new QVBoxLayout;

@@ -8,6 +8,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
 
 namespace {
 const char* const kCaptions[10] = {"Cash",          "Cheques",       "Credit Cards",  "Vouchers",
@@ -81,4 +83,25 @@ int TPickupAmountBoxes::IndexOf(const QObject* o) const
         if (box[i] == o)
             return i;
     return -1;
+}
+
+QToolButton* cofpk_Button(const QString& text, const QString& key, const char* name, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text + "  [" + key + "]");
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QLineEdit* cofpk_Heading(QWidget* parent, const char* name, int width)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setFixedWidth(width);
+    e->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255, 250, 230); }"));
+    return e;
 }

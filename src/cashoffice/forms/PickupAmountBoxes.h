@@ -9,6 +9,8 @@
 class QGroupBox;
 class QObject;
 class QLabel;
+class QLineEdit;
+class QToolButton;
 class QWidget;
 class TAmountBox;
 
@@ -30,3 +32,8 @@ struct TPickupAmountBoxes {
     void SetTenderCaptions();
     int IndexOf(const QObject* o) const;   // -1 when not one of the ten
 };
+
+// The correction screens' side buttons ("Save  [F10]") and their read-only
+// heading boxes (the locked colour).
+QToolButton* cofpk_Button(const QString& text, const QString& key, const char* name, QWidget* parent);
+QLineEdit* cofpk_Heading(QWidget* parent, const char* name, int width);
