@@ -1,5 +1,6 @@
 #include "POS961.h"
 
+#include "BatchEditorParts.h"
 #include "DataQuery.h"
 #include "SysDeb.h"
 #include "SysFormParts.h"
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 using namespace qor;
@@ -125,32 +125,15 @@ TfrmPOS961::TfrmPOS961(int function, int recID, QWidget* parent)
     add("Expiry Date", edExpiry);
     g->addWidget(grpAccount, 0, 2, row, 1);
 
-    btnSave = new QPushButton(QStringLiteral("Save"), this);
-    btnSave->setObjectName("btnSave");
-    btnSave->setAutoDefault(false);
-    btnExit = new QPushButton(QStringLiteral("Exit"), this);
-    btnExit->setObjectName("btnExit");
-    btnExit->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnSave);
-    buttons->addStretch();
-    buttons->addWidget(btnExit);
-    StatusBar = new TStatusBar(this);
-    StatusBar->AddPanel(kScreen, 70);
-    StatusBar->AddPanel(QString(), 400);
+    const TBatchEditorFoot foot = vch_BatchEditorFoot(this, kScreen, [this] { Save(); });
+    btnSave = foot.btnSave;
+    btnExit = foot.btnExit;
+    StatusBar = foot.StatusBar;
     auto* v = new QVBoxLayout(this);
     v->addWidget(pnlEdit);
     v->addWidget(grpTimeStamp);
-    v->addLayout(buttons);
+    v->addLayout(foot.buttons);
     v->addWidget(StatusBar);
-
-    connect(btnSave, &QPushButton::clicked, this, [this] { sg_Guard(kScreen, "acSaveExecute", [this] { Save(); }); });
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(f10, &QShortcut::activated, this, [this] {
-        if (btnSave->isVisible() && btnSave->isEnabled())
-            btnSave->click();
-    });
     connect(edAccount, &QLineEdit::editingFinished, this,
             [this] { sg_Guard(kScreen, "edAccountExit", [this] { AccountExit(); }); });
     connect(btnAccount, &QPushButton::clicked, this, [this] {

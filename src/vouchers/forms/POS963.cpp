@@ -1,5 +1,6 @@
 #include "POS963.h"
 
+#include "BatchEditorParts.h"
 #include "SysFormParts.h"
 #include "SysFuncGlobal.h"
 #include "SysGuard.h"
@@ -9,10 +10,8 @@
 
 #include <QApplication>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 using namespace qor;
@@ -61,31 +60,14 @@ TfrmPOS963::TfrmPOS963(int function, int recID, int batchNo, const QString& vouc
     f->addRow(QStringLiteral("SMS Delivered"), edDelivered);
     f->addRow(QStringLiteral("Voucher Key"), edKey);
 
-    btnSave = new QPushButton(QStringLiteral("Save"), this);
-    btnSave->setObjectName("btnSave");
-    btnSave->setAutoDefault(false);
-    btnExit = new QPushButton(QStringLiteral("Exit"), this);
-    btnExit->setObjectName("btnExit");
-    btnExit->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnSave);
-    buttons->addStretch();
-    buttons->addWidget(btnExit);
-    StatusBar = new TStatusBar(this);
-    StatusBar->AddPanel(kScreen, 70);
-    StatusBar->AddPanel(QString(), 400);
+    const TBatchEditorFoot foot = vch_BatchEditorFoot(this, kScreen, [this] { Save(); });
+    btnSave = foot.btnSave;
+    btnExit = foot.btnExit;
+    StatusBar = foot.StatusBar;
     auto* v = new QVBoxLayout(this);
     v->addWidget(pnlEdit);
-    v->addLayout(buttons);
+    v->addLayout(foot.buttons);
     v->addWidget(StatusBar);
-
-    connect(btnSave, &QPushButton::clicked, this, [this] { sg_Guard(kScreen, "acSaveExecute", [this] { Save(); }); });
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(f10, &QShortcut::activated, this, [this] {
-        if (btnSave->isVisible() && btnSave->isEnabled())
-            btnSave->click();
-    });
 }
 
 void TfrmPOS963::showEvent(QShowEvent* e)
