@@ -4,7 +4,7 @@
 // fixture afresh (not timed), then times the consolidation screen's load,
 // Re-Calculate and the close with its ledger run (the answer to the slip
 // question is No). Beside it, the same reads and writes as hand-written SQL
-// sent through libpq on another fresh copy. Prints the medians and their
+// sent through libpq on another fresh copy, the ledger run's included. Prints the medians and their
 // ratio. Targets: 2 s, and at most 1.5 times the hand-written SQL.
 //
 // The fixture is built once per cluster into the template database
@@ -100,7 +100,9 @@ void freshRun()
 }
 
 // One statement through libpq; the rows are fetched and dropped.
-void run(PGconn* c, const char* sql, std::initializer_list<const char*> params = {})
+using TRows = std::vector<std::vector<std::string>>;
+
+TRows run(PGconn* c, const char* sql, std::initializer_list<const char*> params = {})
 {
     std::vector<const char*> values(params);
     PGresult* r = PQexecParams(c, sql, int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
@@ -110,14 +112,77 @@ void run(PGconn* c, const char* sql, std::initializer_list<const char*> params =
         PQclear(r);
         throw std::runtime_error(e + " in: " + sql);
     }
+    TRows rows(PQntuples(r));
     for (int row = 0; row < PQntuples(r); ++row)
         for (int col = 0; col < PQnfields(r); ++col)
-            (void)PQgetvalue(r, row, col);
+            rows[row].emplace_back(PQgetvalue(r, row, col));
     PQclear(r);
+    return rows;
 }
 
-// The load's reads, the checks, and the close's transaction, written by
-// hand: the same reads and writes the screen sends.
+std::string quoted(const std::string& v) { return "'" + v + "'"; }
+
+// The ledger run that follows the close, by hand: its reads, then the lines
+// of the documents by type, the cash-office payouts and the cash-up clearing
+// line in one transaction.
+void handLedger(PGconn* c, const char* co, const char* br)
+{
+    const char* const columns = "CO, Branch, TranDate, TxTp, Details, AP, TotalExcl, TotalIncl, TotalVAT, TotalCost,"
+                                " TotalExempt, Cash, Cheques, CreditCards, Vouchers, Transfers, TenderAmount1,"
+                                " TenderAmount2, TenderAmount3, TenderAmount4, Wallets, RoundingUp, RoundingDown,"
+                                " DocDiscount, DocDiscVAT, Posted, RefNo2, RefNo3, RefNo4, SourceBranch, DTODate,"
+                                " DTOTime, DTOUser, DTOMacID";
+    run(c, "SELECT pg_advisory_lock(hashtext('GLGSalesPosting'), hashtext($1))", {"01|2024/06/14"});
+    run(c, "SELECT * FROM SysAP WHERE CO = $1 AND FromDate <= $2 AND ToDate >= $2", {co, kDate});
+    run(c, "SELECT TxTp, Branch, Reference, RefNo3 FROM GLGSalesPosting WHERE CO = $1 AND TranDate = $2", {co, kDate});
+    const TRows docs =
+        run(c, "SELECT TRIM(TxTp), SUM(TotalExcl), SUM(TotalIncl), SUM(TotalVAT), SUM(TotalCostExcl), SUM(TotalExempt),"
+               " SUM(Cash), SUM(Cheques), SUM(CreditCards), SUM(Vouchers), SUM(Transfers), SUM(TenderAmount1),"
+               " SUM(TenderAmount2), SUM(TenderAmount3), SUM(TenderAmount4), SUM(Wallets), SUM(RoundingUp),"
+               " SUM(RoundingDown), SUM(DocDiscount), SUM(DocDiscVAT) FROM DOCHeader WHERE CO = $1 AND Branch = $2"
+               " AND TranDate = $3 GROUP BY 1 ORDER BY 1",
+            {co, br, kDate});
+    const TRows payouts = run(c, "SELECT DocNo, Payee, GLAcNo, Amount, VATAmount FROM POSCOFPayOuts WHERE CO = $1"
+                                 " AND PayDate = $2 ORDER BY RecID",
+                              {co, kDate});
+    run(c, "SELECT * FROM SYSCodeMaster WHERE CO = $1 AND CodeType = 'POSCPC' AND Code = ''", {co});
+    run(c, "SELECT DocNo, Payee, GLAcNo, Amount, VATAmount FROM POSPayOuts WHERE CO = $1 AND PayDate = $2", {co, kDate});
+    const TRows day = run(c, "SELECT Cash, CreditCards FROM POSCOFConsolidateHist WHERE CO = $1 AND TranDate = $2",
+                          {co, kDate});
+    run(c, "SELECT GLAcNo, SUM(Amount) FROM POSCOFPayOuts WHERE CO = $1 AND Branch = $2 AND PayDate = $3"
+           " GROUP BY GLAcNo",
+        {co, br, kDate});
+    run(c, "SELECT ParamNo, ParamValue FROM SYSParameter WHERE CO = $1 AND Branch = $2", {co, br});
+
+    const std::string head = std::string("'01', '01', '2024/06/14', ");
+    const std::string stamp = ", '01', '2024/06/14', '20:00:00', 'DEMO', 'PC')";
+    std::string insert = std::string("INSERT INTO GLGSalesPosting (") + columns + ") VALUES ";
+    bool first = true;
+    auto add = [&](const std::string& values) {
+        insert += (first ? "(" : ", (") + head + values + stamp;
+        first = false;
+    };
+    for (const auto& d : docs) {
+        std::string v = quoted(d[0]) + ", '', '202406'";
+        for (int k = 1; k < 20; ++k)
+            v += ", " + quoted(d[k].empty() ? "0" : d[k]);
+        add(v + ", 'N', '', '', ''");
+    }
+    for (const auto& p : payouts)
+        add("'POSCPC', '', '202406', " + quoted(p[3]) + ", " + quoted(p[3]) + ", " + quoted(p[4].empty() ? "0" : p[4]) +
+            ", 0, 0, " + quoted(p[3]) + ", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'N', " + quoted(p[1]) + ", " +
+            quoted(p[0]) + ", " + quoted(p[2]));
+    if (!day.empty())
+        add("'POSCOG', 'CASHUP CLEARING ACC.POSTING', '202406', 0, 0, 0, 0, 0, " + quoted(day[0][0]) + ", 0, " +
+            quoted(day[0][1]) + ", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'N', '', '', ''");
+    run(c, "BEGIN");
+    run(c, insert.c_str());
+    run(c, "COMMIT");
+    run(c, "SELECT pg_advisory_unlock(hashtext('GLGSalesPosting'), hashtext($1))", {"01|2024/06/14"});
+}
+
+// The load's reads, the checks, the close's transaction and its ledger run,
+// written by hand: the same reads and writes the screen sends.
 void handWritten(PGconn* c)
 {
     const char* const co = "01";
@@ -206,6 +271,7 @@ void handWritten(PGconn* c)
             {co, br, till.c_str(), kDate});
     }
     run(c, "COMMIT");
+    handLedger(c, co, br);
 }
 
 } // namespace
@@ -243,6 +309,8 @@ int main(int argc, char** argv)
             // the opening's loads, Re-Calculate and the close.
             TfrmCOF220 f;
             f.setAttribute(Qt::WA_DeleteOnClose, false);
+            if (qEnvironmentVariableIsSet("BENCH_NOPAINT"))
+                f.setUpdatesEnabled(false);
             t.start();
             f.show();
             const double shown = t.nsecsElapsed() / 1e6;

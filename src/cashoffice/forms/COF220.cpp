@@ -1,4 +1,5 @@
 #include "COF220.h"
+#include "QueryModel.h"
 
 #include "DataQuery.h"
 #include "DataUQOR.h"
@@ -182,7 +183,7 @@ QString dateText(const QDate& d) { return d.toString(QStringLiteral("yyyy/MM/dd"
 
 TfrmCOF220::TfrmCOF220(QWidget* parent)
     : TQorScreen(kScreen, parent), m_posting(new QStandardItemModel(this)), m_tenders(new QStandardItemModel(this)),
-      m_pickups(new QStandardItemModel(this)), m_cofPickups(new QStandardItemModel(this))
+      m_pickups(new TQueryModel(this)), m_cofPickups(new TQueryModel(this))
 {
     setObjectName("frmCOF220");
     setWindowTitle(QStringLiteral("Cash Office : Management Consolidation"));
@@ -898,41 +899,34 @@ void TfrmCOF220::SumTillFloats(const QString& kind)
     edTillsCloseFloat->SetAmount(f.closeFloat);
 }
 
-static void refill(TSysGrid* grid, QStandardItemModel* model, const QString& name, const QString& sql,
-                   const QStringList& fields, const QString& table, const char* routine)
+// The pickup grids read the query's rows straight, as they are.
+static void refill(TSysGrid* grid, TQueryModel* model, const QString& name, const QString& sql, const QString& table,
+                   const char* routine)
 {
     TQuery q(name, &qData->Corvane);
     q.SQL << sql;
-    // The grid rebuilds on every row its source gains: it takes the model
-    // again once it is full.
-    grid->SetSourceModel(nullptr);
-    model->removeRows(0, model->rowCount());
     try {
         q.Open();
     } catch (const EQorError& e) {
+        model->Clear();
+        grid->SetSourceModel(model);
         sg_ShowError("220-08", "SQL Error on Table: " + table + " :-\r" + e.Message, kScreen, routine);
         return;
     }
-    til_FillModel(model, q, fields);
+    model->Load(q);
     grid->SetSourceModel(model);
 }
 
 void TfrmCOF220::BrowsePickups()
 {
-    QStringList fields;
-    for (const TColumn& c : kTillPickups)
-        fields << QString::fromLatin1(c.field);
     refill(grdPickUps, m_pickups, QStringLiteral("qryPickUps"), cdl_TillPickupsSQL(sBranch, edTranDate->text().trimmed()),
-           fields, QStringLiteral("POSTillPickups"), "BrowsePickups");
+           QStringLiteral("POSTillPickups"), "BrowsePickups");
 }
 
 void TfrmCOF220::BrowseCOFPickups()
 {
-    QStringList fields;
-    for (const TColumn& c : kCOFPickups)
-        fields << QString::fromLatin1(c.field);
     refill(grdCOFPickUps, m_cofPickups, QStringLiteral("qryCOFPickUps"),
-           cdl_COFPickupsSQL(sBranch, edTranDate->text().trimmed()), fields, QStringLiteral("POSCOFPickups"),
+           cdl_COFPickupsSQL(sBranch, edTranDate->text().trimmed()), QStringLiteral("POSCOFPickups"),
            "BrowseCOFPickups");
 }
 

@@ -20,6 +20,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QStandardItemModel;
+class TQueryModel;
 class QTabWidget;
 class QToolButton;
 class TAmountBox;
@@ -189,7 +190,8 @@ private:
     void msg(const QString& kind, const QString& text);
     void applyCloseRight();
     void showDay();
-    QStandardItemModel *m_posting, *m_tenders, *m_pickups, *m_cofPickups;
+    QStandardItemModel *m_posting, *m_tenders;
+    TQueryModel *m_pickups, *m_cofPickups;
     QHash<int, QString> m_branchParams;
     bool m_headOffice = false;
     bool m_shown = false;
