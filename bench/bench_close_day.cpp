@@ -309,8 +309,6 @@ int main(int argc, char** argv)
             // the opening's loads, Re-Calculate and the close.
             TfrmCOF220 f;
             f.setAttribute(Qt::WA_DeleteOnClose, false);
-            if (qEnvironmentVariableIsSet("BENCH_NOPAINT"))
-                f.setUpdatesEnabled(false);
             t.start();
             f.show();
             const double shown = t.nsecsElapsed() / 1e6;

@@ -850,10 +850,13 @@ void TfrmCOF220::Extract_TILLPayOuts()
 
 void TfrmCOF220::SumTillTenderActivity(bool withDisbursements)
 {
+    // The grid takes the model again once it is full, not at every row.
+    grdTenders->SetSourceModel(nullptr);
     m_tenders->removeRows(0, m_tenders->rowCount());
     QString error;
     const TCofTillSummary s = cdl_TillTenderActivity(sBranch, edTranDate->text().trimmed(), withDisbursements, &error);
     if (!error.isEmpty()) {
+        grdTenders->SetSourceModel(m_tenders);
         sg_ShowError("220-04", "SQL Error on Table: DocHeader :-\r" + error, kScreen, "SumTillTenderActivity");
         return;
     }
