@@ -306,6 +306,24 @@ protected:
         QApplication::processEvents();
         return f;
     }
+    // A modal screen shown as exec() shows it: the active window, with the
+    // keyboard focus inside it.
+    static void shownModal(QWidget& w)
+    {
+        w.show();
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+        if (!w.isAncestorOf(QApplication::focusWidget()))
+            w.setFocus();
+        QApplication::processEvents();
+    }
+    // Back on the consolidation once a screen it opened is gone.
+    static void backTo(TfrmCOF220& f)
+    {
+        shownModal(f);
+        f.edTranDate->setFocus();
+        QApplication::processEvents();
+    }
     static int tillRow(TSysGrid* g, const QString& tillNo)
     {
         for (int r = 0; r < g->Model()->SourceRowCount(); ++r)
@@ -646,8 +664,7 @@ TEST_F(CofEndToEnd, NonDeferredDay)
         EXPECT_EQ(activity->edOverUnder->text(), "-2.00");
         EXPECT_EQ(activity->lblOverUnder->text(), "SHORT");
         activity->close();
-        QApplication::processEvents();
-        f->activateWindow();
+        backTo(*f);
 
         // The cash office's pickups: a row added with the till pickups
         // imported.
@@ -658,7 +675,7 @@ TEST_F(CofEndToEnd, NonDeferredDay)
             p.xRecID = r.field("xRecID").toInt();
             p.edPickUpDate->setText(r.field("edPickUpDate"));
             p.FormShow();
-            p.show();
+            shownModal(p);
             EXPECT_EQ(p.edPickUpDate->text(), sc.date);
             QTest::keyClick(&p, Qt::Key_F5);
             EXPECT_DOUBLE_EQ(p.Updated.box[0]->Amount(), 648);
@@ -674,6 +691,7 @@ TEST_F(CofEndToEnd, NonDeferredDay)
         QTest::keyClick(f.get(), Qt::Key_P, Qt::ControlModifier);
         host.screens.remove("COF226");
         EXPECT_EQ(host.count("COF226"), 1);
+        backTo(*f);
         EXPECT_EQ(one("SELECT string_agg(COFTillNo || '/' || Cash || '/' || Cheques || '/' || Details, ';') FROM "
                       "POSCOFPickUps"),
                   "CO1/648/300/Manual PickUps");
@@ -708,7 +726,10 @@ TEST_F(CofEndToEnd, NonDeferredDay)
 
     {
         SCOPED_TRACE("every till closed, the ledger");
-        EXPECT_EQ(one("SELECT TillsOverUnder FROM POSCOFConsolidateHist WHERE Branch = 'B2'"), "-2");
+        EXPECT_EQ(one("SELECT OpenFloat || '/' || Cash || '/' || Cheques || '/' || Deposits || '/' || CloseFloat || "
+                      "'/' || TillsOverUnder FROM POSCOFConsolidateHist WHERE Branch = 'B2' AND TranDate = "
+                      "'2024/06/03'"),
+                  "1000/648/300/900/1048/-2");
         EXPECT_EQ(one("SELECT string_agg(TillNo || ':' || CashUpNo || ':' || Pickups || ':' || OverUnder || ':' || "
                       "Payouts, ',' ORDER BY RecID) FROM POSTillHistory WHERE Branch = 'B2'"),
                   "02:2002:0:0:0,01:2001:948:-2:50,A1:0:0:0:0");
