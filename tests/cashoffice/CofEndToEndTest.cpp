@@ -17,17 +17,22 @@
 #include "SysTillScreens.h"
 #include "forms/COF010.h"
 #include "forms/COF014.h"
+#include "forms/COF016.h"
 #include "forms/COF120.h"
 #include "forms/COF200.h"
 #include "forms/COF201.h"
 #include "forms/COF220.h"
 #include "forms/COF225.h"
 #include "forms/COF226.h"
+#include "forms/CurrencyAmountGroup.h"
+#include "forms/POS910.h"
+#include "login/SysLogIn.h"
 #include "platform/Platform.h"
 #include "platform/RawPrinter.h"
 #include "tills/forms/POS100.h"
 #include "tills/forms/POS100A.h"
 #include "tills/forms/POS100B.h"
+#include "tills/forms/POS100D.h"
 #include "tills/forms/POS110.h"
 #include "tills/forms/POS110A.h"
 #include "tills/forms/TillFormParts.h"
@@ -40,6 +45,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
@@ -70,6 +76,8 @@ public:
     ~TDayHost() override { dlg_SetHost(m_previous); }
 
     QHash<QString, std::function<QString(const TDialogRequest&)>> screens;
+    // Scripts whose screen hands back more than a result.
+    QHash<QString, std::function<TDialogAnswer(const TDialogRequest&)>> answering;
     QStringList answers;
     QList<TDialogRequest> shown;
 
@@ -77,6 +85,8 @@ public:
     {
         shown << r;
         TDialogAnswer a;
+        if (const auto play = answering.value(r.Kind))
+            return play(r);
         if (const auto play = screens.value(r.Kind)) {
             a.Result = play(r);
             return a;
@@ -767,6 +777,210 @@ TEST_F(CofEndToEnd, NonDeferredDay)
         h->btnUpdateFloats->click();
         host.screens.remove("COF225");
         EXPECT_EQ(host.count("COF225"), 1);
+    }
+}
+
+// ---------------------------------------------------------------- currency
+
+// The branch that takes currencies: till 03's pickup captured in three
+// currencies with two vouchers, the till's currency summary, the returns
+// till's vouchers verified, the day consolidated, closed and posted.
+TEST_F(CofEndToEnd, CurrencyDay)
+{
+    sc = {"currency", "01", "01", coftest::kToday, "Y", "C1", "DEMO"};
+    tills.scenario("currency", sc.date);
+    tills.closedDay("2024/06/13", 1000);
+    // The log-in's parameter load brings the currency split in.
+    ASSERT_TRUE(sli_LoadSessionParams()) << xErrMessage.toStdString();
+    ASSERT_EQ(xCOParm30, "Y");
+    ASSERT_EQ(xCCYSymbol, "L");
+    setParam("BRANCH", 14, "Y");
+    xCOFTillNo = "C1";
+    for (QString* a : {&xAllowCheques, &xAllowCreditCards, &xAllowTransfers})
+        *a = "N";
+    // The pickup slip's expected file was printed without a branch name.
+    xBRShortName.clear();
+    TInsertSQL ap("SYSAP");
+    ap.Add("CO", vt_Text("01"));
+    ap.Add("AP", vt_Integer(6));
+    ap.Add("FromDate", vt_Text("2024/06/01"));
+    ap.Add("ToDate", vt_Text("2024/06/30"));
+    ap.Add("APOpen", vt_Text("Y"));
+    ap.Add("APActive", vt_Text("Y"));
+    ap.Add("GLYear", vt_Integer(2024));
+    env.company->exec(ap.Text());
+    xAccessRules << TAccessRule{"COF", 31, "Y", "Close of day"};
+
+    {
+        SCOPED_TRACE("till 03's pickup in three currencies with two vouchers");
+        double atCapture = 0;
+        host.answering["POS910"] = [&](const TDialogRequest& r) {
+            TfrmPOS910 c;
+            c.SetInputs(r);
+            c.FormShow();
+            const auto type = [](QLineEdit* box, const QString& text) {
+                box->clear();
+                QTest::keyClicks(box, text);
+                QTest::keyClick(box, Qt::Key_Return);
+            };
+            type(c.grpAmounts->edLOCAmount, "500");
+            type(c.grpAmounts->edCCYAmountN[0], "20");
+            type(c.grpAmounts->edCCYAmountN[2], "10");
+            atCapture = c.xLocTendered;
+            c.dxAcceptClick();
+            return c.Answer();
+        };
+        pickup("03", "10:15:00", {}, [&](TfrmCOF014& f) {
+            shownModal(f);
+            QTest::keyClick(&f, Qt::Key_F8);
+            EXPECT_DOUBLE_EQ(f.DrawTotal(), 1065);
+            // The voucher screen, modal over the pickup: V1 by number, V2
+            // by its key.
+            QTimer::singleShot(0, [] {
+                auto* v = qobject_cast<TfrmCOF015*>(QApplication::activeModalWidget());
+                ASSERT_NE(v, nullptr);
+                v->EnterVoucher("V1");
+                v->EnterVoucher("V2KEY");
+                v->dxSaveClick();
+            });
+            f.dxVouchersClick();
+            EXPECT_DOUBLE_EQ(f.DrawTotal(), 1140);
+        });
+        host.answering.remove("POS910");
+        EXPECT_DOUBLE_EQ(atCapture, 1065);
+        EXPECT_EQ(one("SELECT Cash || '/' || Vouchers || '/' || PickupNotes FROM POSTillPickUps WHERE TillNo = '03'"),
+                  "1065/75/1065");
+        EXPECT_EQ(one("SELECT string_agg(CCYCode || '|' || CCYAmount || '|' || CCYRate, ',' ORDER BY RecID) FROM "
+                      "POSTillCCYTxans WHERE TxTp = 'POSTPU' AND TxNo = 3001"),
+                  "LOC|500|1,USD|20|18.25,EUR|10|20");
+        EXPECT_EQ(master("03", "PickUps"), "1140");
+        EXPECT_EQ(one("SELECT Cash || '/' || Vouchers FROM POSCOFTillMst WHERE COFTillNo = 'C1'"), "1065/75");
+        ASSERT_FALSE(capture.Jobs.isEmpty());
+        EXPECT_TRUE(lastSlip().contains("Pickup : L 1140.00   "));
+        cofslip::expectGolden("currency_pickup", lastSlip());
+    }
+
+    {
+        SCOPED_TRACE("the till's currency summary");
+        auto* b = screen<TfrmCOF010>("COF010");
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(b->SelectTill("03"));
+        b->ViewTillActivity();
+        TfrmPOS100B* activity = nullptr;
+        for (TQorScreen* s : smdi_Screens())
+            if (auto* a = qobject_cast<TfrmPOS100B*>(s))
+                activity = a;
+        ASSERT_NE(activity, nullptr);
+        EXPECT_EQ(activity->edTillNo->text(), "03");
+        int summaries = 0;
+        host.screens["POS100D"] = [&](const TDialogRequest& r) {
+            ++summaries;
+            TfrmPOS100D v;
+            v.edTillNo->setText(r.field("edTillNo"));
+            v.edName->setText(r.field("edName"));
+            v.edTranDate->setText(r.field("edTranDate"));
+            v.show();
+            EXPECT_EQ(v.edTranDate->text(), sc.date);
+            EXPECT_EQ(v.edTPULOCAmount->text(), "500.00");
+            EXPECT_EQ(v.edTPUCCYAmount[0]->text(), "20.00");
+            EXPECT_EQ(v.edTPUCCYAmount[2]->text(), "10.00");
+            EXPECT_EQ(v.lblCCYRate_[2]->text(), "EUR x 0") << "the till took no payment in euros";
+            return QString();
+        };
+        activity->CurrencySummary();
+        host.screens.remove("POS100D");
+        EXPECT_EQ(summaries, 1);
+        activity->close();
+        QApplication::processEvents();
+    }
+
+    {
+        SCOPED_TRACE("the returns till's vouchers verified");
+        clock.at("11:00:00");
+        host.screens["COF016"] = [&](const TDialogRequest& r) {
+            TfrmCOF016 v;
+            v.xTillNo = r.field("xTillNo");
+            v.FormShow();
+            shownModal(v);
+            for (const char* e : {"E1", "E2", "E3"}) {
+                v.edVoucherNo->setText(e);
+                QTest::keyClick(v.edVoucherNo, Qt::Key_Return);
+            }
+            host.answers = {"YES"};
+            QTest::keyClick(&v, Qt::Key_F10);
+            EXPECT_EQ(v.result(), QDialog::Accepted);
+            return QString();
+        };
+        auto* b = screen<TfrmCOF010>("COF010");
+        ASSERT_NE(b, nullptr);
+        b->BuildGrid();
+        ASSERT_TRUE(b->SelectTill("R1"));
+        b->PickUp();
+        host.screens.remove("COF016");
+        EXPECT_EQ(host.count("COF016"), 1);
+        EXPECT_EQ(master("R1", "Vouchers"), "60");
+        EXPECT_EQ(one("SELECT string_agg(VoucherNo, ',' ORDER BY VoucherNo) FROM POSVouchers WHERE EmptiesVerified "
+                      "LIKE '2024/06/14 - 11:00:00 - %'"),
+                  "E1,E2,E3");
+    }
+
+    {
+        SCOPED_TRACE("the consolidation");
+        clock.at("18:00:00");
+        auto f = consolidation();
+        EXPECT_EQ(f->edStatus->text(), "Day is Open");
+        EXPECT_DOUBLE_EQ(f->edOpenFloat->Amount(), 1000);
+        host.answers = {"YES"};
+        QTest::keyClick(f->edTranDate, Qt::Key_B, Qt::ControlModifier);
+        EXPECT_EQ(one("SELECT string_agg(COFTillNo || '/' || Cash || '/' || Vouchers, ';') FROM POSCOFPickUps"),
+                  "C1/1065/75");
+        EXPECT_DOUBLE_EQ(f->edCash->Amount(), 1065);
+        EXPECT_DOUBLE_EQ(f->edVouchers->Amount(), 75);
+        QTest::keyClick(f.get(), Qt::Key_F7);
+        EXPECT_EQ(xStatusText[1], "Values Recalculated");
+        // Pickups at their home value at capture; the vouchers redeemed are
+        // no cash; till 03 still trades and holds the rest of its takings.
+        EXPECT_EQ(f->edTotalPickups->text(), "1140.00");
+        EXPECT_EQ(f->edCardsVouchers->text(), "75.00");
+        EXPECT_EQ(f->edTotalTendered->text(), "2075.00");
+        EXPECT_EQ(f->edTenderDifference->text(), "935.00");
+        EXPECT_EQ(f->edVouchersBalance->text(), "-75.00");
+        EXPECT_EQ(f->edTillsOverUnder->text(), "0.00");
+        // The currency page: what the day's pickups took in each currency.
+        EXPECT_EQ(f->edCCY[0][0]->text(), "500.00");
+        EXPECT_EQ(f->edCCY[0][1]->text(), "20.00");
+        EXPECT_EQ(f->edCCY[0][3]->text(), "10.00");
+        space(*f);
+        EXPECT_EQ(f->edCloseFloat->text(), "2065.00");
+        QTest::keyClick(f.get(), Qt::Key_F7);
+        EXPECT_EQ(f->edOverUnder->text(), "0.00");
+        EXPECT_EQ(f->lblOverUnder->text(), "BALANCED");
+        host.answers = {"YES"};
+        QTest::keyClick(f.get(), Qt::Key_F10);
+        EXPECT_EQ(xStatusText[1], "** CONSOLIDATION DATA SAVED **");
+        const int slipsBefore = capture.Jobs.size();
+        host.answers.clear();
+        QTest::keyClick(f.get(), Qt::Key_F12);
+        ASSERT_EQ(one("SELECT count(*) FROM POSCOFConsolidate"), "0") << xStatusText[1].toStdString();
+        ASSERT_EQ(capture.Jobs.size(), slipsBefore + 1);
+        const QByteArray slip = lastSlip();
+        for (const char* line : {"Opening Float...........:   1 000.00", "Add: PickUps............:   1 140.00",
+                                 "Less: Cards/Vouchers....:      75.00", "Closing Float...........:   2 065.00",
+                                 "  CASH OFFICE TILL BALANCED"})
+            EXPECT_TRUE(slip.contains(line)) << line << "\n" << slip.toStdString();
+    }
+
+    {
+        SCOPED_TRACE("history and ledger");
+        EXPECT_EQ(one("SELECT OpenFloat || '/' || Cash || '/' || Vouchers || '/' || CloseFloat || '/' || "
+                      "VouchersUnPaid || '/' || TillsOverUnder FROM POSCOFConsolidateHist WHERE Branch = '01' AND "
+                      "TranDate = '2024/06/14'"),
+                  "1000/1065/75/2065/-75/0");
+        EXPECT_EQ(journals(), "POSCOG/01,POSCSH/01");
+        EXPECT_EQ(ledger("POSCSH", "TotalIncl, Cash, Vouchers"), "2075/2000/75");
+        // The clearing line: the cash the cash office took, the redeemed
+        // vouchers out against the sales line, no till short or over.
+        EXPECT_EQ(ledger("POSCOG", "Cash, Vouchers, TillShortage"), "1065/-75/0");
     }
 }
 
