@@ -111,6 +111,13 @@ public:
         return out;
     }
 
+    // The last of them; empty when none was shown.
+    QString lastMessage() const
+    {
+        const QStringList all = messages();
+        return all.isEmpty() ? QString() : all.last();
+    }
+
 private:
     TDialogHost* m_previous;
 };
@@ -150,6 +157,9 @@ protected:
         xBRShortName.clear();
         xCCYSymbol.clear();
         xCOParm30.clear();
+        xCCYCode.clear();
+        xForeignCCY1.clear();
+        xForeignCCY3.clear();
         scofeodBranch.clear();
         for (QString* flag : {&xAllowCash, &xAllowCheques, &xAllowCreditCards, &xAllowVouchers, &xAllowTransfers})
             flag->clear();
@@ -170,6 +180,12 @@ protected:
         xCOFTillNo = sc.cofTillNo;
         xBRShortName = env.company->scalar("SELECT BRName FROM SYSBranch WHERE CO = " + vt_Text(sc.co) +
                                            " AND Branch = " + vt_Text(sc.branch));
+        openPeriod();
+        xAccessRules << TAccessRule{"POS", 15, "Y", "Count details"} << TAccessRule{"COF", 31, "Y", "Close of day"};
+    }
+    // The month of the scenario's date an open ledger period.
+    void openPeriod()
+    {
         TInsertSQL ap("SYSAP");
         ap.Add("CO", vt_Text(sc.co));
         ap.Add("AP", vt_Integer(sc.date.mid(5, 2).toInt()));
@@ -177,9 +193,8 @@ protected:
         ap.Add("ToDate", vt_Text(sc.date.left(8) + "28"));
         ap.Add("APOpen", vt_Text("Y"));
         ap.Add("APActive", vt_Text("Y"));
-        ap.Add("GLYear", vt_Integer(2024));
+        ap.Add("GLYear", vt_Integer(sc.date.left(4).toInt()));
         env.company->exec(ap.Text());
-        xAccessRules << TAccessRule{"POS", 15, "Y", "Count details"} << TAccessRule{"COF", 31, "Y", "Close of day"};
     }
     tillprog::TillPrograms programs() const { return tillprog::TillPrograms(*env.company, sc.co, sc.branch); }
 
@@ -201,7 +216,6 @@ protected:
     // picked on the opening screen. Answers the cash-up number shown.
     QString openTill(const QString& tillNo)
     {
-        QString shownNo;
         host.screens["POS110A"] = [&](const TDialogRequest& r) {
             TfrmPOS110A f;
             f.xRecID = r.field("xRecID").toInt();
@@ -219,11 +233,10 @@ protected:
         EXPECT_TRUE(til_SeekRow(list->grdTills, "TillNo", tillNo));
         list->OpenTill();
         host.screens.remove("POS110A");
-        const QString said = host.messages().last();
+        const QString said = host.lastMessage();
         const QString opened = "Till : " + tillNo + " Opened\r\rCashup No.: ";
         EXPECT_TRUE(said.startsWith(opened)) << said.toStdString();
-        shownNo = said.mid(opened.size());
-        return shownNo;
+        return said.mid(opened.size());
     }
 
     // "Pick Up" on the cash office's board, the amounts keyed into DRAW NOW
@@ -285,10 +298,10 @@ protected:
         auto* b = board();
         ASSERT_NE(b, nullptr);
         ASSERT_TRUE(b->SelectTill(tillNo));
+        const int before = host.count("POS100A");
         QTest::keyClick(b->grdTills->View(), Qt::Key_Return);
         host.screens.remove("POS100A");
-        EXPECT_EQ(host.count("POS100A"), countsBefore + 1);
-        ++countsBefore;
+        EXPECT_EQ(host.count("POS100A"), before + 1);
     }
     TfrmPOS100* board()
     {
@@ -395,8 +408,7 @@ protected:
         return one("SELECT concat_ws('|', " + columns + ") FROM POSTillMaster WHERE CO = " + vt_Text(sc.co) +
                    " AND Branch = " + vt_Text(sc.branch) + " AND TillNo = " + vt_Text(tillNo));
     }
-    // The slips printed, the close-of-day slip with its time of the close
-    // set to the golden file's.
+    // The last slip printed.
     QByteArray lastSlip() const { return capture.Jobs.isEmpty() ? QByteArray() : capture.Jobs.last().Data; }
 
     tillprog::TScenario sc;
@@ -406,7 +418,6 @@ protected:
     plat::CaptureRawPrinter capture;
     plat::ScopedRawPrinter printer;
     QMdiArea area;
-    int countsBefore = 0;
 };
 
 // ---------------------------------------------------------------- deferred
@@ -459,7 +470,7 @@ TEST_F(CofEndToEnd, DeferredDay)
         EXPECT_EQ(boardText(b, "01", "Comment"), "SHORT");
         ASSERT_TRUE(b->SelectTill("01"));
         QTest::keyClick(b->grdTills->View(), Qt::Key_F9);
-        EXPECT_EQ(host.shown.last().field("xMessage"), "\r\rCLOSE Till : 01 ?");
+        EXPECT_EQ(host.lastMessage(), "CLOSE Till : 01 ?");
         EXPECT_EQ(history("01", "CashUpdate, Cashupno, Openfloat, Closefloat, Cash, Creditcards, Pickups, Overunder"),
                   "2024/05/02|1001|500|500|1100|300|1395|-5");
         EXPECT_EQ(master("01", "Status, CashupNo"), "C|0");
@@ -519,8 +530,8 @@ TEST_F(CofEndToEnd, DeferredDay)
         EXPECT_EQ(one("SELECT count(*) FROM POSCOFPickUps"), "0");
         host.answers = {"YES"};
         QTest::keyClick(f->edTranDate, Qt::Key_B, Qt::ControlModifier);
-        EXPECT_TRUE(host.messages().last().contains("This will clear COF Pickups and Force Till Pickups"))
-            << host.messages().last().toStdString();
+        EXPECT_TRUE(host.lastMessage().contains("This will clear COF Pickups and Force Till Pickups"))
+            << host.lastMessage().toStdString();
         EXPECT_EQ(one("SELECT string_agg(COFTillNo || '/' || Cash || '/' || CreditCards, ';') FROM POSCOFPickUps"),
                   "CO1/1095/300");
         EXPECT_DOUBLE_EQ(f->edCash->Amount(), 1095);
@@ -540,7 +551,7 @@ TEST_F(CofEndToEnd, DeferredDay)
 
         host.answers = {"YES"};
         QTest::keyClick(f.get(), Qt::Key_F10);
-        EXPECT_EQ(host.messages().last(), "SAVE THE DATA?");
+        EXPECT_EQ(host.lastMessage(), "SAVE THE DATA?");
         EXPECT_EQ(xStatusText[1], "** CONSOLIDATION DATA SAVED **");
 
         const int slipsBefore = capture.Jobs.size();
@@ -614,7 +625,7 @@ TEST_F(CofEndToEnd, NonDeferredDay)
         EXPECT_EQ(boardText(b, "01", "Difference"), "-2.00");
         ASSERT_TRUE(b->SelectTill("01"));
         QTest::keyClick(b->grdTills->View(), Qt::Key_F9);
-        EXPECT_EQ(host.shown.last().field("xMessage"), "\r\rMark Till : 01 as Balanced ?");
+        EXPECT_EQ(host.lastMessage(), "Mark Till : 01 as Balanced ?");
         EXPECT_EQ(master("01", "Status, UnderOver, Pickups, CashupNo"), "B|-2|948|2001");
         EXPECT_EQ(boardText(b, "01", "Status"), "Balanced");
         EXPECT_EQ(boardText(b, "01", "Difference"), "-2.00");
@@ -800,15 +811,7 @@ TEST_F(CofEndToEnd, CurrencyDay)
         *a = "N";
     // The pickup slip's expected file was printed without a branch name.
     xBRShortName.clear();
-    TInsertSQL ap("SYSAP");
-    ap.Add("CO", vt_Text("01"));
-    ap.Add("AP", vt_Integer(6));
-    ap.Add("FromDate", vt_Text("2024/06/01"));
-    ap.Add("ToDate", vt_Text("2024/06/30"));
-    ap.Add("APOpen", vt_Text("Y"));
-    ap.Add("APActive", vt_Text("Y"));
-    ap.Add("GLYear", vt_Integer(2024));
-    env.company->exec(ap.Text());
+    openPeriod();
     xAccessRules << TAccessRule{"COF", 31, "Y", "Close of day"};
 
     {
