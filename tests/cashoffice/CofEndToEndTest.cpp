@@ -122,6 +122,22 @@ private:
     TDialogHost* m_previous;
 };
 
+// A script of the host for the length of a scope: gone when the scope ends,
+// however it ends.
+class TScript {
+public:
+    TScript(TDayHost& host, QString kind) : m_host(host), m_kind(std::move(kind)) {}
+    ~TScript()
+    {
+        m_host.screens.remove(m_kind);
+        m_host.answering.remove(m_kind);
+    }
+
+private:
+    TDayHost& m_host;
+    QString m_kind;
+};
+
 class CofEndToEnd : public coftest::CashOfficeTest {
 protected:
     CofEndToEnd() : printer(&capture)
@@ -216,6 +232,7 @@ protected:
     // picked on the opening screen. Answers the cash-up number shown.
     QString openTill(const QString& tillNo)
     {
+        const TScript scriptPOS110A(host, "POS110A");
         host.screens["POS110A"] = [&](const TDialogRequest& r) {
             TfrmPOS110A f;
             f.xRecID = r.field("xRecID").toInt();
@@ -232,7 +249,6 @@ protected:
         list->BuildGrid();
         EXPECT_TRUE(til_SeekRow(list->grdTills, "TillNo", tillNo));
         list->OpenTill();
-        host.screens.remove("POS110A");
         const QString said = host.lastMessage();
         const QString opened = "Till : " + tillNo + " Opened\r\rCashup No.: ";
         EXPECT_TRUE(said.startsWith(opened)) << said.toStdString();
@@ -246,6 +262,7 @@ protected:
     {
         clock.at(time);
         bool saved = false;
+        const TScript scriptCOF014(host, "COF014");
         host.screens["COF014"] = [&](const TDialogRequest& r) {
             TfrmCOF014 f;
             f.xTillNo = r.field("xTillNo");
@@ -270,7 +287,6 @@ protected:
         board->BuildGrid();
         ASSERT_TRUE(board->SelectTill(tillNo));
         board->PickUp();
-        host.screens.remove("COF014");
         EXPECT_TRUE(saved) << xStatusText[1].toStdString();
     }
 
@@ -278,6 +294,7 @@ protected:
     void countCash(const QString& tillNo, const QString& counted, const QString& preset,
                    const QString& difference)
     {
+        const TScript scriptPOS100A(host, "POS100A");
         host.screens["POS100A"] = [&](const TDialogRequest& r) {
             TfrmPOS100A f;
             f.xTillNo = r.field("xTillNo");
@@ -300,7 +317,6 @@ protected:
         ASSERT_TRUE(b->SelectTill(tillNo));
         const int before = host.count("POS100A");
         QTest::keyClick(b->grdTills->View(), Qt::Key_Return);
-        host.screens.remove("POS100A");
         EXPECT_EQ(host.count("POS100A"), before + 1);
     }
     TfrmPOS100* board()
@@ -371,6 +387,7 @@ protected:
     }
     void newDeposit(TfrmCOF200& list, const std::function<void(TfrmCOF201&)>& keyIn)
     {
+        const TScript scriptCOF201(host, "COF201");
         host.screens["COF201"] = [&](const TDialogRequest& r) {
             TfrmCOF201 f;
             f.xFunction = r.field("xFunction").toInt();
@@ -382,7 +399,6 @@ protected:
             return f.xReturn;
         };
         list.NewDeposit();
-        host.screens.remove("COF201");
     }
 
     QString one(const QString& sql) const { return env.company->scalar(sql); }
@@ -690,6 +706,7 @@ TEST_F(CofEndToEnd, NonDeferredDay)
         // The cash office's pickups: a row added with the till pickups
         // imported.
         QString cofTime;
+        const TScript scriptCOF226(host, "COF226");
         host.screens["COF226"] = [&](const TDialogRequest& r) {
             TfrmCOF226 p;
             p.xFunction = r.field("xFunction").toInt();
@@ -710,7 +727,6 @@ TEST_F(CofEndToEnd, NonDeferredDay)
         };
         f->pgMain->setCurrentIndex(4);
         QTest::keyClick(f.get(), Qt::Key_P, Qt::ControlModifier);
-        host.screens.remove("COF226");
         EXPECT_EQ(host.count("COF226"), 1);
         backTo(*f);
         EXPECT_EQ(one("SELECT string_agg(COFTillNo || '/' || Cash || '/' || Cheques || '/' || Details, ';') FROM "
@@ -773,6 +789,7 @@ TEST_F(CofEndToEnd, NonDeferredDay)
         EXPECT_DOUBLE_EQ(h->grdTenders->SourceText(r, "UnderOver").toDouble(), -2);
         EXPECT_EQ(h->edTillsOverUnder->text(), "-2.00");
         // The float correction of the till's history row.
+        const TScript scriptCOF225(host, "COF225");
         host.screens["COF225"] = [&](const TDialogRequest& q) {
             TfrmCOF225 c;
             c.xTillNo = q.field("xTillNo");
@@ -786,7 +803,6 @@ TEST_F(CofEndToEnd, NonDeferredDay)
         h->pgMain->setCurrentIndex(2);
         ASSERT_TRUE(h->grdTenders->SetCurrentSourceRow(r));
         h->btnUpdateFloats->click();
-        host.screens.remove("COF225");
         EXPECT_EQ(host.count("COF225"), 1);
     }
 }
@@ -817,6 +833,7 @@ TEST_F(CofEndToEnd, CurrencyDay)
     {
         SCOPED_TRACE("till 03's pickup in three currencies with two vouchers");
         double atCapture = 0;
+        const TScript scriptPOS910(host, "POS910");
         host.answering["POS910"] = [&](const TDialogRequest& r) {
             TfrmPOS910 c;
             c.SetInputs(r);
@@ -849,7 +866,6 @@ TEST_F(CofEndToEnd, CurrencyDay)
             f.dxVouchersClick();
             EXPECT_DOUBLE_EQ(f.DrawTotal(), 1140);
         });
-        host.answering.remove("POS910");
         EXPECT_DOUBLE_EQ(atCapture, 1065);
         EXPECT_EQ(one("SELECT Cash || '/' || Vouchers || '/' || PickupNotes FROM POSTillPickUps WHERE TillNo = '03'"),
                   "1065/75/1065");
@@ -876,6 +892,7 @@ TEST_F(CofEndToEnd, CurrencyDay)
         ASSERT_NE(activity, nullptr);
         EXPECT_EQ(activity->edTillNo->text(), "03");
         int summaries = 0;
+        const TScript scriptPOS100D(host, "POS100D");
         host.screens["POS100D"] = [&](const TDialogRequest& r) {
             ++summaries;
             TfrmPOS100D v;
@@ -891,7 +908,6 @@ TEST_F(CofEndToEnd, CurrencyDay)
             return QString();
         };
         activity->CurrencySummary();
-        host.screens.remove("POS100D");
         EXPECT_EQ(summaries, 1);
         activity->close();
         QApplication::processEvents();
@@ -900,6 +916,7 @@ TEST_F(CofEndToEnd, CurrencyDay)
     {
         SCOPED_TRACE("the returns till's vouchers verified");
         clock.at("11:00:00");
+        const TScript scriptCOF016(host, "COF016");
         host.screens["COF016"] = [&](const TDialogRequest& r) {
             TfrmCOF016 v;
             v.xTillNo = r.field("xTillNo");
@@ -919,7 +936,6 @@ TEST_F(CofEndToEnd, CurrencyDay)
         b->BuildGrid();
         ASSERT_TRUE(b->SelectTill("R1"));
         b->PickUp();
-        host.screens.remove("COF016");
         EXPECT_EQ(host.count("COF016"), 1);
         EXPECT_EQ(master("R1", "Vouchers"), "60");
         EXPECT_EQ(one("SELECT string_agg(VoucherNo, ',' ORDER BY VoucherNo) FROM POSVouchers WHERE EmptiesVerified "
