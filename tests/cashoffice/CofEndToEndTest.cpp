@@ -556,6 +556,9 @@ TEST_F(CofEndToEnd, DeferredDay)
         QTest::keyClick(f.get(), Qt::Key_F7);
         EXPECT_EQ(xStatusText[1], "Values Recalculated");
         EXPECT_DOUBLE_EQ(f->edTotalPickups->Amount(), 1395);
+        // What the till took less its returns is all picked up.
+        EXPECT_DOUBLE_EQ(f->edTotalTendered->Amount(), 1400);
+        EXPECT_DOUBLE_EQ(f->edTenderDifference->Amount(), 0);
         EXPECT_DOUBLE_EQ(f->edTotalDeposits->Amount(), 900);
         EXPECT_DOUBLE_EQ(f->edPayOuts->Amount(), 115);
         EXPECT_DOUBLE_EQ(f->edTillsOverUnder->Amount(), -5);
