@@ -336,4 +336,248 @@ TEST_F(EndToEndBranch, HeadOfficeConsolidatesBranchFourFromItsMovementsToTheLedg
     EXPECT_EQ(rows("SELECT count(*) FROM POSCOFConsolidate WHERE Branch = 'HO'"), 0);
 }
 
+// ---------------------------------------------------------------- corrections
+
+class CorrectionsDay : public EndToEndBranch {
+protected:
+    // The "corrections" day: till 01 of B2 closed on cash-up 2001 short by
+    // 2, the cash office's day of 2024/06/02 closed with 1000, user U1 at
+    // the cash office on its till CO1.
+    void SetUp() override
+    {
+        enter("corrections", "T");
+        xCOFTillNo = "CO1";
+        xBRShortName = "BRANCH TWO";
+        xAccessRules << TAccessRule{"COF", 31, "Y", "Close of day"};
+        // The day's documents follow cash-up 2001 the till was opened on.
+        env.company->exec("UPDATE POSTillMaster SET Status = 'O', CashupNo = 2001 WHERE CO = 'C1' AND Branch = 'B2' "
+                          "AND TillNo = '01'");
+        tillprog::loadScenarioDay(*env.company, "corrections");
+        // The cash office took the day's till pickups into its till CO1.
+        env.company->exec("UPDATE POSTillPickUps SET COFTillNo = 'CO1', CashOfficeTill = 'CO1'");
+        scenarioTills().closedDay("2024/06/02", 1000);
+    }
+
+    // Till 01's history row of the day.
+    QString till01(const QString& columns) const
+    {
+        return one("SELECT concat_ws('/', " + columns + ") FROM POSTillHistory WHERE Branch = 'B2' AND TillNo = '01' "
+                   "AND CashUpDate = '2024/06/03'");
+    }
+    // A total of the user's cash-office till CO1.
+    double cofTill(const QString& column) const
+    {
+        return one("SELECT " + column + " FROM POSCOFTillMst WHERE COFTillNo = 'CO1'").toDouble();
+    }
+    static int rowOf(TSysGrid* g, const char* field, const QString& value)
+    {
+        for (int r = 0; r < g->Model()->SourceRowCount(); ++r)
+            if (g->SourceText(r, field).trimmed() == value)
+                return r;
+        return -1;
+    }
+    // Till 01 chosen on the till tender summary.
+    static void chooseTill01(TfrmCOF220& f)
+    {
+        f.pgMain->setCurrentIndex(2);
+        ASSERT_TRUE(f.grdTenders->SetCurrentSourceRow(rowOf(f.grdTenders, "TillNo", "01")));
+    }
+    // A key pressed on the consolidation, brought to the front first (the
+    // screens it opened may have taken the focus).
+    static void press(TfrmCOF220& f, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        f.activateWindow();
+        QApplication::processEvents();
+        QTest::keyClick(&f, key, modifiers);
+    }
+    static double tillFigure(TfrmCOF220& f)
+    {
+        return f.grdTenders->SourceText(rowOf(f.grdTenders, "TillNo", "01"), "UnderOver").toDouble();
+    }
+    // The till activity of till 01 opened from the consolidation: its
+    // over/under box and caption; the screen is closed again.
+    QString activityFigure(TfrmCOF220& f)
+    {
+        chooseTill01(f);
+        f.btnTillActivity->click();
+        auto* a = lastScreen<TfrmPOS100B>();
+        if (!a) {
+            ADD_FAILURE() << "the till activity did not open";
+            return {};
+        }
+        EXPECT_EQ(a->edTillNo->text(), "01");
+        EXPECT_EQ(a->edProcessDate->text(), "2024/06/03");
+        const QString shown = sg_FormatAmount(a->edOverUnder->Amount()) + " " + a->lblOverUnder->text();
+        a->close();
+        QApplication::processEvents();
+        return shown;
+    }
+    // The float correction of till 01 opened from the consolidation and
+    // left without a save: its over/under box.
+    double floatScreenFigure(TfrmCOF220& f)
+    {
+        chooseTill01(f);
+        double shown = 999;
+        TPlayedDialogs dialogs;
+        dialogs.screens["COF225"] = [&](const TDialogRequest& r) {
+            TfrmCOF225 c;
+            c.xTillNo = r.field("xTillNo");
+            c.xCashUpDate = r.field("xCashUpDate");
+            c.show();
+            EXPECT_EQ(c.edCashupNo->text(), "2001");
+            EXPECT_DOUBLE_EQ(c.edOpenFloat->Amount(), 300);
+            EXPECT_DOUBLE_EQ(c.edCloseFloat->Amount(), 300);
+            shown = c.edOverUnder->Amount();
+            c.reject();
+            return QStringLiteral("CANCEL");
+        };
+        f.btnUpdateFloats->click();
+        EXPECT_EQ(dialogs.shown.size(), 1);
+        return shown;
+    }
+};
+
+TEST_F(CorrectionsDay, TheClosedTillsShortageFoundAndTheDayClosedBalanced)
+{
+    env.dialogs.defaultAnswer = "YES";
+    auto f = openConsolidation();
+    ASSERT_EQ(f->edStatus->text(), "Day is Open");
+    EXPECT_DOUBLE_EQ(f->edOpenFloat->Amount(), 1000);
+
+    {
+        SCOPED_TRACE("the cash office's pickups of the day imported from the till pickups");
+        f->pgMain->setCurrentIndex(4);
+        TPlayedDialogs dialogs;
+        dialogs.screens["COF226"] = [&](const TDialogRequest& r) {
+            TfrmCOF226 e;
+            e.xFunction = r.field("xFunction").toInt();
+            e.xRecID = r.field("xRecID").toInt();
+            e.edPickUpDate->setText(r.field("edPickUpDate"));
+            e.FormShow();
+            QTest::keyClicks(e.edCOFTillNo, "CO1");
+            EXPECT_TRUE(e.edCOFTillNoExit());
+            e.dxImport->click();
+            EXPECT_DOUBLE_EQ(e.Updated.box[0]->Amount(), 648);
+            EXPECT_DOUBLE_EQ(e.Updated.box[1]->Amount(), 300);
+            e.dxSaveClick();
+            return e.xReturn;
+        };
+        press(*f, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(one("SELECT COFTillNo || '/' || Cash || '/' || Cheques FROM POSCOFPickUps"), "CO1/648/300");
+        EXPECT_DOUBLE_EQ(f->edCash->Amount(), 648);
+        EXPECT_DOUBLE_EQ(f->edCheques->Amount(), 300);
+    }
+
+    {
+        SCOPED_TRACE("till 01 is short by 2 on every screen that shows it");
+        chooseTill01(*f);
+        EXPECT_DOUBLE_EQ(tillFigure(*f), -2);
+        EXPECT_DOUBLE_EQ(f->edTillsOverUnder->Amount(), -2);
+        EXPECT_EQ(activityFigure(*f), "-2.00 SHORT");
+        // Ctrl+U recomputes the till from its documents: the same values.
+        chooseTill01(*f);
+        press(*f, Qt::Key_U, Qt::ControlModifier);
+        EXPECT_TRUE(f->m_recalculated.contains("2024/06/03|01"));
+        EXPECT_EQ(till01("Cash, Cheques, Payouts, Pickups, OverUnder"), "650/300/50/948/-2");
+        EXPECT_DOUBLE_EQ(tillFigure(*f), -2);
+        EXPECT_DOUBLE_EQ(floatScreenFigure(*f), -2);
+        EXPECT_EQ(till01("OpenFloat, CloseFloat, OverUnder"), "300/300/-2");
+    }
+
+    const double cofCashBefore = cofTill("Cash");
+    {
+        SCOPED_TRACE("the 2.00 found in till 01 taken up as a manual pickup");
+        chooseTill01(*f);
+        f->btnManualPickup->click();
+        auto* m = lastScreen<TfrmCOF223>();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->edTillNo->text(), "01");
+        EXPECT_EQ(m->edCashupNo->text(), "2001");
+        EXPECT_EQ(m->edCOFTillNo->text(), "CO1");
+        m->Amounts.box[0]->SetAmount(2);
+        ASSERT_TRUE(m->dxSaveClick());
+        QApplication::processEvents();
+        f->Activated();
+        EXPECT_EQ(till01("Cash, Pickups, OverUnder"), "650/950/0");
+        EXPECT_DOUBLE_EQ(cofTill("Cash") - cofCashBefore, 2);
+        EXPECT_EQ(one("SELECT sum(Cash) || '/' || sum(Cheques) FROM POSCOFPickUps"), "650/300");
+        chooseTill01(*f);
+        EXPECT_DOUBLE_EQ(tillFigure(*f), 0);
+        EXPECT_DOUBLE_EQ(f->edTillsOverUnder->Amount(), 0);
+        EXPECT_DOUBLE_EQ(f->edCash->Amount(), 650);
+        EXPECT_EQ(activityFigure(*f), "0.00 Balanced");
+        EXPECT_DOUBLE_EQ(floatScreenFigure(*f), 0);
+    }
+
+    {
+        SCOPED_TRACE("100 of a pickup moved from cash to cheques leaves every total");
+        const double total = f->edTotalPickups->Amount(), nett = f->edNettPickups->Amount();
+        const double cofCash = cofTill("Cash"), cofCheques = cofTill("Cheques");
+        const int id = one("SELECT RecID FROM POSTillPickUps WHERE TillNo = '01' AND PickUpTime = '14:00:00'").toInt();
+        f->pgMain->setCurrentIndex(3);
+        ASSERT_TRUE(f->grdPickUps->SetCurrentSourceRow(rowOf(f->grdPickUps, "RECID", QString::number(id))));
+        TPlayedDialogs dialogs;
+        dialogs.screens["COF224"] = [&](const TDialogRequest& r) {
+            TfrmCOF224 c;
+            c.xRecID = r.field("xRecID").toInt();
+            c.FormShow();
+            EXPECT_DOUBLE_EQ(c.Updated.total->Amount(), 700);
+            c.Updated.box[0]->SetAmount(c.Updated.box[0]->Amount() - 100);
+            c.Updated.box[1]->SetAmount(c.Updated.box[1]->Amount() + 100);
+            c.SumValues();
+            EXPECT_DOUBLE_EQ(c.Updated.total->Amount(), 700);
+            c.dxSaveClick();
+            return c.xReturn;
+        };
+        f->btnUpdatePickup->click();
+        EXPECT_EQ(xStatusText[1], "** CONSOLIDATION DATA SAVED **");
+        EXPECT_EQ(one("SELECT Cash || '/' || Cheques FROM POSTillPickUps WHERE RecID = " + QString::number(id)),
+                  "300/400");
+        EXPECT_EQ(till01("Cash, Cheques, Pickups, OverUnder"), "650/300/950/0");
+        EXPECT_DOUBLE_EQ(cofTill("Cash") - cofCash, -100);
+        EXPECT_DOUBLE_EQ(cofTill("Cheques") - cofCheques, 100);
+        EXPECT_DOUBLE_EQ(f->edTotalPickups->Amount(), total);
+        EXPECT_DOUBLE_EQ(f->edNettPickups->Amount(), nett);
+        EXPECT_DOUBLE_EQ(f->edTillsOverUnder->Amount(), 0);
+        EXPECT_DOUBLE_EQ(tillFigure(*f), 0);
+    }
+
+    {
+        SCOPED_TRACE("balanced with Space, saved and closed");
+        f->pgMain->setCurrentIndex(0);
+        f->activateWindow();
+        QApplication::processEvents();
+        f->edCloseFloat->setFocus();
+        QTest::keyClick(f->edCloseFloat, Qt::Key_Space);
+        EXPECT_DOUBLE_EQ(f->edCloseFloat->Amount(), 1950);
+        EXPECT_DOUBLE_EQ(f->edOverUnder->Amount(), 0);
+        EXPECT_EQ(f->lblOverUnder->text(), "BALANCED");
+        press(*f, Qt::Key_F10);
+        EXPECT_EQ(xStatusText[1], "** CONSOLIDATION DATA SAVED **");
+        press(*f, Qt::Key_F12);
+        EXPECT_EQ(rows("SELECT count(*) FROM POSCOFConsolidate"), 0);
+        EXPECT_EQ(one("SELECT OpenFloat || '/' || Cash || '/' || Cheques || '/' || CloseFloat || '/' || "
+                      "TillsOverUnder FROM POSCOFConsolidateHist WHERE Branch = 'B2' AND TranDate = '2024/06/03'"),
+                  "1000/650/300/1950/0");
+        // The corrected till stays as the corrections left it.
+        EXPECT_EQ(till01("Cash, Cheques, Pickups, OverUnder"), "650/300/950/0");
+    }
+
+    {
+        SCOPED_TRACE("the ledger follows the corrected figure");
+        EXPECT_EQ(line("POSCOG", "Cash, Cheques, TillShortage", "SourceBranch = 'B2'"), "650/300/0");
+        EXPECT_EQ(rows("SELECT count(*) FROM GLGSalesPosting WHERE TxTp = 'POSCOU'"), 0);
+    }
+
+    {
+        SCOPED_TRACE("the day-end slip");
+        ASSERT_EQ(capture.Jobs.size(), 1u);
+        const QByteArray slip = capture.Jobs[0].Data;
+        EXPECT_TRUE(slip.contains("Opening Float...........:   1 000.00\r\n")) << slip.toStdString();
+        EXPECT_TRUE(slip.contains("Add: PickUps............:     950.00\r\n"));
+        EXPECT_TRUE(slip.contains("Closing Float...........:   1 950.00\r\n"));
+        EXPECT_TRUE(slip.contains("CASH OFFICE TILL BALANCED"));
+    }
+}
+
 } // namespace
