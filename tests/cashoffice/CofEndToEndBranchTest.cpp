@@ -567,6 +567,8 @@ TEST_F(CorrectionsDay, TheClosedTillsShortageFoundAndTheDayClosedBalanced)
         SCOPED_TRACE("the ledger follows the corrected figure");
         EXPECT_EQ(line("POSCOG", "Cash, Cheques, TillShortage", "SourceBranch = 'B2'"), "650/300/0");
         EXPECT_EQ(rows("SELECT count(*) FROM GLGSalesPosting WHERE TxTp = 'POSCOU'"), 0);
+        // The day's documents, the till's fuel payout and the cash on hand.
+        EXPECT_EQ(journals(), QStringList({"DEBPMT/B2", "POSCOG/B2", "POSCPC/B2", "POSCSH/B2"}));
     }
 
     {
