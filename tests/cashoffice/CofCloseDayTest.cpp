@@ -4,6 +4,7 @@
 // leave every row as it was, and two workstations closing one day.
 #include "CashOfficeTestSupport.h"
 #include "CofSlipGolden.h"
+#include "ConsolidationTestSupport.h"
 #include "DialogAnswerer.h"
 #include "SysCofCloseDay.h"
 #include "SysGLGSalesPosting.h"
@@ -106,17 +107,7 @@ protected:
         t.cofDeposit("CO1", sc.date, "D1", 600, 300);
     }
 
-    std::unique_ptr<TfrmCOF220> open()
-    {
-        auto f = std::make_unique<TfrmCOF220>();
-        // The test owns the screen; a close only hides it.
-        f->setAttribute(Qt::WA_DeleteOnClose, false);
-        f->show();
-        f->activateWindow();
-        f->edTranDate->setFocus();
-        QApplication::processEvents();
-        return f;
-    }
+    static std::unique_ptr<TfrmCOF220> open() { return coftest::openConsolidation(); }
     void balance(TfrmCOF220& f)
     {
         f.edCloseFloat->setFocus();

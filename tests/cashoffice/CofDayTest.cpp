@@ -2,6 +2,7 @@
 // day), the day's loads, and the consolidation screen on whole scenario days
 // (deferred, non-deferred, head office), with pictures of its six pages.
 #include "CashOfficeTestSupport.h"
+#include "ConsolidationTestSupport.h"
 #include "DialogAnswerer.h"
 #include "SysCofDay.h"
 #include "SysCofDayLoads.h"
@@ -52,16 +53,7 @@ protected:
             .co = sc.co, .branch = sessionBranch.isEmpty() ? sc.branch : sessionBranch, .user = sc.cofUser});
         setParam("BRANCH", 14, sc.deferred);
     }
-    std::unique_ptr<TfrmCOF220> open()
-    {
-        auto f = std::make_unique<TfrmCOF220>();
-        f->show();
-        // The screen's keys work while the focus is inside it.
-        f->activateWindow();
-        f->edTranDate->setFocus();
-        QApplication::processEvents();
-        return f;
-    }
+    static std::unique_ptr<TfrmCOF220> open() { return coftest::openConsolidation(); }
     static double cell(TSysGrid* g, int row, const char* field) { return g->SourceText(row, field).toDouble(); }
     int tillRow(TSysGrid* g, const QString& tillNo)
     {

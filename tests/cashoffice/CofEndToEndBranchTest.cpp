@@ -4,6 +4,7 @@
 // right by the corrections. The tills and the cash-office till program are
 // played by TillPrograms; every step of this program's user goes through a
 // screen, its keys, buttons and questions.
+#include "ConsolidationTestSupport.h"
 #include "LedgerTestSupport.h"
 #include "SysCOFCalc.h"
 #include "SysCofScreens.h"
@@ -102,17 +103,6 @@ protected:
         scofeodBranch.clear();
     }
 
-    std::unique_ptr<TfrmCOF220> openConsolidation()
-    {
-        auto f = std::make_unique<TfrmCOF220>();
-        // The test owns the screen; a close only hides it.
-        f->setAttribute(Qt::WA_DeleteOnClose, false);
-        f->show();
-        f->activateWindow();
-        f->edTranDate->setFocus();
-        QApplication::processEvents();
-        return f;
-    }
     template <class T>
     T* lastScreen() const
     {
@@ -207,7 +197,7 @@ TEST_F(EndToEndBranch, HeadOfficeConsolidatesBranchFourFromItsMovementsToTheLedg
 
     // The consolidation at the head office, with B4 chosen.
     env.dialogs.defaultAnswer = "YES";
-    auto f = openConsolidation();
+    auto f = coftest::openConsolidation();
     ASSERT_TRUE(f->cmbBranch->isVisible());
     f->cmbBranch->setCurrentIndex(f->cmbBranch->findText("B4", Qt::MatchStartsWith));
     ASSERT_EQ(f->sBranch, "B4");
@@ -440,7 +430,7 @@ protected:
 TEST_F(CorrectionsDay, TheClosedTillsShortageFoundAndTheDayClosedBalanced)
 {
     env.dialogs.defaultAnswer = "YES";
-    auto f = openConsolidation();
+    auto f = coftest::openConsolidation();
     ASSERT_EQ(f->edStatus->text(), "Day is Open");
     EXPECT_DOUBLE_EQ(f->edOpenFloat->Amount(), 1000);
 

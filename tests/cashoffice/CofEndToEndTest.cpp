@@ -6,6 +6,7 @@
 // a screen, its boxes, keys and questions.
 #include "CashOfficeTestSupport.h"
 #include "CofSlipGolden.h"
+#include "ConsolidationTestSupport.h"
 #include "SysCofScreens.h"
 #include "SysGLGSalesPosting.h"
 #include "SysGrid.h"
@@ -334,17 +335,7 @@ protected:
         return "<no row>";
     }
 
-    // The consolidation screen on the business date, its keys live.
-    std::unique_ptr<TfrmCOF220> consolidation()
-    {
-        auto f = std::make_unique<TfrmCOF220>();
-        f->setAttribute(Qt::WA_DeleteOnClose, false);
-        f->show();
-        f->activateWindow();
-        f->edTranDate->setFocus();
-        QApplication::processEvents();
-        return f;
-    }
+    static std::unique_ptr<TfrmCOF220> consolidation() { return coftest::openConsolidation(); }
     // A modal screen shown as exec() shows it: the active window, with the
     // keyboard focus inside it.
     static void shownModal(QWidget& w)
@@ -374,6 +365,27 @@ protected:
     {
         f.edCloseFloat->setFocus();
         QTest::keyClick(f.edCloseFloat, Qt::Key_Space);
+    }
+
+    // Space fills the closing float, Re-Calculate balances the day, F10 saves
+    // it and F12 closes it (every question answered yes); answers the
+    // day-end slip the close printed.
+    QByteArray balanceSaveAndClose(TfrmCOF220& f, const char* closeFloat)
+    {
+        space(f);
+        EXPECT_EQ(f.edCloseFloat->text(), closeFloat);
+        QTest::keyClick(&f, Qt::Key_F7);
+        EXPECT_EQ(f.edOverUnder->text(), "0.00");
+        EXPECT_EQ(f.lblOverUnder->text(), "BALANCED");
+        host.answers = {"YES"};
+        QTest::keyClick(&f, Qt::Key_F10);
+        EXPECT_EQ(xStatusText[1], "** CONSOLIDATION DATA SAVED **");
+        const int slipsBefore = capture.Jobs.size();
+        host.answers.clear();
+        QTest::keyClick(&f, Qt::Key_F12);
+        EXPECT_EQ(one("SELECT count(*) FROM POSCOFConsolidate"), "0") << xStatusText[1].toStdString();
+        EXPECT_EQ(capture.Jobs.size(), slipsBefore + 1);
+        return lastSlip();
     }
 
     // The deposit list of the day and the editor of a new deposit, played
@@ -562,23 +574,10 @@ TEST_F(CofEndToEnd, DeferredDay)
         EXPECT_DOUBLE_EQ(f->edTotalDeposits->Amount(), 900);
         EXPECT_DOUBLE_EQ(f->edPayOuts->Amount(), 115);
         EXPECT_DOUBLE_EQ(f->edTillsOverUnder->Amount(), -5);
-        space(*f);
-        EXPECT_EQ(f->edCloseFloat->text(), "2080.00");
-        QTest::keyClick(f.get(), Qt::Key_F7);
-        EXPECT_EQ(f->edOverUnder->text(), "0.00");
-        EXPECT_EQ(f->lblOverUnder->text(), "BALANCED");
-
-        host.answers = {"YES"};
-        QTest::keyClick(f.get(), Qt::Key_F10);
-        EXPECT_EQ(host.lastMessage(), "SAVE THE DATA?");
-        EXPECT_EQ(xStatusText[1], "** CONSOLIDATION DATA SAVED **");
-
-        const int slipsBefore = capture.Jobs.size();
-        host.answers.clear();   // every question of the close: yes
-        QTest::keyClick(f.get(), Qt::Key_F12);
+        balanceSaveAndClose(*f, "2080.00");
+        EXPECT_TRUE(host.messages().contains("SAVE THE DATA?"));
         EXPECT_TRUE(host.messages().contains("Print Close-of-Day Confirmation ?"));
         EXPECT_FALSE(f->isVisible());
-        ASSERT_EQ(capture.Jobs.size(), slipsBefore + 1);
     }
 
     {
@@ -743,21 +742,7 @@ TEST_F(CofEndToEnd, NonDeferredDay)
         EXPECT_DOUBLE_EQ(f->edNettPickups->Amount(), 950);
         EXPECT_DOUBLE_EQ(f->edTillPayOuts->Amount(), 50);
         EXPECT_DOUBLE_EQ(f->edTenderDifference->Amount(), 0);
-        space(*f);
-        EXPECT_EQ(f->edCloseFloat->text(), "1048.00");
-        QTest::keyClick(f.get(), Qt::Key_F7);
-        EXPECT_EQ(f->edOverUnder->text(), "0.00");
-        EXPECT_EQ(f->lblOverUnder->text(), "BALANCED");
-        host.answers = {"YES"};
-        QTest::keyClick(f.get(), Qt::Key_F10);
-        EXPECT_EQ(xStatusText[1], "** CONSOLIDATION DATA SAVED **");
-
-        const int slipsBefore = capture.Jobs.size();
-        host.answers.clear();
-        QTest::keyClick(f.get(), Qt::Key_F12);
-        ASSERT_EQ(one("SELECT count(*) FROM POSCOFConsolidate"), "0") << xStatusText[1].toStdString();
-        ASSERT_EQ(capture.Jobs.size(), slipsBefore + 1);
-        const QByteArray slip = lastSlip();
+        const QByteArray slip = balanceSaveAndClose(*f, "1048.00");
         for (const char* line : {"Opening Float...........:   1 000.00", "Add: PickUps............:     948.00",
                                  "Less: Deposits..........:     900.00", "Closing Float...........:   1 048.00",
                                  "  CASH OFFICE TILL BALANCED"})
@@ -972,20 +957,7 @@ TEST_F(CofEndToEnd, CurrencyDay)
         EXPECT_EQ(f->edCCY[0][0]->text(), "500.00");
         EXPECT_EQ(f->edCCY[0][1]->text(), "20.00");
         EXPECT_EQ(f->edCCY[0][3]->text(), "10.00");
-        space(*f);
-        EXPECT_EQ(f->edCloseFloat->text(), "2065.00");
-        QTest::keyClick(f.get(), Qt::Key_F7);
-        EXPECT_EQ(f->edOverUnder->text(), "0.00");
-        EXPECT_EQ(f->lblOverUnder->text(), "BALANCED");
-        host.answers = {"YES"};
-        QTest::keyClick(f.get(), Qt::Key_F10);
-        EXPECT_EQ(xStatusText[1], "** CONSOLIDATION DATA SAVED **");
-        const int slipsBefore = capture.Jobs.size();
-        host.answers.clear();
-        QTest::keyClick(f.get(), Qt::Key_F12);
-        ASSERT_EQ(one("SELECT count(*) FROM POSCOFConsolidate"), "0") << xStatusText[1].toStdString();
-        ASSERT_EQ(capture.Jobs.size(), slipsBefore + 1);
-        const QByteArray slip = lastSlip();
+        const QByteArray slip = balanceSaveAndClose(*f, "2065.00");
         for (const char* line : {"Opening Float...........:   1 000.00", "Add: PickUps............:   1 140.00",
                                  "Less: Cards/Vouchers....:      75.00", "Closing Float...........:   2 065.00",
                                  "  CASH OFFICE TILL BALANCED"})

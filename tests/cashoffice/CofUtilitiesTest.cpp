@@ -2,6 +2,7 @@
 // correction, forced balance, till recalculation, the sub-screens, the
 // day's trigger, and the two reports of the day read back from their PDFs.
 #include "CashOfficeTestSupport.h"
+#include "ConsolidationTestSupport.h"
 #include "DialogAnswerer.h"
 #include "REP000.h"
 #include "RepSys.h"
@@ -51,15 +52,7 @@ protected:
     void grantCloseRight() { xAccessRules << TAccessRule{"COF", 31, "Y", "Close of day"}; }
     QString value(const QString& sql) const { return env.company->scalar(sql); }
     double amount(const QString& sql) const { return env.company->scalar(sql).toDouble(); }
-    std::unique_ptr<TfrmCOF220> open()
-    {
-        auto f = std::make_unique<TfrmCOF220>();
-        f->show();
-        f->activateWindow();
-        f->edTranDate->setFocus();
-        QApplication::processEvents();
-        return f;
-    }
+    static std::unique_ptr<TfrmCOF220> open() { return coftest::openConsolidation(); }
     // Steps the screen's date as Prev.Date and Next Date do.
     static void goTo(TfrmCOF220& f, const QString& date)
     {

@@ -1,6 +1,7 @@
 // The ledger buttons of the consolidation screen and its posting on demand
 // (Ctrl+S): each saves the day, posts the lines the day's run would write,
 // and the run of the close of day then leaves them as they are.
+#include "ConsolidationTestSupport.h"
 #include "LedgerTestSupport.h"
 #include "forms/COF220.h"
 #include "tills/forms/TillFormParts.h"
@@ -19,15 +20,7 @@ using ledgertest::LedgerTest;
 
 class LedgerButtons : public LedgerTest {
 protected:
-    std::unique_ptr<TfrmCOF220> open()
-    {
-        auto f = std::make_unique<TfrmCOF220>();
-        f->show();
-        f->activateWindow();
-        f->edTranDate->setFocus();
-        QApplication::processEvents();
-        return f;
-    }
+    static std::unique_ptr<TfrmCOF220> open() { return coftest::openConsolidation(); }
     // The close of day as far as the ledger sees it: the open day moved to
     // the history.
     void closeTheDay()
