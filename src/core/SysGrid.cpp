@@ -166,6 +166,15 @@ QVariant TSysGridModel::SourceValue(int sourceRow, const QString& field) const
     return v.isValid() ? v : QVariant(QString());
 }
 
+void TSysGridModel::SetColumnAlignment(int column, Qt::Alignment alignment)
+{
+    if (column < 0 || column >= m_columns.size())
+        return;
+    m_columns[column].Alignment = alignment;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::TextAlignmentRole});
+}
+
 void TSysGridModel::SetColumns(const QList<TGridColumn>& columns)
 {
     beginResetModel();
@@ -735,9 +744,12 @@ QVariant TSysGridModel::data(const QModelIndex& index, int role) const
         return DisplayText(r.Source, index.column());
     case Qt::EditRole:
         return Value(r.Source, index.column());
-    case Qt::TextAlignmentRole:
-        return int(m_columns[index.column()].Kind == TGridColumnKind::Text ? Qt::AlignLeft | Qt::AlignVCenter
-                                                                           : Qt::AlignRight | Qt::AlignVCenter);
+    case Qt::TextAlignmentRole: {
+        const TGridColumn& c = m_columns[index.column()];
+        if (c.Alignment & Qt::AlignHorizontal_Mask)
+            return int((c.Alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+        return int(c.Kind == TGridColumnKind::Text ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+    }
     default:
         return {};
     }
@@ -1172,6 +1184,8 @@ void TSysGrid::SetColumnWidth(int column, int width)
     m_widths[column] = width;
     m_header->resizeSection(column, width);
 }
+
+void TSysGrid::SetColumnAlignment(int column, Qt::Alignment alignment) { m_model->SetColumnAlignment(column, alignment); }
 
 void TSysGrid::RestoreDesignedLayout()
 {

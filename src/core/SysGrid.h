@@ -68,6 +68,7 @@ struct TGridColumn {
     bool Visible = true; // designed visibility
     TGridColumnKind Kind = TGridColumnKind::Text;
     int Decimals = 2;    // Float columns: shown with this many decimals and blank thousands separators
+    Qt::Alignment Alignment{};   // horizontal alignment of the cells; none: left for text, right for numbers
 };
 
 // The grid's rows: the source rows that pass the filters, sorted, and, when
@@ -91,6 +92,7 @@ public:
     // ---- columns
     const QList<TGridColumn>& Columns() const { return m_columns; }
     void SetColumns(const QList<TGridColumn>& columns);
+    void SetColumnAlignment(int column, Qt::Alignment alignment);
     int ColumnOf(const QString& nameOrField) const;   // -1 when none
     QVariant Value(int sourceRow, int column) const;  // raw value of a cell
     QString DisplayText(int sourceRow, int column) const;
@@ -262,6 +264,8 @@ public:
     void SetColumnVisible(int column, bool visible);
     int ColumnWidth(int column) const;   // also of a hidden column
     void SetColumnWidth(int column, int width);
+    // The cells of a designed column aligned so (Qt::AlignHCenter centres).
+    void SetColumnAlignment(int column, Qt::Alignment alignment);
     // Back to the designed order, widths and visibility, without sorting,
     // grouping or filters.
     void RestoreDesignedLayout();

@@ -326,3 +326,18 @@ TEST_F(GridLayout, ChooserScreenKeysAndMoveButtons)
 }
 
 } // namespace
+
+// ------------------------------------------------------------------ alignment
+
+TEST_F(GridLayout, AColumnSetToCentreStaysCentredWhereverItIsMoved)
+{
+    auto g = makeGrid();
+    g->SetColumnAlignment(g->ColumnIndex("TillNo"), Qt::AlignHCenter);
+    g->MoveColumn(g->ColumnIndex("TillNo"), 4);
+    const auto alignment = [&](const char* field) {
+        return g->Model()->index(0, g->ColumnIndex(field)).data(Qt::TextAlignmentRole).toInt();
+    };
+    EXPECT_EQ(alignment("TillNo"), int(Qt::AlignHCenter | Qt::AlignVCenter));
+    EXPECT_EQ(alignment("TillName"), int(Qt::AlignLeft | Qt::AlignVCenter)) << "text keeps the left";
+    EXPECT_EQ(alignment("Sales"), int(Qt::AlignRight | Qt::AlignVCenter)) << "numbers keep the right";
+}

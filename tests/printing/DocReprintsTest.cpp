@@ -214,6 +214,12 @@ TEST_F(DocReprints, ListsTheBranchOfTheDatesAndOnlyHeadOfficeChoosesTheBranch)
         << "a document in status W shows its manual total";
     select(*f, "CSH001");
     EXPECT_EQ(f->grdDocs->FieldText("TXTPDESC"), "Cash Sale") << "one row per document, the first description";
+    EXPECT_EQ(f->grdDocs->Model()
+                  ->index(0, f->grdDocs->ColumnIndex("TILLNO"))
+                  .data(Qt::TextAlignmentRole)
+                  .toInt(),
+              int(Qt::AlignHCenter | Qt::AlignVCenter))
+        << "the till number is centred";
     EXPECT_DOUBLE_EQ(f->grdDocs->Model()->SourceValue(f->grdDocs->CurrentSourceRow(), "GP").toDouble(), 0);
 
     // Enter in "To Date" rebuilds with the new range, newest first.

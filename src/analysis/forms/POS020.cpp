@@ -41,17 +41,6 @@ const char* const kFields[TfrmPOS020::colCount] = {
     "NettGP", "Discount", "RoundUp",    "RoundDown", "Rounding",
 };
 
-class TCentreDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->displayAlignment = Qt::AlignCenter;
-    }
-};
 
 QLineEdit* totalEdit(QWidget* parent, const QString& name, const QString& start = QStringLiteral("0.00"))
 {
@@ -134,7 +123,7 @@ TfrmPOS020::TfrmPOS020(QWidget* parent) : TQorScreen(kScreen, parent)
         headers << QString::fromLatin1(kFields[c]);
     }
     for (int c : {int(colDate), int(colBranch), int(colSlips)})
-        grdLines->View()->setItemDelegateForColumn(c, new TCentreDelegate(grdLines->View()));
+        grdLines->SetColumnAlignment(c, Qt::AlignHCenter);
     grdLines->View()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdLines->View()->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdLines->View()->setSelectionMode(QAbstractItemView::SingleSelection);

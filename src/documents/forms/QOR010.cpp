@@ -54,17 +54,6 @@ QString bind(TStockCondition& c, int base, const QString& value)
     return "$" + QString::number(base + c.params.size());
 }
 
-class TCentreDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->displayAlignment = Qt::AlignCenter;
-    }
-};
 
 // The on-hand text of a listed item: the stock code's summed balance in the
 // item's units, rounded to whole units and shown with the item's quantity
@@ -104,7 +93,7 @@ TfrmQOR010::TfrmQOR010(QWidget* parent) : QDialog(parent), m_rows(std::make_uniq
     grdItems->AddColumn("SuppCode", QStringLiteral("Suppliers Code"), 110);
     grdItems->AddColumn("Barcode", QStringLiteral("BarCode"), 110);
     grdItems->AddColumn("DeptCode", QStringLiteral("Dept.Code"), 70);
-    grdItems->View()->setItemDelegateForColumn(onhand, new TCentreDelegate(grdItems->View()));
+    grdItems->SetColumnAlignment(onhand, Qt::AlignHCenter);
     grdItems->View()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdItems->View()->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdItems->SetGroupByBoxVisible(false);

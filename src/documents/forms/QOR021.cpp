@@ -34,17 +34,6 @@ namespace {
 
 const QString kScreen = QStringLiteral("QOR021");
 
-class TCentreDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->displayAlignment = Qt::AlignCenter;
-    }
-};
 
 QLineEdit* readOnlyEdit(QWidget* parent, const QString& name, int width = 0)
 {
@@ -128,8 +117,8 @@ TfrmQOR021::TfrmQOR021(QWidget* parent)
     grdAudit->AddColumn("LINKCODE", QStringLiteral("Link Code"), 90);
     grdAudit->AddColumn("ACCOUNT", QStringLiteral("Account"), 90);
     grdAudit->AddColumn("DTOMACID", QStringLiteral("Changed On Machine"), 140);
-    grdAudit->View()->setItemDelegateForColumn(date, new TCentreDelegate(grdAudit->View()));
-    grdAudit->View()->setItemDelegateForColumn(time, new TCentreDelegate(grdAudit->View()));
+    grdAudit->SetColumnAlignment(date, Qt::AlignHCenter);
+    grdAudit->SetColumnAlignment(time, Qt::AlignHCenter);
     grdAudit->View()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdAudit->SetGroupByBoxVisible(false);
     grdAudit->SetColumnFiltering(false);

@@ -29,18 +29,6 @@ const QString kScreen = QStringLiteral("QOR800");
 
 
 
-// Shows its column's texts centred.
-class TCentreDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->displayAlignment = Qt::AlignCenter;
-    }
-};
 
 } // namespace
 
@@ -77,7 +65,7 @@ TfrmQOR800::TfrmQOR800(QWidget* parent)
     grdTriggers->AddColumn("CreateMacID", QStringLiteral("Create Machine"), 110, TGridColumnKind::Text, false);
     grdTriggers->AddColumn("ProcessUser", QStringLiteral("Process User"), 80, TGridColumnKind::Text, false);
     grdTriggers->AddColumn("ProcessMacID", QStringLiteral("Process Machine"), 110, TGridColumnKind::Text, false);
-    grdTriggers->View()->setItemDelegateForColumn(status, new TCentreDelegate(grdTriggers->View()));
+    grdTriggers->SetColumnAlignment(status, Qt::AlignHCenter);
     grdTriggers->View()->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grdTriggers->SetGroupByBoxVisible(false);
     grdTriggers->SetColumnFiltering(false);

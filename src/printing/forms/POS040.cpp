@@ -68,7 +68,7 @@ TfrmPOS040::TfrmPOS040(QWidget* parent) : TQorScreen(kScreen, parent)
     using K = TGridColumnKind;
     grdDocs->AddColumn("TXTPDESC", QStringLiteral("Txan.Type"), 110);
     grdDocs->AddColumn("TXTP", QStringLiteral("Tx.Type"), 60, K::Text, false);
-    grdDocs->AddColumn("TILLNO", QStringLiteral("Till No."), 55);
+    grdDocs->SetColumnAlignment(grdDocs->AddColumn("TILLNO", QStringLiteral("Till No."), 55), Qt::AlignHCenter);
     grdDocs->AddColumn("DOCNO", QStringLiteral("Document No."), 100);
     grdDocs->AddColumn("TRANDATE", QStringLiteral("Date"), 80);
     grdDocs->AddColumn("ACCOUNT", QStringLiteral("Account"), 80);
