@@ -603,14 +603,18 @@ QList<QStringList> vb_ParseCsv(const QString& text, QChar delimiter)
 }
 
 QList<TImportRow> vb_PreviewRows(const QList<QStringList>& records, const TImportColumns& cols, bool skipFirst,
-                                 double defaultValue, bool batchHasLines, int& errors)
+                                 double defaultValue, bool batchHasLines, int& errors, const TImportProgress& progress)
 {
     errors = 0;
     QList<TImportRow> rows;
     const auto cell = [](const QStringList& r, int col) {
         return col > 0 && col <= r.size() ? r.at(col - 1) : QString();
     };
-    for (int i = skipFirst ? 1 : 0; i < records.size(); ++i) {
+    const int first = skipFirst ? 1 : 0;
+    const int total = int(records.size()) - first;
+    for (int i = first; i < records.size(); ++i) {
+        if (progress)
+            progress(i - first, total);
         const QStringList& r = records.at(i);
         TImportRow row;
         row.CellNo = vb_CleanText(cell(r, cols.CellNo).trimmed(), kCellWidth);
@@ -634,10 +638,13 @@ QList<TImportRow> vb_PreviewRows(const QList<QStringList>& records, const TImpor
             ++errors;
         rows << row;
     }
+    if (progress)
+        progress(total, total);
     return rows;
 }
 
-TImportResult vb_ImportRows(int batchNo, const QList<TImportRow>& rows, const QString& smsText, int* written)
+TImportResult vb_ImportRows(int batchNo, const QList<TImportRow>& rows, const QString& smsText, int* written,
+                            const TImportProgress& progress)
 {
     if (written)
         *written = 0;
@@ -651,11 +658,15 @@ TImportResult vb_ImportRows(int batchNo, const QList<TImportRow>& rows, const QS
     // succeeds, as everywhere else.
     QList<TBatchVoucherNo> numbers;
     for (int i = 0; i < accepted.size(); ++i) {
+        if (progress)
+            progress(i, int(accepted.size()));
         TBatchVoucherNo no;
         if (!vb_DrawVoucherNo(no))
             return TImportResult::NoNumber;
         numbers << no;
     }
+    if (progress)
+        progress(int(accepted.size()), int(accepted.size()));
     sg_ClearSQL();
     for (int i = 0; i < accepted.size(); ++i) {
         const TImportRow& r = *accepted.at(i);

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // ---------------------------------------------------------------- voucher number and key
 
@@ -151,11 +152,16 @@ struct TImportRow {
 // that sg_ValidCellNo refuses or blank give "Cell.Error"; amounts that are
 // no positive number give "Amount.Error". A blank amount takes
 // defaultValue only while the batch has no lines. Errors counts rejections.
+// Told after each line how many of how many are done.
+using TImportProgress = std::function<void(int done, int total)>;
+
 QList<TImportRow> vb_PreviewRows(const QList<QStringList>& records, const TImportColumns& cols, bool skipFirst,
-                                 double defaultValue, bool batchHasLines, int& errors);
+                                 double defaultValue, bool batchHasLines, int& errors,
+                                 const TImportProgress& progress = {});
 
 enum class TImportResult { Imported, Nothing, NoNumber, Failed };
 // Writes every accepted row (blank status, a cell number) as a line of the
 // batch, each with its own drawn number, in one transaction. The numbers are
 // drawn first; a "0" stops before anything is written.
-TImportResult vb_ImportRows(int batchNo, const QList<TImportRow>& rows, const QString& smsText, int* written = nullptr);
+TImportResult vb_ImportRows(int batchNo, const QList<TImportRow>& rows, const QString& smsText, int* written = nullptr,
+                            const TImportProgress& progress = {});

@@ -9,9 +9,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <algorithm>
 
 using namespace qor;
 
@@ -56,7 +58,16 @@ TEST_F(VoucherBatchImport, TheFixturePreviewsItsStatusesAndWritesTheAcceptedRows
     EXPECT_EQ(f.edBatchNo->text(), "960");
     EXPECT_EQ(f.edDefaultValue->text(), "100.00");
     EXPECT_EQ(f.cmbDelimiter->currentText(), "[,] - Comma");
+    // The status bar's progress bar moves through the lines and goes away
+    // when they are done.
+    QList<int> progress;
+    QObject::connect(f.pbProgress, &QProgressBar::valueChanged, [&](int v) { progress << v; });
+    EXPECT_FALSE(f.pbProgress->isVisible());
     load(f);
+    EXPECT_GT(progress.size(), 5);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.last(), 100);
+    EXPECT_FALSE(f.pbProgress->isVisible());
     EXPECT_EQ(status1(), "Import Complete...");
     EXPECT_EQ(f.pgcMain->currentWidget(), f.tabData);
     EXPECT_EQ(column(f, 0), QStringList({"", "", "Amount.Error", "Amount.Error", "Cell.Error", "Cell.Error",
@@ -70,8 +81,11 @@ TEST_F(VoucherBatchImport, TheFixturePreviewsItsStatusesAndWritesTheAcceptedRows
     EXPECT_EQ(lines(960), 0);   // nothing before "Generate Vouchers"
 
     env.dialogs.answers = {"YES"};
+    progress.clear();
     f.btnGenerate->click();
     EXPECT_EQ(f.result(), QDialog::Accepted) << status1().toStdString();
+    EXPECT_EQ(progress.value(0), 0);
+    EXPECT_EQ(progress.last(), 100) << "one step a written line";
     EXPECT_EQ(value("SELECT string_agg(VoucherNo || '|' || VoucherKey || '|' || VoucherValue || '|' || CellNo || '|'"
                     " || VouchName || '|' || VouchAddr || '|' || Status || '|' || SMSText, E'\\n' ORDER BY VoucherNo)"
                     " FROM POSVouchBulkDetl WHERE BatchNo = 960"),

@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
@@ -152,9 +153,17 @@ TfrmPOS964::TfrmPOS964(int batchNo, QWidget* parent) : QDialog(parent), xBatchNo
     StatusBar = new TStatusBar(this);
     StatusBar->AddPanel(kScreen, 70);
     StatusBar->AddPanel(QString(), 400);
+    pbProgress = new QProgressBar(this);
+    pbProgress->setObjectName("pbProgress");
+    pbProgress->setRange(0, 100);
+    pbProgress->setFixedWidth(200);
+    pbProgress->hide();
+    auto* status = new QHBoxLayout;
+    status->addWidget(StatusBar, 1);
+    status->addWidget(pbProgress);
     auto* v = new QVBoxLayout(this);
     v->addWidget(pgcMain, 1);
-    v->addWidget(StatusBar);
+    v->addLayout(status);
     resize(820, 520);
 
     connect(btnImport, &QPushButton::clicked, this, [this] { sg_Guard(kScreen, "btnImportClick", [this] { Import(); }); });
@@ -305,13 +314,25 @@ void TfrmPOS964::Import()
     if (records.isEmpty() || records.first().isEmpty() || records.first().first().trimmed().isEmpty())
         return;
     int errors = 0;
-    const QList<TImportRow> rows =
-        vb_PreviewRows(records, cols, chkIgnoreFirst->isChecked(), DefaultValue, BatchHasLines, errors);
+    pbProgress->setValue(0);
+    pbProgress->show();
+    const QList<TImportRow> rows = vb_PreviewRows(records, cols, chkIgnoreFirst->isChecked(), DefaultValue,
+                                                  BatchHasLines, errors, [this](int done, int total) {
+                                                      showProgress(done, total);
+                                                  });
+    pbProgress->hide();
     Preview += rows;
     m_errors += errors;
     showPreview();
     sg_StatusMessage("Info", QStringLiteral("Import Complete..."), StatusBar, 1);
     pgcMain->setCurrentWidget(tabData);
+}
+
+// The share of lines done, the window repainted so that the bar moves.
+void TfrmPOS964::showProgress(int done, int total)
+{
+    pbProgress->setValue(total > 0 ? done * 100 / total : 100);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TfrmPOS964::showPreview()
@@ -345,7 +366,11 @@ void TfrmPOS964::Generate()
     if (!sg_AskYesNo(QStringLiteral("GENERATE Vouchers"), QStringLiteral("Accept Imported Data ?")))
         return;
     sg_StatusMessage("Info", QStringLiteral("Importing CSV to Grid..."), StatusBar, 1);
-    const TImportResult r = vb_ImportRows(xBatchNo, Preview, sSMSText);
+    pbProgress->setValue(0);
+    pbProgress->show();
+    const TImportResult r =
+        vb_ImportRows(xBatchNo, Preview, sSMSText, nullptr, [this](int done, int total) { showProgress(done, total); });
+    pbProgress->hide();
     if (r == TImportResult::NoNumber) {
         sg_StatusMessage("Error", QStringLiteral("Error Generating Voucher No"), StatusBar, 1);
         return;

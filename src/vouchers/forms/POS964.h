@@ -11,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
@@ -49,6 +50,7 @@ public:
     QLabel* lblErrors;
     QLabel* lblCount;
     TStatusBar* StatusBar;
+    QProgressBar* pbProgress;   // in the status bar while rows are imported or written
 
     void FormShow();
     void Read_BatchHeader();
@@ -67,6 +69,7 @@ protected:
 private:
     void refreshColumns();
     void showPreview();
+    void showProgress(int done, int total);
     int m_errors = 0;
     bool m_shown = false;
     bool m_refreshing = false;
