@@ -42,7 +42,19 @@ void place(TQorScreen* s, int top, int leftOffset)
 
 void smdi_SetArea(QMdiArea* area) { g_area = area; }
 
-QString smdi_ReferenceActionText() { return QStringLiteral("System Parameters and Access Codes"); }
+QString smdi_ReferenceActionText() { return QStringLiteral("Technical Reference"); }
+
+namespace {
+QAction* referenceAction(QObject* owner, const QString& code)
+{
+    auto* a = new QAction(smdi_ReferenceActionText(), owner);
+    a->setObjectName("acParamMaintenance");
+    QObject::connect(a, &QAction::triggered, owner, [code] {
+        sg_Guard(code, QStringLiteral("WMSysCommand"), [&] { sfqor_ShowParamMaintenance(code); });
+    });
+    return a;
+}
+} // namespace
 
 void smdi_AddReferenceAction(QMdiSubWindow* frame, const QString& code)
 {
@@ -50,11 +62,15 @@ void smdi_AddReferenceAction(QMdiSubWindow* frame, const QString& code)
     if (!menu)
         return;
     menu->addSeparator();
-    QAction* a = menu->addAction(smdi_ReferenceActionText());
-    a->setObjectName("acParamMaintenance");
-    QObject::connect(a, &QAction::triggered, frame, [code] {
-        sg_Guard(code, QStringLiteral("WMSysCommand"), [&] { sfqor_ShowParamMaintenance(code); });
-    });
+    menu->addAction(referenceAction(menu, code));
+}
+
+void smdi_AddDialogReferenceAction(QWidget* dialog, const QString& code)
+{
+    if (!dialog)
+        return;
+    dialog->setContextMenuPolicy(Qt::ActionsContextMenu);
+    dialog->addAction(referenceAction(dialog, code));
 }
 QMdiArea* smdi_Area() { return g_area; }
 

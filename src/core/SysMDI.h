@@ -20,6 +20,9 @@ QMdiArea* smdi_Area();
 // Every child window's system menu offers the screen's technical reference
 // (the parameters and access codes that steer it); the launcher adds it.
 void smdi_AddReferenceAction(QMdiSubWindow* frame, const QString& code);
+// A modal editor has no window menu of its own here: the item is offered on
+// the dialog's context menu instead.
+void smdi_AddDialogReferenceAction(QWidget* dialog, const QString& code);
 QString smdi_ReferenceActionText();
 
 // Opens a screen by code: brings an open one of that kind forward (unless

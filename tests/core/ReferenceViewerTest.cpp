@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -187,13 +188,27 @@ TEST_F(ReferenceViewer, EveryChildWindowOffersItInItsSystemMenu)
     QMenu* menu = area.subWindowList().first()->systemMenu();
     QAction* action = menu->findChild<QAction*>("acParamMaintenance");
     ASSERT_NE(action, nullptr);
-    EXPECT_EQ(action->text(), smdi_ReferenceActionText());
+    EXPECT_EQ(action->text(), "Technical Reference");
     action->trigger();
     ASSERT_EQ(env.dialogs.count("QOR710"), 1);
     EXPECT_EQ(env.dialogs.last().field("xFormCode"), "TST001");
     smdi_CloseAllForms();
     smdi_SetArea(nullptr);
     smdi_SetClosePause(500);
+}
+
+// A modal editor offers it on its context menu.
+TEST_F(ReferenceViewer, AModalEditorOffersItOnItsContextMenu)
+{
+    QDialog editor;
+    smdi_AddDialogReferenceAction(&editor, "TST002");
+    EXPECT_EQ(editor.contextMenuPolicy(), Qt::ActionsContextMenu);
+    ASSERT_EQ(editor.actions().size(), 1);
+    QAction* action = editor.actions().first();
+    EXPECT_EQ(action->text(), "Technical Reference");
+    action->trigger();
+    ASSERT_EQ(env.dialogs.count("QOR710"), 1);
+    EXPECT_EQ(env.dialogs.last().field("xFormCode"), "TST002");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "SysGridSideBar.h"
 #include "SysGuard.h"
 #include "SysLoadData.h"
+#include "SysMDI.h"
 #include "SysMessages.h"
 #include "SysMoney.h"
 #include "SysStatusBar.h"
@@ -74,6 +75,7 @@ void selectCode(QComboBox* c, const QString& code)
 TfrmSTK119A::TfrmSTK119A(QWidget* parent) : QDialog(parent)
 {
     setObjectName("frmSTK119A");
+    smdi_AddDialogReferenceAction(this, kScreen);
     setWindowTitle(QStringLiteral("Alternate Suppliers"));
     setModal(true);
 

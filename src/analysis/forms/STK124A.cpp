@@ -6,6 +6,7 @@
 #include "SysGrid.h"
 #include "SysGridSideBar.h"
 #include "SysGuard.h"
+#include "SysMDI.h"
 #include "SysMessages.h"
 #include "SysReport.h"
 #include "SysSQLBuild.h"
@@ -75,6 +76,7 @@ const char* kLinesWhere = " FROM DOCDetails WHERE CO = $1 AND Branch = $2"
 TfrmSTK124A::TfrmSTK124A(QWidget* parent) : QDialog(parent)
 {
     setObjectName("frmSTK124A");
+    smdi_AddDialogReferenceAction(this, kScreen);
     setWindowTitle(QStringLiteral("Item Sales Summary by Debtor"));
 
     edAccount = readOnly(this, "edAccount", 110);

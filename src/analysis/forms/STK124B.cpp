@@ -5,6 +5,7 @@
 #include "SysFuncGlobal.h"
 #include "SysGridSideBar.h"
 #include "SysGuard.h"
+#include "SysMDI.h"
 #include "SysMessages.h"
 #include "SysMoney.h"
 #include "SysSession.h"
@@ -86,6 +87,7 @@ const char* const kProfitColumns[] = {"PROFIT", "MANPROFIT", "MANDISCOUNT", "MAN
 TfrmSTK124B::TfrmSTK124B(QWidget* parent) : QDialog(parent)
 {
     setObjectName("frmSTK124B");
+    smdi_AddDialogReferenceAction(this, kScreen);
     setWindowTitle(QStringLiteral("Stocks : Debtors Item Purchased Details"));
 
     auto addField = [this](QFormLayout* form, const TFieldDef& d) {

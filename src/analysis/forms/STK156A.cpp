@@ -5,6 +5,7 @@
 #include "SysFuncGlobal.h"
 #include "SysGridSideBar.h"
 #include "SysGuard.h"
+#include "SysMDI.h"
 #include "SysMessages.h"
 #include "SysStatusBar.h"
 
@@ -49,6 +50,7 @@ QToolButton* lookup(QWidget* parent, const char* name)
 TfrmSTK156A::TfrmSTK156A(QWidget* parent) : QDialog(parent)
 {
     setObjectName("frmSTK156A");
+    smdi_AddDialogReferenceAction(this, kScreen);
     setWindowTitle(QStringLiteral("Stock Control : Manufacturer Master Maintenance"));
     setModal(true);
 
