@@ -2,23 +2,8 @@
 #include "DataUCMN.h"
 #include "DataUQOR.h"
 #include "DataUTIL.h"
+#include "QorProgram.h"
 #include "SysApplication.h"
-#include "SysAnaScreens.h"
-#include "SysCofScreens.h"
-#include "SysDocScreens.h"
-#include "SysLoadCommon.h"
-#include "SysLoadData.h"
-#include "SysLogIn.h"
-#include "SysLogInForms.h"
-#include "SysLoginScreens.h"
-#include "SysPrtScreens.h"
-#include "SysOTLTrigStats.h"
-#include "SysOTLTriggers.h"
-#include "SysScreen.h"
-#include "SysSwitch.h"
-#include "SysTillScreens.h"
-#include "SysVchScreens.h"
-#include "SysVouchers.h"
 #include "SysFuncGlobal.h"
 #include "forms/MAIN000.h"
 
@@ -31,33 +16,7 @@ int main(int argc, char** argv)
     TQorApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CORVANE : Point of Sale"));
 
-    // One registration per subsystem folder, before the main window.
-    sys_RegisterCoreScreens();
-    lgn_RegisterScreens();
-    doc_RegisterScreens();
-    prt_RegisterScreens();
-    til_RegisterScreens();
-    cof_RegisterScreens();
-    vch_RegisterScreens();
-    ana_RegisterScreens();
-
-    // The voucher screens queue their "POSVCA" offline-till triggers through
-    // the log-in library's trigger queue.
-    const auto voucherTriggers = [](const QString& voucherNo) {
-        otltrig_Initialise();
-        qor::otlCO = qor::xCO;
-        qor::otlBranch = qor::xBranch;
-        qor::otlSubAccount = QStringLiteral("POSVCA");
-        qor::otlDocNo = voucherNo;
-    };
-    vch_TriggerHooks().Add = [voucherTriggers](const QString& voucherNo) {
-        voucherTriggers(voucherNo);
-        return otltrig_Add_Triggers();
-    };
-    vch_TriggerHooks().Create = [voucherTriggers](const QString& voucherNo) {
-        voucherTriggers(voucherNo);
-        return otltrig_Create_Triggers();
-    };
+    prog_RegisterAll();
 
     // The main window first, then the data modules; none connects yet.
     TfrmMAIN000 mainWindow;
@@ -71,24 +30,7 @@ int main(int argc, char** argv)
     qor::tData = &tData;
 
     mainWindow.Arguments = app.arguments().mid(1);
-    mainWindow.Hooks.SilentLogIn = sli_SilentLogIn;
-    mainWindow.Hooks.LogIn = sli_LogIn;
-    mainWindow.Hooks.InteractiveLogIn = slif_LogIn;
-    mainWindow.Hooks.VerifyDatabase = VerifyDatabase;
-    mainWindow.Hooks.SwitchDatabase = sli_SwitchDatabase;
-    mainWindow.Hooks.GetEXETitle = [](const QString& exeName) {
-        QString title;
-        slc_GetEXETitle(exeName, title);
-        return title;
-    };
-    mainWindow.Hooks.CheckReleaseNotes = [] {
-        QString released;
-        slc_CheckReleaseNotes(released);
-        return released;
-    };
-    mainWindow.Hooks.RefreshTriggerCounts = otltrigStats_Refresh;
-    mainWindow.Hooks.TriggerTotal = otltrigStats_Total;
-    mainWindow.Hooks.LoadSmallImage = [](const QString& code) { return sld_LoadSmallImage(code) ? 1 : 0; };
+    prog_WireMainWindow(mainWindow);
 
     // For the start-up benchmark: end as soon as the start-up sequence has
     // run, answering whether it succeeded.
