@@ -11,6 +11,7 @@
 #include "SysFuncGlobal.h"
 #include "SysSession.h"
 #include "TestEnv.h"
+#include "TestPaths.h"
 #include "TestSession.h"
 #include "forms/POS311.h"
 
@@ -37,7 +38,7 @@ const QString kRun = QStringLiteral("bench_pos311_run");
 // screens applied again in case the fixture was built before it.
 void addBudgets()
 {
-    QFile schema(QStringLiteral(CORVANE_SOURCE_DIR "/db/company/440_budgets_summary.sql"));
+    QFile schema(tst_SourcePath(QStringLiteral("db/company/440_budgets_summary.sql")));
     if (!schema.open(QIODevice::ReadOnly))
         throw std::runtime_error("the budget schema file was not found");
     pqxx::connection c(bench::conninfo(kRun));
@@ -84,7 +85,7 @@ int main(int argc, char** argv)
         QProcess p;
         p.setProcessEnvironment(e);
         p.setProcessChannelMode(QProcess::ForwardedChannels);
-        p.start(QStringLiteral(BENCH_SALES_STATS), {QStringLiteral("1")});
+        p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_sales_stats"), {QStringLiteral("1")});
         p.waitForFinished(-1);
         if (!bench::databaseExists(kFixture)) {
             std::printf("the sales fixture %s could not be built\n", qPrintable(kFixture));

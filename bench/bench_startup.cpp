@@ -3,6 +3,7 @@
 // fresh demo databases, and ends as soon as its start-up sequence has run.
 // Prints the median and the spread over a number of runs.
 #include "TestEnv.h"
+#include "TestPaths.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -33,7 +34,7 @@ int main(int argc, char** argv)
         p.setProcessEnvironment(penv);
         QElapsedTimer t;
         t.start();
-        p.start(QStringLiteral(QORPOS_PROGRAM), {"DEMO", "DEMO1", entry});
+        p.start(tst_QorPOSProgram(), {"DEMO", "DEMO1", entry});
         if (!p.waitForFinished(60000) || p.exitCode() != 0) {
             std::fprintf(stderr, "qorPOS did not log in (exit %d): %s\n", p.exitCode(),
                          p.readAllStandardError().constData());

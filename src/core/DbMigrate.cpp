@@ -1,21 +1,18 @@
 #include "DbMigrate.h"
 
 #include "DataQuery.h"
+#include "SysBuildPaths.h"
 
 #include <QDir>
 #include <QFile>
 #include <pqxx/pqxx>
-
-#ifndef CORVANE_SOURCE_DIR
-#define CORVANE_SOURCE_DIR "."
-#endif
 
 namespace dbm {
 
 QString SchemaDir()
 {
     const QString env = qEnvironmentVariable("CORVANE_DB_DIR");
-    return env.isEmpty() ? QStringLiteral(CORVANE_SOURCE_DIR "/db") : env;
+    return env.isEmpty() ? bld_SourceDir() + QStringLiteral("/db") : env;
 }
 
 QStringList SchemaFiles(const QString& kind, const QString& dir)

@@ -2,6 +2,7 @@
 // Compares a slip's bytes with its expected file under
 // tests/cashoffice/slips/ (UPDATE_GOLDEN=1 writes the file instead); a
 // mismatch lists the lines that differ.
+#include "TestPaths.h"
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,7 @@ namespace cofslip {
 
 inline QString goldenPath(const QString& name)
 {
-    return QStringLiteral(CORVANE_SOURCE_DIR) + "/tests/cashoffice/slips/" + name + ".bin";
+    return tst_SourceDir() + "/tests/cashoffice/slips/" + name + ".bin";
 }
 
 inline std::string lineDiff(const QByteArray& expected, const QByteArray& actual)

@@ -14,6 +14,7 @@
 #include "forms/POS910.h"
 #include "login/SysLogIn.h"
 #include "platform/Platform.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,7 +106,7 @@ QByteArray readFile(const QString& path)
 
 void expectGolden(const QString& name, const QByteArray& actual)
 {
-    const QString path = QStringLiteral(CORVANE_SOURCE_DIR) + "/tests/cashoffice/slips/" + name + ".bin";
+    const QString path = tst_SourceDir() + "/tests/cashoffice/slips/" + name + ".bin";
     if (qEnvironmentVariableIsSet("UPDATE_GOLDEN")) {
         QFile out(path);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));

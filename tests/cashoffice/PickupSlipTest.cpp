@@ -8,6 +8,7 @@
 #include "SysTillPickup.h"
 #include "login/SysLogIn.h"
 #include "platform/RawPrinter.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,7 @@ namespace {
 
 QString goldenPath(const QString& name)
 {
-    return QStringLiteral(CORVANE_SOURCE_DIR) + "/tests/cashoffice/slips/" + name + ".bin";
+    return tst_SourceDir() + "/tests/cashoffice/slips/" + name + ".bin";
 }
 
 // The lines of both that differ, for a failure's message.

@@ -11,6 +11,7 @@
 #include "forms/COF070.h"
 #include "forms/COF070A.h"
 #include "platform/RawPrinter.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -235,7 +236,7 @@ TEST(SupervisorKeySlip, BytesMatchTheExpectedFile)
     s.userName = "Ben Nel";
     s.key = "612345678901";
     const QByteArray actual = stsk_Layout(s);
-    QFile golden(QStringLiteral(CORVANE_SOURCE_DIR) + "/tests/cashoffice/slips/supervisor_key.bin");
+    QFile golden(tst_SourceDir() + "/tests/cashoffice/slips/supervisor_key.bin");
     if (qEnvironmentVariable("UPDATE_GOLDEN") == QLatin1String("1")) {
         ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
         golden.write(actual);

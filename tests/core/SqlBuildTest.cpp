@@ -1,6 +1,7 @@
 // The SQL builders, and the check that no unit joins an INSERT or UPDATE
 // text by hand.
 #include "SysSQLBuild.h"
+#include "TestPaths.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -142,7 +143,7 @@ TEST(SqlBuild, TheSourceCheckFindsHandJoinedWrites)
 
 TEST(SqlBuild, NoUnitJoinsAnInsertOrUpdateByHand)
 {
-    const QString root = QStringLiteral(CORVANE_SOURCE_DIR "/src");
+    const QString root = tst_SourcePath(QStringLiteral("src"));
     // The builders themselves are the one place that writes these keywords.
     const QString builders = QStringLiteral("core/SysSQLBuild.cpp");
     QStringList findings;

@@ -12,6 +12,7 @@
 #include "TestSession.h"
 #include "forms/POS330.h"
 #include "forms/POS330A.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +31,7 @@ using namespace qor;
 
 namespace {
 
-const QString kGolden = QStringLiteral(CORVANE_SOURCE_DIR "/tests/documents/batches/sales-batch.txt");
+const QString kGolden = tst_SourcePath(QStringLiteral("tests/documents/batches/sales-batch.txt"));
 
 void screenshot(QWidget* w, const QString& name)
 {

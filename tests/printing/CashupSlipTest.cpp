@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "platform/RawPrinter.h"
 #include "slips/SysPrtSlipCashup02.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +32,7 @@ TestSessionValues branchB01()
 
 QString goldenPath(const QString& name)
 {
-    return QStringLiteral(CORVANE_SOURCE_DIR) + "/tests/printing/slips/cashup/" + name + ".bin";
+    return tst_SourceDir() + "/tests/printing/slips/cashup/" + name + ".bin";
 }
 
 class CashupSlipTest : public ::testing::Test {

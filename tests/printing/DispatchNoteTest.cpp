@@ -5,6 +5,7 @@
 #include "EscPos.h"
 #include "SlipTestSupport.h"
 #include "slips/SysPrtSlip_Dispatch1.h"
+#include "TestPaths.h"
 
 #include <QFile>
 
@@ -81,7 +82,7 @@ TEST_F(DispatchNote, SlipMatchesItsExpectedBytes)
     EXPECT_TRUE(reports.isEmpty());
     EXPECT_EQ(auditRows(), QStringList{"[SysDocPrintControl] - Re-Print Dispatch Note"});
     const QByteArray actual = capture.Jobs[0].Data;
-    QFile golden(QStringLiteral(CORVANE_SOURCE_DIR) + "/tests/printing/slips/dispatch_note.bin");
+    QFile golden(tst_SourceDir() + "/tests/printing/slips/dispatch_note.bin");
     if (qEnvironmentVariable("UPDATE_GOLDEN") == QLatin1String("1")) {
         ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
         golden.write(actual);

@@ -7,6 +7,7 @@
 #include "SysDocCsvExport.h"
 #include "SysStatusBar.h"
 #include "forms/POS041.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,7 @@ namespace {
 
 QString expectedPath(const QString& name)
 {
-    return QStringLiteral(CORVANE_SOURCE_DIR) + "/tests/printing/csv/" + name;
+    return tst_SourceDir() + "/tests/printing/csv/" + name;
 }
 
 void expectFile(const QString& name, const QByteArray& actual)

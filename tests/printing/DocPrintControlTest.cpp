@@ -7,6 +7,7 @@
 #include "RepSys.h"
 #include "SysReportEngine.h"
 #include "SysTempTables.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +22,7 @@ namespace {
 
 QString goldenPath(const QString& name)
 {
-    return QStringLiteral(CORVANE_SOURCE_DIR) + "/tests/printing/slips/" + name + ".bin";
+    return tst_SourceDir() + "/tests/printing/slips/" + name + ".bin";
 }
 
 void expectGolden(const QString& name, const QByteArray& actual)

@@ -10,6 +10,7 @@
 #include "SysReportEngine.h"
 #include "SysReportTemplate.h"
 #include "SysTempTables.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -23,7 +24,7 @@ using namespace qor;
 
 namespace {
 
-QString reportsDir() { return QStringLiteral(CORVANE_SOURCE_DIR) + "/reports"; }
+QString reportsDir() { return tst_SourceDir() + "/reports"; }
 
 QStringList templateFiles()
 {

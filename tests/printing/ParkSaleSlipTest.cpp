@@ -4,6 +4,7 @@
 #include "DocPrintTestSupport.h"
 #include "EscPos.h"
 #include "slips/SysPrtParkSale.h"
+#include "TestPaths.h"
 
 #include <QFile>
 
@@ -13,7 +14,7 @@ namespace {
 
 QString goldenPath(const QString& name)
 {
-    return QStringLiteral(CORVANE_SOURCE_DIR) + "/tests/printing/slips/" + name + ".bin";
+    return tst_SourceDir() + "/tests/printing/slips/" + name + ".bin";
 }
 
 void expectGolden(const QString& name, const QByteArray& actual)

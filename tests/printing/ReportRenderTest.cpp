@@ -8,6 +8,7 @@
 #include "SysReportPreview.h"
 #include "SysReportTemplate.h"
 #include "TestEnv.h"
+#include "TestPaths.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -20,7 +21,7 @@
 
 namespace {
 
-QString fixture(const char* name) { return QStringLiteral(REPORT_FIXTURES "/") + QString::fromLatin1(name); }
+QString fixture(const char* name) { return tst_SourcePath(QStringLiteral("tests/printing/reports/")) + QString::fromLatin1(name); }
 
 QString pdfText(const QString& pdf)
 {
@@ -47,7 +48,7 @@ TEST(ReportRender, TheFixtureInvoiceReadsInOrder)
     QTemporaryDir dir;
     const QString pdf = dir.filePath("INVOICE.pdf");
     QProcess p;
-    p.start(QStringLiteral(REPORT_RENDER), {"--template", fixture("INVOICE.xml"), "--data", fixture("INVOICE.json"),
+    p.start(tst_ReportRenderProgram(), {"--template", fixture("INVOICE.xml"), "--data", fixture("INVOICE.json"),
                                             "--out", pdf});
     ASSERT_TRUE(p.waitForFinished(60000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();

@@ -12,6 +12,7 @@
 #include "platform/Platform.h"
 #include "platform/RawPrinter.h"
 #include "slips/SysPrtSlip01.h"
+#include "TestPaths.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -239,7 +240,7 @@ const TSlipCase k_cases[] = {
 
 QString goldenPath(const QString& name)
 {
-    return QStringLiteral(CORVANE_SOURCE_DIR) + "/tests/printing/slips/" + name + ".bin";
+    return tst_SourceDir() + "/tests/printing/slips/" + name + ".bin";
 }
 
 // The listing of both, line by line, marking the lines that differ.

@@ -24,6 +24,7 @@
 #include "slips/SysPrtSlip09.h"
 #include "slips/SysPrtSlip12.h"
 #include "slips/SysPrtSlip20.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -508,7 +509,7 @@ const TSlipCase k_cases[] = {
 
 QString goldenPath(const QString& form, const QString& name)
 {
-    return QStringLiteral(CORVANE_SOURCE_DIR) + "/tests/printing/slips/" + form.toLower() + "/" + name + ".bin";
+    return tst_SourceDir() + "/tests/printing/slips/" + form.toLower() + "/" + name + ".bin";
 }
 
 class FixedClock : public plat::Clock {

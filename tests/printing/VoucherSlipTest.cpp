@@ -8,6 +8,7 @@
 #include "slips/SysPrtDisb.h"
 #include "slips/SysPrtVoucher.h"
 #include "slips/SysPrt_CCYVoucher.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +22,7 @@ namespace {
 
 QString goldenPath(const QString& name)
 {
-    return QStringLiteral(CORVANE_SOURCE_DIR) + "/tests/printing/slips/" + name + ".bin";
+    return tst_SourceDir() + "/tests/printing/slips/" + name + ".bin";
 }
 
 QString listingDiff(const QByteArray& expected, const QByteArray& actual)

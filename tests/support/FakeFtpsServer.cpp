@@ -1,6 +1,7 @@
 #include "FakeFtpsServer.h"
 
 #include "FakeSmsGateways.h"
+#include "TestPaths.h"
 
 #include <QDeadlineTimer>
 
@@ -16,7 +17,7 @@ FakeFtpsServer::FakeFtpsServer(const QString& root, const QString& user, const Q
 {
     const TestCertificates& c = testCertificates();
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
-    m_process.start(kPython, {QStringLiteral(CORVANE_SOURCE_DIR "/tests/support/fake_ftps_server.py"), c.serverCert,
+    m_process.start(kPython, {tst_SourcePath(QStringLiteral("tests/support/fake_ftps_server.py")), c.serverCert,
                               c.serverKey, root, user, password});
     if (!m_process.waitForStarted(10000)) {
         m_failure = kPython + QStringLiteral(": ") + m_process.errorString();

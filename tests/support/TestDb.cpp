@@ -1,4 +1,5 @@
 #include "TestDb.h"
+#include "TestPaths.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -14,7 +15,7 @@ namespace testdb {
 
 namespace {
 
-QString script() { return QStringLiteral(CORVANE_SOURCE_DIR "/scripts/pgcluster"); }
+QString script() { return tst_SourcePath(QStringLiteral("scripts/pgcluster")); }
 
 void run(const QStringList& args)
 {
@@ -45,7 +46,7 @@ Server startOwnCluster()
                                        QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::ReadGroup |
                                        QFileDevice::ExeGroup);
     run({"start", own.dir, "throwaway"});
-    run({"templates", own.dir, QStringLiteral(CORVANE_QORDB)});
+    run({"templates", own.dir, tst_QordbProgram()});
     QFile f(own.dir + "/port");
     f.open(QIODevice::ReadOnly);
     return Server{"127.0.0.1", QString::fromLatin1(f.readAll()).trimmed(), "postgres"};
@@ -83,10 +84,10 @@ const Server& server()
 TestDatabase::TestDatabase(const QString& kind)
 {
     m_name = QStringLiteral("t_%1_%2_%3").arg(kind).arg(QCoreApplication::applicationPid()).arg(g_counter.fetchAndAddRelaxed(1));
-    if (kind == "till")
-        adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0").arg(m_name));
-    else
-        adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE corvane_tmpl_%2").arg(m_name, kind));
+    // Copying the template's files is about twice as fast as writing its
+    // pages through the write-ahead log on the throwaway cluster.
+    const QString tmpl = kind == "till" ? QStringLiteral("template0") : QStringLiteral("corvane_tmpl_") + kind;
+    adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(m_name, tmpl));
 }
 
 TestDatabase::~TestDatabase()
@@ -127,7 +128,7 @@ void TestDatabase::pinBusinessDate(const QString& yyyymmdd) const
 
 void TestDatabase::loadSeed(const QString& file, const QList<QPair<QString, QString>>& vars) const
 {
-    QFile f(QStringLiteral(CORVANE_SOURCE_DIR "/db/demo/") + file);
+    QFile f(tst_SourcePath(QStringLiteral("db/demo/")) + file);
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error(("cannot read seed " + file).toStdString());
     QString sql = QString::fromUtf8(f.readAll());

@@ -4,6 +4,7 @@
 // in one transaction, or not at all.
 #include "VoucherBatchTestSupport.h"
 #include "forms/POS964.h"
+#include "TestPaths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,7 +20,7 @@ using namespace qor;
 
 namespace {
 
-const QString kFixture = QStringLiteral(CORVANE_SOURCE_DIR "/tests/vouchers/csv/recipients.csv");
+const QString kFixture = tst_SourcePath(QStringLiteral("tests/vouchers/csv/recipients.csv"));
 
 class VoucherBatchImport : public VoucherBatchFixture {
 protected:

@@ -7,6 +7,7 @@
 #include "EscPos.h"
 #include "SysPrtCoinage.h"
 #include "SysVoucherSlip.h"
+#include "TestPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,7 +21,7 @@ namespace {
 
 QString goldenPath(const QString& name)
 {
-    return QStringLiteral(CORVANE_SOURCE_DIR) + "/tests/vouchers/slips/" + name + ".bin";
+    return tst_SourceDir() + "/tests/vouchers/slips/" + name + ".bin";
 }
 
 QString shotPath(const QString& name)
@@ -129,7 +130,7 @@ TEST_F(VoucherSlips, SlipsMatchTheirExpectedBytes)
          coinSlip("CX2003")},
     };
     const bool update = qEnvironmentVariable("UPDATE_GOLDEN") == QLatin1String("1");
-    QDir().mkpath(QStringLiteral(CORVANE_SOURCE_DIR) + "/tests/vouchers/slips");
+    QDir().mkpath(tst_SourceDir() + "/tests/vouchers/slips");
     for (const TGoldenCase& c : cases) {
         SCOPED_TRACE(c.name);
         qor::xDefTillNo = "03";
