@@ -205,13 +205,18 @@ QString drp_IouInsertSQL(const TReprintDoc& doc)
     return ins.Text();
 }
 
+bool drp_CreateIouTable()
+{
+    stt_CreateTable_Start(drp_IouTableName());
+    for (const TIouColumn& c : k_iouColumns)
+        stt_AddColumn(QLatin1String(c.name), QLatin1String(c.type), c.width);
+    return stt_CreateTable_Execute();
+}
+
 bool drp_PrintIOU(const TReprintDoc& doc)
 {
     const QString table = drp_IouTableName();
-    stt_CreateTable_Start(table);
-    for (const TIouColumn& c : k_iouColumns)
-        stt_AddColumn(QLatin1String(c.name), QLatin1String(c.type), c.width);
-    if (!stt_CreateTable_Execute())
+    if (!drp_CreateIouTable())
         return false;
     sg_AddSQL(drp_IouInsertSQL(doc), QStringLiteral("NEW"));
     const bool written = qData->qor_ExecSQL(1);

@@ -71,6 +71,8 @@ bool drp_PrintSerialSheet();
 // ---- I.O.U.
 // The work table's name for this session.
 QString drp_IouTableName();
+// Makes the I.O.U. work table; false when it could not be made (reported).
+bool drp_CreateIouTable();
 // The INSERT of the document's row into the I.O.U. work table.
 QString drp_IouInsertSQL(const TReprintDoc& doc);
 // Makes the work table, writes the document's row, runs report "IOU001" of

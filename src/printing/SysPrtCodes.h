@@ -38,9 +38,11 @@ inline const QByteArray SetTabStops = bytes({0x1B, 0x44});         // ESC D n...
 inline const QByteArray Tab = bytes({0x09});                       // HT
 inline const QByteArray EscP1 = bytes({0x1B, 0x50, 0x01});         // ESC P 1: sent before every cut
 inline const QByteArray PartialCut = bytes({0x1B, 0x6D});          // ESC m
-// The cash drawer kick string, one control string of 18 bytes.
-inline const QByteArray DrawerKick = bytes({0x1B, 0x70, 0x31, 0x1B, 0x70, 0x31, 0x1B, 0x70, 0x30, 0x1B, 0x70, 0x30,
-                                            0x1B, 0x70, 0x1B, 0x32, 0xFA, 0x0F});
+// The cash drawer kick string, one control string: three ESC p m t1 t2
+// pulses, each of its own five bytes and nothing between them, so no byte
+// is left over to print at the head of the next slip.
+inline const QByteArray DrawerKick = bytes({0x1B, 0x70, 0x31, 0x1B, 0x70, 0x1B, 0x70, 0x30, 0x1B, 0x70,
+                                            0x1B, 0x70, 0x1B, 0x32, 0xFA});
 // ESC p 31h: pulse on drawer pin 5; its two timing bytes are whatever is
 // written next.
 inline const QByteArray DrawerPulse = bytes({0x1B, 0x70, 0x31});

@@ -18,15 +18,12 @@
 // The figure is stored in POSTillMaster.UnderOver and
 // POSTillHistory.OverUnder; readers never deduct the vouchers again.
 #include "SysTillClose.h"
+#include "SysTillFigureParts.h"
 
 #include <QList>
 #include <QString>
 
-struct TTillFigureParts {
-    double openFloat = 0, closeFloat = 0, takings = 0, counted = 0, pickups = 0, returnVouchers = 0;
-};
-
-double tfg_OverShort(const TTillFigureParts& p);
+// The arithmetic, tfg_OverShort: SysTillFigureParts.h.
 // "Balanced" at 0.00, "SHORT" below, "Over" above.
 QString tfg_Comment(double figure);
 

@@ -127,6 +127,34 @@ TEST_F(DocPrintControl, EveryTillSlipLayoutPrintsItsCopiesThroughTheDispatcher)
     }
 }
 
+// Every print of the back office is a re-print or a copy: a cash sale or
+// return on any slip layout never opens the cash drawer, and no stray byte
+// of a drawer command is left to print on the next slip.
+TEST_F(DocPrintControl, ABackOfficePrintNeverOpensTheDrawer)
+{
+    env.company->exec("INSERT INTO SYSNumbers (CO, Branch, ModCode, TxTp, FieldCode, Number) VALUES"
+                      " ('01','B01','POS','POSPIK','',416)");
+    const QByteArray pulse = QByteArray::fromHex("1b70");
+    for (const char* txTp : {"POSCSH", "POSCSR"})
+        for (const char* code :
+             {"SLIP1", "SLIP2", "SLIP3", "SLIP4", "SLIP5", "SLIP6", "SLIP7", "SLIP8", "SLIP9", "SLIP12", "SLIP20"}) {
+            SCOPED_TRACE(std::string(txTp) + " " + code);
+            env.company->exec("DELETE FROM SYSPrintAudit; DELETE FROM SYSDefForms; DELETE FROM SYSForms;"
+                              " DELETE FROM DOCHeader; DELETE FROM DOCDetails");
+            capture.Jobs.clear();
+            cashSale("3012345", txTp);
+            form(txTp, code, 1);
+            setDocument(txTp, "3012345");
+            sdpcRePrint = "Y";
+            ASSERT_TRUE(sdpc_PrintControl()) << lastError().toStdString();
+            ASSERT_EQ(capture.Jobs.size(), 1);
+            const QByteArray job = capture.Jobs[0].Data;
+            EXPECT_FALSE(job.contains(pulse)) << escpos::Dump(job).join("\n").toStdString();
+            for (const escpos::Item& i : escpos::Parse(job))
+                EXPECT_NE(i.kind, escpos::Item::Stray) << i.bytes.toHex(' ').toStdString();
+        }
+}
+
 // The pass and the bulk pickup carry no title: a later copy shows itself
 // by the missing barcode graphic; both copies of a bulk pickup carry one
 // number.

@@ -120,20 +120,27 @@ protected:
     }
 
     // A cash sale of two lines in branch B01.
+    // A sale as the till writes it: VAT-inclusive prices at 15%, each line
+    // with its prices, VAT and totals, the header with their sums.
     void cashSale(const QString& docNo = "3012345", const QString& txTp = "POSCSH", const QString& account = "CASH")
     {
         row("DOCHeader", {{"Branch", "B01"}, {"SourceBranch", "B01"}, {"TxTp", txTp}, {"DocNo", docNo},
                           {"Account", account}, {"Name", "Cash Customer"}, {"TranDate", "2026/03/14"},
-                          {"TranTime", "10:15:42"}, {"TillNo", "03"}, {"TotalIncl", 76.5}, {"TotalVAT", 9.98},
-                          {"TotalExcl", 66.52}, {"Tendered", 100}, {"TenderChange", 23.5}, {"Cash", 76.5}});
+                          {"TranTime", "10:15:42"}, {"TillNo", "03"}, {"VATIndicator", "I"}, {"TotalIncl", 76.5},
+                          {"TotalVAT", 9.98}, {"TotalExcl", 66.52}, {"Tendered", 100}, {"TenderChange", 23.5},
+                          {"Cash", 76.5}});
         row("DOCDetails", {{"Branch", "B01"}, {"TxTp", txTp}, {"DocNo", docNo}, {"LineNo", 1},
                            {"StockCode", "1001"}, {"LinkCode", ""}, {"StockType", "S"},
-                           {"Description1", "White Bread 700g"}, {"Quantity", 2}, {"Price", 16.99},
-                           {"BasePrice", 16.99}, {"LineTotalIncl", 33.98}});
+                           {"Description1", "White Bread 700g"}, {"Quantity", 2}, {"Units", 1}, {"Price", 16.99},
+                           {"PriceIncl", 16.99}, {"PriceExcl", 14.77}, {"BasePrice", 16.99}, {"VATCode", "1"},
+                           {"VATRate", 15.0}, {"VATIndicator", "I"}, {"LineTotal", 33.98}, {"LineTotalExcl", 29.55},
+                           {"LineVAT", 4.43}, {"LineTotalIncl", 33.98}});
         row("DOCDetails", {{"Branch", "B01"}, {"TxTp", txTp}, {"DocNo", docNo}, {"LineNo", 2},
                            {"StockCode", "1002"}, {"LinkCode", ""}, {"StockType", "S"},
-                           {"Description1", "Milk 2L"}, {"Quantity", 1}, {"Price", 42.52}, {"BasePrice", 42.52},
-                           {"LineTotalIncl", 42.52}});
+                           {"Description1", "Milk 2L"}, {"Quantity", 1}, {"Units", 1}, {"Price", 42.52},
+                           {"PriceIncl", 42.52}, {"PriceExcl", 36.97}, {"BasePrice", 42.52}, {"VATCode", "1"},
+                           {"VATRate", 15.0}, {"VATIndicator", "I"}, {"LineTotal", 42.52}, {"LineTotalExcl", 36.97},
+                           {"LineVAT", 5.55}, {"LineTotalIncl", 42.52}});
     }
 
     void setDocument(const QString& txTp, const QString& docNo, const QString& account = "CASH")

@@ -5,6 +5,8 @@
 #include "DocPrintTestSupport.h"
 #include "REP000.h"
 #include "RepSys.h"
+#include "SysDocReprints.h"
+#include "SysNumToWords.h"
 #include "SysPrtWorkTables.h"
 #include "SysReportDevice.h"
 #include "SysReportEngine.h"
@@ -63,23 +65,6 @@ QSet<QString> namesRead(const QString& xml)
         }
     }
     return out;
-}
-
-// The reprint screen's IOU work table, as that screen makes it.
-bool createIouTable()
-{
-    stt_CreateTable_Start(sg_TempTableName(QStringLiteral("POS040IOU")));
-    const struct {
-        const char* name;
-        const char* type;
-        int width;
-    } columns[] = {{"ACCOUNT", "C", 10},   {"NAME", "C", 50},     {"TRANDATE", "C", 10},   {"TRANTIME", "C", 8},
-                   {"DOCNO", "C", 25},     {"ADDRESS1", "C", 50}, {"ADDRESS2", "C", 50},   {"ADDRESS3", "C", 50},
-                   {"ADDRESS4", "C", 50},  {"TELEPHONE", "C", 40}, {"FAX", "C", 20},       {"VATNUMBER", "C", 20},
-                   {"TOTALINCL", "F", 0},  {"PAYMENTDATE", "C", 10}, {"NUMTOWORDS", "C", 500}};
-    for (const auto& c : columns)
-        stt_AddColumn(QLatin1String(c.name), QLatin1String(c.type), c.width);
-    return stt_CreateTable_Execute();
 }
 
 class DocumentTemplates : public DocPrintFixture {
@@ -160,7 +145,7 @@ TEST_F(DocumentTemplates, EachNamesOnlyColumnsOfItsTables)
                    {"PRTCAGELINES", prt_CageLineColumns()}};
     for (const auto& l : layouts)
         ASSERT_TRUE(prt_CreateWorkTable(sg_TempTableName(QLatin1String(l.base)), l.columns));
-    ASSERT_TRUE(createIouTable());
+    ASSERT_TRUE(drp_CreateIouTable());
     const QStringList files = templateFiles();
     ASSERT_FALSE(files.isEmpty());
     for (const QString& file : files) {
@@ -203,6 +188,7 @@ struct TKindCase {
     QString txTp, docNo, account;
     QString report;   // the run whose PDF is read
     QStringList present, absent;
+    QStringList rows;   // patterns each of which one text line of the PDF matches
 };
 
 void dispatchRows(DocumentTemplates& f)
@@ -235,24 +221,31 @@ TEST_F(DocumentTemplates, EveryKindPrints)
          "POSASL", "5000001", "D1001", "TIL/INVA4",
          {"TAX INVOICE", "5000001", "Account: D1001", "Cash Customer", "1001", "White Bread 700g", "33.98", "76.50",
           "Page 1 of 1"},
-         {"CREDIT NOTE"}},
+         {"CREDIT NOTE"},
+         {"White Bread 700g\\s+2\\s+16\\.99\\s+33\\.98$", "Milk 2L\\s+1\\s+42\\.52\\s+42\\.52$",
+          "66\\.52$", "9\\.98$", "76\\.50$"}},
         {"account return credit note",
          [](DocumentTemplates& f) {
              f.cashSale("6000001", "POSART", "D1001");
              f.form("POSART", "INVA4", 1, "INVA4");
          },
-         "POSART", "6000001", "D1001", "TIL/INVA4", {"CREDIT NOTE", "6000001", "Milk 2L", "76.50"}, {"TAX INVOICE"}},
+         "POSART", "6000001", "D1001", "TIL/INVA4", {"CREDIT NOTE", "6000001", "Milk 2L", "76.50"}, {"TAX INVOICE"},
+         {"White Bread 700g\\s+2\\s+16\\.99\\s+33\\.98$", "Milk 2L\\s+1\\s+42\\.52\\s+42\\.52$"}},
         {"quotation",
          [](DocumentTemplates& f) {
              f.row("ORDHeader", {{"Branch", "B01"}, {"TxTp", "DEBQOT"}, {"DocNo", "Q7"}, {"Account", "D1001"},
-                                 {"Name", "Mbeki Builders"}, {"TranDate", "2026/03/14"}, {"TotalIncl", 120.5}});
+                                 {"Name", "Mbeki Builders"}, {"TranDate", "2026/03/14"}, {"VATIndicator", "I"},
+                                 {"TotalExcl", 104.78}, {"TotalVAT", 15.72}, {"TotalIncl", 120.5}});
              f.row("ORDDetails", {{"Branch", "B01"}, {"TxTp", "DEBQOT"}, {"DocNo", "Q7"}, {"LineNo", 1},
                                   {"StockCode", "1001"}, {"LinkCode", ""}, {"Account", "D1001"},
-                                  {"Description1", "White Bread 700g"}, {"Quantity", 7}, {"Price", 17.2143},
-                                  {"LineTotalIncl", 120.5}});
+                                  {"Description1", "White Bread 700g"}, {"Quantity", 7}, {"Units", 1},
+                                  {"Price", 17.2143}, {"PriceIncl", 17.2143}, {"PriceExcl", 14.969},
+                                  {"VATRate", 15.0}, {"VATIndicator", "I"}, {"LineTotal", 120.5},
+                                  {"LineTotalExcl", 104.78}, {"LineVAT", 15.72}, {"LineTotalIncl", 120.5}});
              f.form("DEBQOT", "QUOTE", 1, "QUOTE");
          },
-         "DEBQOT", "Q7", "", "TIL/QUOTE", {"QUOTATION", "Q7", "D1001", "1001", "White Bread 700g", "120.50"}, {}},
+         "DEBQOT", "Q7", "", "TIL/QUOTE", {"QUOTATION", "Q7", "D1001", "1001", "White Bread 700g", "120.50"}, {},
+         {"White Bread 700g\\s+7\\s+17\\.21\\s+120\\.50$"}},
         {"picking slip after an invoice",
          [](DocumentTemplates& f) {
              f.cashSale("5000001", "POSASL", "D1001");
@@ -335,6 +328,13 @@ TEST_F(DocumentTemplates, EveryKindPrints)
             EXPECT_TRUE(text.contains(p)) << p.toStdString() << "\n" << text.toStdString();
         for (const QString& a : c.absent)
             EXPECT_FALSE(text.contains(a)) << a.toStdString() << "\n" << text.toStdString();
+        const QStringList lines = text.split('\n');
+        for (const QString& r : c.rows) {
+            const QRegularExpression pattern(r);
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                    [&](const QString& l) { return pattern.match(l.trimmed()).hasMatch(); }))
+                << r.toStdString() << "\n" << text.toStdString();
+        }
         if (qEnvironmentVariableIsSet("TEMPLATE_PNG_DIR"))
             QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", pdfs[run],
                                            qEnvironmentVariable("TEMPLATE_PNG_DIR") + "/" +
@@ -379,23 +379,42 @@ TEST_F(DocumentTemplates, SerialSheetAndCageSlipPrint)
                                                QString(reports[i]).replace('/', '_')});
 }
 
+// The I.O.U. as the re-print screen prints it: its work table, its row and
+// the amount in words are the program's own.
 TEST_F(DocumentTemplates, IouPrintsTheAmountInWords)
 {
-    ASSERT_TRUE(createIouTable());
-    env.qData.Corvane.ExecuteInTransaction(
-        "INSERT INTO " + sg_TempTableName("POS040IOU") +
-        " (ACCOUNT, NAME, TRANDATE, TRANTIME, DOCNO, ADDRESS1, ADDRESS2, ADDRESS3, ADDRESS4, TELEPHONE, FAX,"
-        " VATNUMBER, TOTALINCL, PAYMENTDATE, NUMTOWORDS) VALUES ('D1001', 'Mbeki Builders', '2026/03/14',"
-        " '10:15:42', '5000001', '4 Long Street', 'Cape Town', '', '8001', '021 555 0102', '', '4410112233',"
-        " 1150.25, '2026/04/13', 'ONE THOUSAND ONE HUNDRED AND FIFTY RANDS AND TWENTY FIVE CENTS')");
-    sr_ClearReportParams();
-    srOutPutType = "P";
-    sdpc_RunReport("TIL", "IOU001");
+    TReprintDoc doc;
+    doc.sourceBranch = "B01";
+    doc.txTp = "POSASL";
+    doc.docNo = "5000001";
+    doc.account = "D1001";
+    doc.name = "Mbeki Builders";
+    doc.tranDate = "2026/03/14";
+    doc.tranTime = "10:15:42";
+    doc.address1 = "4 Long Street";
+    doc.address2 = "Cape Town";
+    doc.address4 = "8001";
+    doc.telephone = "021 555 0102";
+    doc.vatNumber = "4410112233";
+    doc.paymentDate = "2026/04/13";
+    doc.totalIncl = 1150.25;
+    const auto savedRun = drp_RunReport;
+    drp_RunReport = [](const QString& mod, const QString& rep) {
+        srOutPutType = "P";
+        sdpc_RunReport(mod, rep);
+    };
+    const bool printed = drp_PrintIOU(doc);
+    drp_RunReport = savedRun;
+    ASSERT_TRUE(printed) << lastError().toStdString();
+    ASSERT_EQ(reports, QStringList{"TIL/IOU001"});
     ASSERT_FALSE(pdfs.value(0).isEmpty()) << lastError().toStdString();
-    const QString text = pdfText(pdfs[0]);
-    for (const char* p : {"I.O.U.", "5000001", "D1001", "Mbeki Builders", "1,150.25",
-                          "ONE THOUSAND ONE HUNDRED AND FIFTY RANDS AND TWENTY FIVE CENTS", "2026/04/13"})
-        EXPECT_TRUE(text.contains(p)) << p << "\n" << text.toStdString();
+    const QString text = pdfText(pdfs[0]).simplified();
+    const QString words = sntw_AmountInWords(1150.25).simplified();
+    EXPECT_EQ(words, "ONE THOUSAND ONE HUNDRED FIFTY RANDS AND TWENTY FIVE CENTS");
+    for (const QString& p : {QStringLiteral("I.O.U."), QStringLiteral("5000001"), QStringLiteral("D1001"),
+                             QStringLiteral("Mbeki Builders"), QStringLiteral("1,150.25"), words,
+                             QStringLiteral("2026/04/13")})
+        EXPECT_TRUE(text.contains(p)) << p.toStdString() << "\n" << text.toStdString();
     if (qEnvironmentVariableIsSet("TEMPLATE_PNG_DIR"))
         QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", pdfs[0],
                                        qEnvironmentVariable("TEMPLATE_PNG_DIR") + "/TIL_IOU001"});

@@ -13,9 +13,11 @@ TEST(EscPos, ListingTable)
         QStringList lines;
     };
     const Case cases[] = {
-        {"kick string, pulse and a blank line",
+        {"kick string, pulse and a blank line: whole commands, nothing left to print",
          prtc::DrawerKick + prtc::DrawerPulse + QByteArray(" \r\n"),
-         {"ESC p 31 1B 70", "\"1\"", "ESC p 30 1B 70", "\"0\"", "ESC p 1B 32 FA", "STRAY 0F", "ESC p 31 20 0D", "LF"}},
+         {"ESC p 31 1B 70", "ESC p 30 1B 70", "ESC p 1B 32 FA", "ESC p 31 20 0D", "LF"}},
+        {"bytes between pulses print as text", QByteArray::fromHex("1b70311b7031 1b70301b7030"),
+         {"ESC p 31 1B 70", "\"1\"", "ESC p 30 1B 70", "\"0\""}},
         {"GS / takes the next byte as its mode", prtc::PrintDownloaded + QByteArray(" \r\n"), {"GS / 20", "CR LF"}},
         {"unknown command", QByteArray::fromHex("1b7a41"), {"STRAY 1B 7A", "\"A\""}},
         {"command cut short by the end", QByteArray::fromHex("1b21"), {"STRAY 1B 21"}},
@@ -47,5 +49,5 @@ TEST(EscPos, RenderShowsMarksAndText)
             black += qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) < 60;
         }
     EXPECT_GT(red, 100);    // cut, ESC P and pulse marks
-    EXPECT_GT(black, 50);   // the text and the stray "1" and "0"
+    EXPECT_GT(black, 50);   // the text
 }

@@ -67,7 +67,13 @@ TEST(ParkSaleSlip, LayoutsMatchTheirExpectedFiles)
         expectGolden(c.golden, bytes);
         EXPECT_EQ(bytes.count(kCut), c.cuts);
         EXPECT_EQ(bytes.count(kBarcode + "610000000123" + QByteArray(1, '\0')), c.cuts);
-        EXPECT_TRUE(bytes.endsWith(QByteArray::fromHex("1b50011b6d200d0a1b7031")));
+        EXPECT_TRUE(bytes.endsWith(QByteArray::fromHex("1b50011b6d200d0a")));
+        EXPECT_FALSE(bytes.contains(QByteArray::fromHex("1b70"))) << "a back-office print opens no drawer";
+        TParkSaleSlip till = s;
+        till.OpenDrawer = true;
+        const QByteArray own = spss_Layout(till, c.layout);
+        EXPECT_EQ(own.count(QByteArray::fromHex("1b50011b6d200d0a1b7031")), c.cuts) << "each slip pulses after its cut";
+        EXPECT_TRUE(own.endsWith(QByteArray::fromHex("1b7031")));
     }
     EXPECT_TRUE(spss_Layout(s, "5").isEmpty());
     EXPECT_TRUE(spss_Layout(s, "").isEmpty());

@@ -45,11 +45,11 @@ TEST(RawPrint, JobBytesTable)
         {"control string gets no CR LF", [](TRawPrint& p) { p.WriteBytes(prtc::PartialCut); }, hex("1b6d"), 2},
         {"pulse takes the blank line as its timing bytes",
          [](TRawPrint& p) { p.WriteBytes(prtc::DrawerPulse); p.WriteString(" ", false); }, hex("1b7031200d0a"), 6},
-        {"kick string with U+00FA as a control string",
+        {"U+00FA in a control string is the one byte FA",
          [](TRawPrint& p) {
              p.WriteString(QString::fromLatin1("\x1bp1\x1bp1\x1bp0\x1bp0\x1bp\x1b" "2") + QChar(0xFA) + QChar(0x0F), true);
          },
-         prtc::DrawerKick, 18},
+         hex("1b7031 1b7031 1b7030 1b7030 1b70 1b32 fa0f"), 18},
         {"cp1252 letters", [](TRawPrint& p) { p.WriteString(QString::fromUtf8("é€"), false); }, hex("e9800d0a"), 4},
         {"a bold line is one write: codes, text, CR LF",
          [](TRawPrint& p) {

@@ -413,7 +413,7 @@ TEST_F(Slip01Test, TheDocumentReaderGivesTheSameSlips)
     EXPECT_FALSE(prt_ReadDocument("B01", "POSCSH", "no such"));
 }
 
-TEST_F(Slip01Test, ReprintKeepsDigitsAndKickButNoBarcodeGraphic)
+TEST_F(Slip01Test, ReprintKeepsDigitsButNoBarcodeGraphicAndNoDrawerKick)
 {
     TSlipFixture f;
     cashSale(f);
@@ -426,7 +426,7 @@ TEST_F(Slip01Test, ReprintKeepsDigitsAndKickButNoBarcodeGraphic)
         const QByteArray job = capture.Jobs.value(0).Data;
         EXPECT_EQ(job.contains(QByteArray("\x1d\x6b\x02" "600003012345", 15) + QByteArray(1, '\0')), mark == 0);
         EXPECT_TRUE(job.contains("600003012345\r\n"));
-        EXPECT_TRUE(job.contains(QByteArray::fromHex("1b7031 1b7031 1b7030 1b7030 1b70 1b32 fa0f 1b7031 200d0a")));
+        EXPECT_FALSE(job.contains(QByteArray::fromHex("1b70"))) << "a print of the back office";
         EXPECT_EQ(job.contains("- Reprint"), mark == 1);
     }
 }
@@ -562,6 +562,7 @@ TEST(Slip01Layout, LayoutRulesTable)
         s.Header.DocNo = "3012345";
         s.PrintDate = "2026/03/14";
         s.PrintTime = "10:16:05";
+        s.OpenDrawer = true;   // as the till prints its own sale
         return s;
     };
     const auto line = [](double qty) {
@@ -591,6 +592,11 @@ TEST(Slip01Layout, LayoutRulesTable)
          "=======================================\r\n        SubTotal", "Notes :"},
         {"account sale: no drawer kick, still a last blank line", [](TSlip1& s) { s.Header.TxTp = "POSASL"; },
          QByteArray::fromHex("1b5001 1b6d 200d0a 200d0a"), "\x1bp1"},
+        {"cash sale printed by the till: the kick's whole pulses after the cut",
+         [](TSlip1&) {},
+         QByteArray::fromHex("1b5001 1b6d 200d0a 1b70311b70 1b70301b70 1b701b32fa 1b7031 200d0a"), {}},
+        {"cash sale printed by the back office: no kick", [](TSlip1& s) { s.OpenDrawer = false; },
+         QByteArray::fromHex("1b5001 1b6d 200d0a 200d0a"), "\x1bp"},
         {"non-member with 0 points: only the rule",
          [](TSlip1& s) { s.Loyalty = "Y"; s.VIPName = "Club"; },
          "---------------------------------------\r\n" + QByteArray::fromHex("1b40"), "JOIN THE"},

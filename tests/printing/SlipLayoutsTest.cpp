@@ -672,6 +672,7 @@ TSlip1 baseSlip()
     s.Header.TxTp = "POSCSH";
     s.Header.Account = "CASH";
     s.Header.DocNo = "3012345";
+    s.OpenDrawer = true;   // as the till prints its own sale
     return s;
 }
 

@@ -4,6 +4,7 @@
 // and the dispatcher roads that print them.
 #include "DocPrintTestSupport.h"
 #include "EscPos.h"
+#include "SysPrtCodes.h"
 #include "login/SysLogIn.h"
 #include "slips/SysPrtDisb.h"
 #include "slips/SysPrtVoucher.h"
@@ -255,7 +256,8 @@ TEST_F(VoucherSlip, WhatAVoucherSlipShows)
         for (const QString& a : c.absent)
             EXPECT_FALSE(out.contains(a)) << a.toStdString();
         EXPECT_EQ(out.count(QString::fromLatin1("\x1D\x6B\x04", 3)), c.barcodes);
-        EXPECT_TRUE(out.endsWith(QString::fromLatin1("\x1B\x70\x31", 3)));
+        EXPECT_TRUE(out.endsWith(QString::fromLatin1("\x1B\x50\x01\x1B\x6D \r\n")));
+        EXPECT_FALSE(out.contains(QString::fromLatin1("\x1B\x70"))) << "a back-office print opens no drawer";
     }
 }
 
@@ -277,14 +279,48 @@ TEST_F(VoucherSlip, VouchersThatArePrintedNothing)
     EXPECT_EQ(errors(), errorsBefore);
 }
 
-TEST_F(VoucherSlip, CurrencyVoucherOpensTheDrawerAfterTheCut)
+// The back office prints vouchers without opening the drawer; the till's
+// own print opens it after the cut, with whole drawer commands only.
+TEST_F(VoucherSlip, OnlyTheTillsOwnVoucherPrintOpensTheDrawer)
 {
     voucher("DV1", "D", {{"CCYCode", "EUR"}, {"CCYAmount", 50.0}, {"CCYRate", 19.5}, {"Amount", 975.0}});
+    voucher("GV1", "G", {});
+    const QByteArray cut = QByteArray::fromHex("1b5001 1b6d 200d0a");
+    const QByteArray pulse = QByteArray::fromHex("1b7031");
+    struct Case {
+        const char* what;
+        std::function<QByteArray()> bytes;
+        QByteArray ending;
+    };
+    const Case cases[] = {
+        {"currency voucher from the back office",
+         [this] { return printed([] { spvccy_PrintVoucher("D", "DV1", "Y"); }); }, cut + " \r\n"},
+        {"gift voucher from the back office",
+         [this] { return printed([] { spv_PrintVoucher("G", "GV1", "N"); }); }, cut},
+        {"currency voucher printed by the till",
+         [] {
+             TCCYVoucherSlip s;
+             EXPECT_TRUE(spvccy_Read("DV1", s));
+             s.OpenDrawer = true;
+             return spvccy_Layout(s);
+         },
+         cut + pulse + prtc::DrawerKick + pulse + " \r\n"},
+        {"gift voucher printed by the till",
+         [] {
+             TVoucherSlip s;
+             EXPECT_TRUE(spv_Read("GV1", "N", s));
+             s.OpenDrawer = true;
+             return spv_Layout(s);
+         },
+         cut + pulse},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray out = c.bytes();
+        EXPECT_TRUE(out.endsWith(c.ending)) << escpos::Dump(out).join("\n").toStdString();
+        EXPECT_EQ(out.count(QByteArray::fromHex("1b70")), c.ending.count(QByteArray::fromHex("1b70")));
+    }
     const QByteArray out = printed([] { spvccy_PrintVoucher("D", "DV1", "Y"); });
-    const int cut = out.indexOf(QByteArray("\x1B\x50\x01\x1B\x6D", 5));
-    const int kick = out.indexOf(QByteArray("\x1B\x70\x31\x1B\x70\x31\x1B\x70\x30\x1B\x70\x30\x1B\x70\x1B\x32\xFA\x0F", 18));
-    ASSERT_GE(cut, 0);
-    EXPECT_GT(kick, cut);
     EXPECT_FALSE(out.contains("DUPLICATE"));
     EXPECT_FALSE(out.contains("Signature"));
     EXPECT_TRUE(out.contains("ZAR : 975.00         Rate: 19.5000"));

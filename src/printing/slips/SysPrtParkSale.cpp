@@ -53,7 +53,8 @@ void footer(TSlipWriter& w, const TParkSaleSlip& s)
         w.Ctl(prtc::AlignLeft);
     }
     w.Closing(5);
-    w.Ctl(prtc::DrawerPulse);
+    if (s.OpenDrawer)
+        w.Ctl(prtc::DrawerPulse);
 }
 
 QString value(const TParkSaleSlip& s) { return s.CCYSymbol + " " + sg_FormatNumber(QStringLiteral("%-10.2f"), s.TotalIncl); }

@@ -3,7 +3,8 @@
 // details, in four layouts ("1" the header, "2" the header and the item
 // list, "3" the header and the item details, "4" the item details alone).
 // Each slip ends with the park number's EAN-13 barcode when user parameter
-// 26 is "Y", a feed, a cut and a drawer pulse; a layout of two slips cuts
+// 26 is "Y", a feed and a cut (and a drawer pulse when the till prints it;
+// the back office never opens the drawer); a layout of two slips cuts
 // twice in one job.
 #include <QByteArray>
 #include <QList>
@@ -23,6 +24,7 @@ struct TParkSaleSlip {
     QString DocNo, TranDate, TranTime, Details, Account, Name, TillNo;
     double TotalIncl = 0;
     bool Barcode = false;   // user parameter 26 "Y"
+    bool OpenDrawer = false;   // printed by the till
     QList<TParkSaleLine> Lines;
 };
 

@@ -7,6 +7,7 @@
 #include "SysLoadData.h"
 #include "SysPrtCodes.h"
 #include "SysPrtSlipForms.h"
+#include "SysPrtSlipParts.h"
 #include "SysSession.h"
 #include "SysSlipWriter.h"
 #include "SysPrtSlipParts.h"
@@ -447,7 +448,7 @@ void printTotals(W& w, const TSlip1& s, const TLineSums& sums, int comboCount)
     }
     w.BarcodeBlock(sps1_BarcodeText(h.DocNo), s.RePrintMark == 0);
     w.Closing(7);
-    if (h.TxTp == QLatin1String("POSCSH") || h.TxTp == QLatin1String("POSCSR"))
+    if (sp_OpensDrawer(s))
         w.DrawerKick();
     w.Blank();
 }

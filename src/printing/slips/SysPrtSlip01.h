@@ -91,6 +91,9 @@ struct TSlip1 {
     double AccountBalance = 0;
     // This copy.
     int RePrintMark = 0;
+    // A cash sale or return printed by the till itself opens the cash
+    // drawer; a print of the back office never does.
+    bool OpenDrawer = false;
     QString MessageText;
     QString PrintDate, PrintTime;
 };

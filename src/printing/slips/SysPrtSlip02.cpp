@@ -132,7 +132,7 @@ QString sps2_MemberMessage(const TSlip1& s)
 QByteArray sps2_Layout(const TSlip1& s)
 {
     W w(k_width);
-    if (sp_IsCashType(s.Header.TxTp))
+    if (sp_OpensDrawer(s))
         w.DrawerKick();
     printHeading(w, s);
     const TSums sums = printLines(w, s);

@@ -1,6 +1,6 @@
 #pragma once
 // The till slip SLIP2: every line with its VAT rate, the cash drawer opened
-// before the heading, a loyalty block ruled by the programme's member and
+// before the heading (a print of the till's own), a loyalty block ruled by the programme's member and
 // non-member switches. No logo, notes, delivery, combinations, kits,
 // discounts, printed stamp, savings message or document barcode.
 #include "SysPrtSlip01.h"

@@ -84,7 +84,7 @@ void printTotals(W& w, const TSlip1& s, const TSums& sums)
 QByteArray sps3_Layout(const TSlip1& s)
 {
     W w(k_width);
-    if (sp_IsCashType(s.Header.TxTp))
+    if (sp_OpensDrawer(s))
         w.DrawerKick();
     printHeading(w, s);
     const TSums sums = printLines(w, s);

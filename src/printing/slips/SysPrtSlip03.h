@@ -1,6 +1,6 @@
 #pragma once
 // The till slip SLIP3: the compact member. The cash drawer opens before the
-// heading; a short heading without addresses; two lines per item; plain
+// heading on a print of the till's own; a short heading without addresses; two lines per item; plain
 // totals. No stock, serial or kit look-ups.
 #include "SysPrtSlip01.h"
 

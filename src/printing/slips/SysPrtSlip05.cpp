@@ -53,7 +53,7 @@ QByteArray sps5_Layout(const TSlip1& s)
     w.Closing(7);
     if (h.CreditCards > 0)
         ssp_PrintCardConfirmation(w, s, W::Fixed(h.CreditCards, 10, 2));
-    if (sp_IsCashType(h.TxTp))
+    if (sp_OpensDrawer(s))
         w.DrawerKick();
     w.Blank();
     return w.Bytes();

@@ -113,7 +113,7 @@ QByteArray sps8_Layout(const TSlip1& s)
     w.Closing(7);
     if (h.CreditCards > 0)
         ssp_PrintCardConfirmation(w, s, W::General(h.CreditCards, 15).trimmed());
-    if (sp_IsCashType(h.TxTp))
+    if (sp_OpensDrawer(s))
         w.DrawerKick();
     w.Blank();
     return w.Bytes();

@@ -112,7 +112,7 @@ QByteArray sps9_Layout(const TSlip1& s)
     printTotals(w, s, sums);
     w.BarcodeBlock(sps9_BarcodeText(h.DocNo), s.RePrintMark == 0);
     w.Closing(7);
-    if (sp_IsCashType(h.TxTp))
+    if (sp_OpensDrawer(s))
         w.DrawerKick();
     w.Blank();
     return w.Bytes();

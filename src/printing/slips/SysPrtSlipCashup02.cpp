@@ -9,9 +9,6 @@
 #include "SysSession.h"
 #include "SysSlipWriter.h"
 
-#include <algorithm>
-#include <iterator>
-
 using namespace qor;
 
 QString scup2TillNo;
@@ -65,7 +62,18 @@ QStringList tillConditions(const QString& tillNo)
             " AND TillNo = " + sql_Quote(tillNo)};
 }
 
-// Sums of the till's pickups of one cash-up (above 0) or of the date.
+// The condition that picks the pickups or payouts of a till's cash-up, as
+// the till figure does: that cash-up's rows, or for a cash-up of 0 the
+// rows of the date that carry no number.
+QString cashupCondition(int cashupNo, const QString& dateColumn, const QString& date)
+{
+    QString c = " AND CashupNo = " + sql_Quote(QString::number(cashupNo));
+    if (cashupNo == 0)
+        c += " AND " + dateColumn + " = " + sql_Quote(date);
+    return c;
+}
+
+// Sums of the till's pickups of one cash-up, per tender.
 void sumPickups(const QString& tillNo, const QString& date, int cashupNo, double sums[10])
 {
     TQuery& q = qData->vLoadQuery1;
@@ -74,8 +82,7 @@ void sumPickups(const QString& tillNo, const QString& date, int cashupNo, double
     for (const char* c : k_takings)
         cols << QStringLiteral("COALESCE(SUM(%1), 0) AS %1").arg(QLatin1String(c));
     sql << cols.join(", ") << " FROM POSTillPickups " << tillConditions(tillNo);
-    sql << (cashupNo > 0 ? " AND CashupNo = " + sql_Quote(QString::number(cashupNo))
-                         : " AND PickUpDate = " + sql_Quote(date));
+    sql << cashupCondition(cashupNo, QStringLiteral("PickUpDate"), date);
     q.SQL = sql;
     open(q, QStringLiteral("010-05"), QStringLiteral("POSTillPickups"), QStringLiteral("scup2_SumPickups"));
     for (int i = 0; i < 10; ++i)
@@ -90,9 +97,7 @@ double sumPayouts(const QString& tillNo, const QString& date, int cashupNo)
 {
     TQuery& q = qData->vLoadQuery1;
     QStringList sql{"SELECT TxTp, COALESCE(SUM(Amount), 0) AS Amount FROM POSPayOuts "};
-    sql << tillConditions(tillNo);
-    sql << (cashupNo > 0 ? " AND CashupNo = " + sql_Quote(QString::number(cashupNo))
-                         : " AND PayDate = " + sql_Quote(date));
+    sql << tillConditions(tillNo) << cashupCondition(cashupNo, QStringLiteral("PayDate"), date);
     sql << " GROUP BY TxTp";
     q.SQL = sql;
     open(q, QStringLiteral("010-06"), QStringLiteral("POSPayOuts"), QStringLiteral("SumPayOuts"));
@@ -155,16 +160,14 @@ bool readCashup(TCashup2& c)
     c.OpenFloat = fieldFloat(q, "OpenFloat");
     c.CloseFloat = fieldFloat(q, "CloseFloat");
     c.RoundingDown = fieldFloat(q, "RoundingDown");
-    double counts = 0, takings = 0;
     for (int i = 0; i < 10; ++i) {
         c.Till[i] = fieldFloat(q, k_takings[i]);
-        takings += c.Till[i];
-        counts += fieldFloat(q, k_counts[i]);
+        c.Counts[i] = fieldFloat(q, k_counts[i]);
     }
     QString codes[4];
     for (int i = 0; i < 4; ++i)
         codes[i] = fieldText(q, QStringLiteral("TenderCode%1").arg(i + 1).toLatin1().constData());
-    const int rowCashupNo = q.FieldExists(QStringLiteral("CashupNo")) ? q.FieldByName("CashupNo").AsInteger() : 0;
+    const int cashupNo = q.FieldExists(QStringLiteral("CashupNo")) ? q.FieldByName("CashupNo").AsInteger() : 0;
     q.Close();
 
     for (int i = 0; i < 4; ++i)
@@ -174,36 +177,35 @@ bool readCashup(TCashup2& c)
             c.TenderLabel[i] = desc.left(5);
         }
 
-    sumPickups(till, date, scup2CashupNo, c.Counted);
-    c.Payouts = sumPayouts(till, date, scup2CashupNo);
-
-    // The over/short takes the pickups of the till row's own cash-up.
-    double pickups[10];
-    if (rowCashupNo == scup2CashupNo)
-        std::copy(std::begin(c.Counted), std::end(c.Counted), pickups);
-    else
-        sumPickups(till, date, rowCashupNo, pickups);
-    double pickedUp = 0;
-    for (double p : pickups)
-        pickedUp += p;
-    c.OverShort = scup2_OverShort(c.OpenFloat, c.CloseFloat, takings, counts, pickedUp, sumReturnVouchers(till, date));
+    // Whatever cash-up the caller named, the sums are those of the row read.
+    sumPickups(till, date, cashupNo, c.Pickups);
+    c.Payouts = sumPayouts(till, date, cashupNo);
+    c.ReturnVouchers = sumReturnVouchers(till, date);
     return true;
 }
 
-void tenderBlock(W& w, const QString& heading, double actual, double counted)
+void tenderBlock(W& w, const QString& heading, const TCashup2& c, int tender)
 {
-    w.Line(heading + ": Actual.....:" + W::Fixed(actual, 10, 2));
-    w.Line("       Counted....:" + W::Fixed(counted, 10, 2));
-    w.Line("       Variance...:           " + W::Fixed(counted - actual, 10, 2));
+    w.Line(heading + ": Actual.....:" + W::Fixed(c.Till[tender], 10, 2));
+    w.Line("       Counted....:" + W::Fixed(c.Counted(tender), 10, 2));
+    w.Line("       Variance...:           " + W::Fixed(c.Counted(tender) - c.Till[tender], 10, 2));
     w.Blank();
 }
 
 } // namespace
 
-double scup2_OverShort(double openFloat, double closeFloat, double takings, double counted, double pickups,
-                       double returnVouchers)
+TTillFigureParts TCashup2::Figure() const
 {
-    return sg_RoundTo(2, (closeFloat + counted + pickups) - (openFloat + takings) - returnVouchers);
+    TTillFigureParts p;
+    p.openFloat = OpenFloat;
+    p.closeFloat = CloseFloat;
+    for (int i = 0; i < 10; ++i) {
+        p.takings += Till[i];
+        p.counted += Counts[i];
+        p.pickups += Pickups[i];
+    }
+    p.returnVouchers = ReturnVouchers;
+    return p;
 }
 
 QByteArray scup2_Layout(const TCashup2& c)
@@ -227,32 +229,30 @@ QByteArray scup2_Layout(const TCashup2& c)
                        << xPrtNormal);
 
     w.Line("CASH : Actual.....:" + W::Fixed(c.Till[0], 10, 2));
-    w.Line("       Counted....:" + W::Fixed(c.Counted[0], 10, 2));
+    w.Line("       Counted....:" + W::Fixed(c.Counted(0), 10, 2));
     w.Line("       Rounding...:" + W::Fixed(c.RoundingDown, 10, 2));
     w.Line("       Payouts....:" + W::Fixed(c.Payouts, 10, 2));
-    w.Line("       Variance...:           " + W::Fixed(c.Counted[0] + c.Payouts - c.Till[0], 10, 2));
+    w.Line("       Variance...:           " + W::Fixed(c.Counted(0) - c.Till[0], 10, 2));
     w.Blank();
     const char* const headings[4] = {"CHEQS", "CARDS", "VOUCH", "TRNFS"};
     for (int i = 1; i <= 4; ++i)
         if (c.Till[i] != 0)
-            tenderBlock(w, QString::fromLatin1(headings[i - 1]), c.Till[i], c.Counted[i]);
+            tenderBlock(w, QString::fromLatin1(headings[i - 1]), c, i);
     for (int i = 0; i < 4; ++i)
         if (c.Till[6 + i] != 0)
-            tenderBlock(w, c.TenderLabel[i], c.Till[6 + i], c.Counted[6 + i]);
+            tenderBlock(w, c.TenderLabel[i], c, 6 + i);
 
-    double actual = 0, counted = 0;
-    for (int i = 0; i < 10; ++i) {
-        if (i != 5)
-            actual += c.Till[i];
-        counted += c.Counted[i];
-    }
-    w.Line("TOTAL: Actual.....:" + W::Fixed(actual, 10, 2));
-    w.Line("       Counted....:" + W::Fixed(counted, 10, 2));
+    const TTillFigureParts parts = c.Figure();
+    w.Line("TOTAL: Actual.....:" + W::Fixed(parts.takings, 10, 2));
+    w.Line("       Counted....:" + W::Fixed(parts.counted + parts.pickups, 10, 2));
+    if (!sg_SameAmount(parts.returnVouchers, 0))
+        w.Line("       Rtn Vouch..:" + W::Fixed(parts.returnVouchers, 10, 2));
     w.Blank();
-    const QString result = c.OverShort > 0   ? QStringLiteral("Till is  OVER")
-                           : c.OverShort < 0 ? QStringLiteral("Till is SHORT")
-                                             : QStringLiteral("Till Balanced");
-    w.Line(TSlipText() << xPrtBoldOn << result << xPrtNormal << ".....:           " + W::Fixed(c.OverShort, 10, 2));
+    const double figure = tfg_OverShort(parts);
+    const QString result = figure > 0   ? QStringLiteral("Till is  OVER")
+                           : figure < 0 ? QStringLiteral("Till is SHORT")
+                                        : QStringLiteral("Till Balanced");
+    w.Line(TSlipText() << xPrtBoldOn << result << xPrtNormal << ".....:           " + W::Fixed(figure, 10, 2));
     w.Blank();
     w.Rule('-');
     w.Blank(5);

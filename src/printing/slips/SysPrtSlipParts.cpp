@@ -30,6 +30,8 @@ bool sp_IsCashType(const QString& txTp)
     return txTp == QLatin1String("POSCSH") || txTp == QLatin1String("POSCSR");
 }
 
+bool sp_OpensDrawer(const TSlip1& s) { return s.OpenDrawer && sp_IsCashType(s.Header.TxTp); }
+
 void sp_BuildCombos(const TSlip1& s, QList<TSlipCombo>& combos, QList<TSlipComponent>& components)
 {
     combos.clear();
@@ -332,7 +334,7 @@ void sp_PrintBarcodeCutAndKick(W& w, const TSlip1& s, bool barcode)
         w.Ctl(prtc::AlignLeft);
     }
     w.Closing(5);
-    if (sp_IsCashType(s.Header.TxTp)) {
+    if (sp_OpensDrawer(s)) {
         w.DrawerKick();
         w.Blank();
     }

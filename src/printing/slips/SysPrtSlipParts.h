@@ -23,6 +23,8 @@ bool sp_Blank(const QString& text);
 QString sp_TypeDesc(const QString& desc);
 // POSCSH or POSCSR: the types that open the cash drawer.
 bool sp_IsCashType(const QString& txTp);
+// Whether this print opens the drawer: a cash type printed by the till.
+bool sp_OpensDrawer(const TSlip1& s);
 
 // One combination row per combination number in order of first appearance,
 // one component row per combination number and item code.
@@ -84,8 +86,8 @@ void sp_PrintSaving(TSlipWriter& w, const TSlip1& s, double saving);
 QString sp_TillBarcodeText(const QString& docNo);
 // ESC @; with the barcode on, the barcode block without a text line (the
 // graphic on a first print only, and only for 12 digits); five blank lines,
-// ESC P 1, ESC m, a blank line; for a cash type the drawer kick and a
-// blank line.
+// ESC P 1, ESC m, a blank line; when it opens the drawer, the drawer kick
+// and a blank line.
 void sp_PrintBarcodeCutAndKick(TSlipWriter& w, const TSlip1& s, bool barcode);
 
 // Our reference, the customer's VAT number, the quote or order the document

@@ -7,6 +7,7 @@
 #include "SysLoadData.h"
 #include "SysMoney.h"
 #include "SysMoneyFormats.h"
+#include "SysPrtCodes.h"
 #include "SysSession.h"
 #include "SysSlipWriter.h"
 
@@ -150,7 +151,8 @@ void copy(TSlipWriter& w, const TVoucherSlip& s, int copyNo)
     if (type == QLatin1String("R") && copyNo == 2)
         docLines(w, s);
     w.Blank();
-    spv_BarcodeAndClose(w, s.BarcodeSwitch == QLatin1String("Y") ? s.VoucherKey.trimmed() : s.VoucherNo);
+    spv_BarcodeAndClose(w, s.BarcodeSwitch == QLatin1String("Y") ? s.VoucherKey.trimmed() : s.VoucherNo,
+                        s.OpenDrawer);
 }
 
 } // namespace
@@ -190,7 +192,7 @@ void spv_BranchBlock(TSlipWriter& w, const TVoucherSlip& s)
     sw_AddressBlock(w, s);
 }
 
-void spv_BarcodeAndClose(TSlipWriter& w, const QString& barcode)
+void spv_BarcodeAndClose(TSlipWriter& w, const QString& barcode, bool openDrawer)
 {
     w.Ctl(QByteArray("\x1D\x48\x00", 3)).Ctl(QByteArray("\x1D\x66\x01", 3)).Ctl(QByteArray("\x1D\x68\x50", 3));
     w.Ctl(QByteArray("\x1D\x77\x03", 3)).Ctl(QByteArray("\x1B\x61\x01", 3));
@@ -199,7 +201,8 @@ void spv_BarcodeAndClose(TSlipWriter& w, const QString& barcode)
     w.Blank(7);
     w.Ctl(QByteArray("\x1B\x50\x01", 3)).Ctl(QByteArray("\x1B\x6D", 2));
     w.Blank();
-    w.Ctl(QByteArray("\x1B\x70\x31", 3));
+    if (openDrawer)
+        w.Ctl(prtc::DrawerPulse);
 }
 
 bool spv_Read(const QString& voucherNo, const QString& duplicate, TVoucherSlip& s)

@@ -24,6 +24,7 @@ struct TVoucherSlip {
     QString BarcodeSwitch;           // company parameter 22
     bool DocLinesRead = false;       // the return's lines (internal copy)
     QList<TVoucherDocLine> DocLines;
+    bool OpenDrawer = false;         // printed by the till; the back office never opens the drawer
 };
 
 // Prints the voucher on xDefaultPrinter, or nothing when it is not found.
@@ -47,5 +48,5 @@ QString spv_TypeTitle(const QString& type);
 class TSlipWriter;
 void spv_BranchBlock(TSlipWriter& w, const TVoucherSlip& s);
 // GS H 0 .. ESC a 1, the CODE39 of the text, ESC a 0, seven blank lines,
-// ESC P 1, ESC m, a blank line, ESC p "1".
-void spv_BarcodeAndClose(TSlipWriter& w, const QString& barcode);
+// ESC P 1, ESC m, a blank line; ESC p "1" when the print opens the drawer.
+void spv_BarcodeAndClose(TSlipWriter& w, const QString& barcode, bool openDrawer);

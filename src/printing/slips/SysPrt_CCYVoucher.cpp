@@ -113,9 +113,9 @@ QByteArray spvccy_Layout(const TCCYVoucherSlip& s)
     w.Line(s.HomeCCYCode + " : " + sg_FormatNumber(QStringLiteral("%-10.2f"), s.Amount) + "     Rate: " +
            sg_FormatNumber(QStringLiteral("%-10.4f"), s.CCYRate));
     w.Blank(2);
-    spv_BarcodeAndClose(w, s.VoucherNo);
-    w.Ctl(QByteArray("\x1B\x70\x31\x1B\x70\x31\x1B\x70\x30\x1B\x70\x30\x1B\x70\x1B\x32\xFA\x0F", 18));
-    w.Ctl(QByteArray("\x1B\x70\x31", 3));
+    spv_BarcodeAndClose(w, s.VoucherNo, s.OpenDrawer);
+    if (s.OpenDrawer)
+        w.DrawerKick();
     w.Blank();
     return w.Bytes();
 }
