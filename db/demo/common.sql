@@ -47,3 +47,8 @@ SELECT 'CORVANE', 'POS', n, name
                (49, 'System information: upgrade the till database'),
                (50, 'System information: reload parameters and rights')) AS a(n, name)
  WHERE NOT EXISTS (SELECT 1 FROM vcSysAccess v WHERE v.Suite = 'CORVANE' AND v.ModCode = 'POS' AND v.AccessNo = a.n);
+
+-- The ledger account of the tills' cash-out and cash-in payouts, which the
+-- cash office's close of day posts.
+INSERT INTO vcSysParmControl (Suite, ParmType, ModCode, ParmNo, ParmName, DefaultValue)
+VALUES ('CORVANE', 'M', 'GLG', 40, 'Contra account of till cash-out and cash-in payouts', '');

@@ -900,3 +900,20 @@ UPDATE DEBMaster SET PreAuthInd = 'Y' WHERE CO = '01' AND Branch = '01' AND Acco
 INSERT INTO DEBPreAuth (CO, Branch, Account, TranDate, OpenToBuy, TotalUsed, Status, DTODate, DTOTime, DTOUser, DTOMacID)
 VALUES ('01', '01', 'BOL001', to_char(current_date, 'YYYY/MM/DD'), 1500, 0, 'O', to_char(current_date, 'YYYY/MM/DD'),
         '07:30:00', 'DEMO', 'DEMO-PC');
+
+-- Cash office: the demo day ready for its close of day. The cash office's
+-- pickup of today holds what the tills gave up today (5 150.50 cash,
+-- 920.25 on cards, 20.00 in wallets), so the consolidation's "[2] Till
+-- Pickups" and its till pickups page show one figure; the closing float
+-- counted is what the day's movements leave in the cash office (2 000.00
+-- opening float + 5 170.50 cash and wallets picked up - 635.00 paid out +
+-- 1 200.00 back from the ATM = 7 735.50), so the day reads BALANCED. GLG
+-- parameter 40 is the ledger account of the tills' cash-out and cash-in
+-- payouts, which the close's ledger posting needs.
+UPDATE POSCOFPickUps SET Cash = 5150.50, CreditCards = 920.25, Wallets = 20
+ WHERE CO = '01' AND Branch = '01' AND COFTillNo = 'C01' AND PickUpDate = to_char(current_date, 'YYYY/MM/DD');
+INSERT INTO POSCOFConsolidate (CO, Branch, TranDate, Openfloat, Closefloat, Closefloatcapture, DTODate, DTOTime,
+                               DTOUser, DTOMacID)
+VALUES ('01', '01', to_char(current_date, 'YYYY/MM/DD'), 2000, 7735.50, 7735.50, to_char(current_date, 'YYYY/MM/DD'),
+        '17:30:00', 'DEMO', 'COF-PC');
+INSERT INTO SYSParameter (CO, Branch, ModCode, UserCode, ParamNo, ParamValue) VALUES ('01', '', 'GLG', '', 40, '8410');

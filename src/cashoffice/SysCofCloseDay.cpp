@@ -3,6 +3,7 @@
 #include "DataQuery.h"
 #include "DataUQOR.h"
 #include "SysFuncGlobal.h"
+#include "SysGLGSalesPosting.h"
 #include "SysLoadData.h"
 #include "SysSQLBuild.h"
 #include "SysSession.h"
@@ -107,9 +108,15 @@ TCloseDayRefusal ccd_Check(const TCloseDayInput& in)
         return readFailure(QStringLiteral("220-17"), QStringLiteral("POSCOFConsolidateHist"),
                            QString::fromUtf8(e.what()), QStringLiteral("CheckClosed"));
     }
-    // The period of the day takes the close and its ledger posting.
-    if (!sld_ValidAP(in.date))
-        return statusRefusal(xErrMessage);
+    // What the day's ledger posting needs, checked before anything is
+    // written: the close and its posting go together.
+    QString setupError;
+    const QStringList missing = glgsp_MissingSetup(in.date, &setupError);
+    if (!setupError.isEmpty())
+        return readFailure(QStringLiteral("220-34"), QStringLiteral("GLGSalesPosting"), setupError,
+                           QStringLiteral("CheckLedgerSetup"));
+    if (!missing.isEmpty())
+        return statusRefusal(QStringLiteral("Cannot Close the Day: ") + missing.join(QStringLiteral("; ")));
     if (yes(in.deferred))
         return {};
     // VerifyCOFTills

@@ -5,8 +5,9 @@
 // screen (forms/COF220Close.cpp) asks, confirms and shows.
 //
 // - A failed read (the closed-day check, the cash-office tills, the tills)
-//   refuses the close before anything is written, and so does a date whose
-//   accounting period is not active and open.
+//   refuses the close before anything is written, and so does a setup the
+//   day's ledger posting lacks (glgsp_MissingSetup: the period of the date,
+//   GLG parameter 40, a payout code), each named with where it is set.
 // - The unit of work locks the open day row first. A day another
 //   workstation closed meanwhile is gone: "Day Already Closed", nothing
 //   written. Under the lock it saves the values, copies the first control
@@ -39,8 +40,8 @@ struct TCloseDayRefusal {
     QString status;
 };
 
-// The checks before the confirmation: the day not yet closed, the period
-// open, and with deferred cash-up off no open cash-office till and no till
+// The checks before the confirmation: the day not yet closed, the ledger
+// posting's setup complete, and with deferred cash-up off no open cash-office till and no till
 // (other than an administration or force-locked one) neither "B" nor "C".
 TCloseDayRefusal ccd_Check(const TCloseDayInput& in);
 

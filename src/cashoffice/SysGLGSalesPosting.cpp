@@ -255,6 +255,26 @@ bool isCashInOut(const TGlgPayout& p)
     return p.glAcNo == QLatin1String("CASHOUT") || p.glAcNo == QLatin1String("CASHIN");
 }
 
+// Whether a payout gets a line of its own: the cash office's purchases
+// ("PURCH", "99") and the tills' account payouts do not.
+bool hasOwnLine(const TGlgPayout& p, bool till)
+{
+    if (till)
+        return !isAccountPayout(p);
+    return p.payoutCode != QLatin1String("PURCH") && p.payoutCode != QLatin1String("99");
+}
+
+// The contra account of the tills' cash-out and cash-in payouts: GLG
+// parameter 40 as a whole number. False with the parameter's text when it
+// is not one.
+bool cashContraAccount(int* account, QString* value)
+{
+    *value = sfqor_GetParamValue(QStringLiteral("GLG"), 40).trimmed();
+    bool ok = false;
+    *account = value->toInt(&ok);
+    return ok;
+}
+
 const char* kPayoutColumns =
     "Branch, PayoutCode, DocNo, Reference, Payee, Details, GLAcNo, COALESCE(Amount, 0), COALESCE(VATAmount, 0)";
 
@@ -433,23 +453,19 @@ void TRun::postPayouts(const QList<TGlgPayout>& payouts, bool till)
 {
     std::optional<int> cashContra;
     for (const TGlgPayout& p : payouts) {
-        if (till) {
-            if (isAccountPayout(p))
-                continue;
-        } else if (p.payoutCode == QLatin1String("PURCH") || p.payoutCode == QLatin1String("99")) {
+        if (!hasOwnLine(p, till))
             continue;
-        }
         if (Exists(QStringLiteral("POSCPC"), p.payoutCode, p.docNo, p.branch))
             continue;
         int contra = 0;
         QString details;
         if (till && isCashInOut(p)) {
             if (!cashContra) {
-                bool ok = false;
-                const QString v = sfqor_GetParamValue(QStringLiteral("GLG"), 40).trimmed();
-                cashContra = v.toInt(&ok);
-                if (!ok)
+                int account = 0;
+                QString v;
+                if (!cashContraAccount(&account, &v))
                     throw EConvertError("'" + v + "' is not a valid integer value (GLG parameter 40)");
+                cashContra = account;
             }
             contra = *cashContra;
             details = p.details;
@@ -579,6 +595,73 @@ void TRun::SumCOFValues()
 } // namespace
 
 // ---------------------------------------------------------------- shared
+
+QStringList glgsp_MissingSetup(const QString& date, QString* error)
+{
+    QStringList missing;
+    if (!sld_ValidAP(date))
+        missing << xErrMessage.trimmed() + QStringLiteral(" - accounting periods are set up in the General Ledger");
+    QList<TGlgPayout> cofPayouts, tillPayouts;
+    QString readError;
+    const TPosted posted = readPosted(date, &readError);
+    try {
+        if (readError.isEmpty()) {
+            cofPayouts = readPayouts("SELECT " + QString::fromLatin1(kPayoutColumns) +
+                                         " FROM POSCOFPayOuts WHERE CO = $1 AND PayDate = $2 ORDER BY Branch, RecID",
+                                     {xCO, date});
+            tillPayouts = readPayouts("SELECT " + QString::fromLatin1(kPayoutColumns) +
+                                          " FROM POSPayOuts WHERE CO = $1 AND PayDate = $2 ORDER BY Branch, RecID",
+                                      {xCO, date});
+        }
+    } catch (const std::exception& e) {
+        readError = serverText(e);
+    }
+    if (!readError.isEmpty()) {
+        if (error)
+            *error = readError;
+        return missing;
+    }
+    bool cashInOut = false;
+    QStringList codes;
+    QHash<QString, QString> firstDoc;
+    const auto waiting = [&](const QList<TGlgPayout>& payouts, bool till) {
+        for (const TGlgPayout& p : payouts) {
+            if (!hasOwnLine(p, till) || posted.Has(QStringLiteral("POSCPC"), p.payoutCode, p.docNo, p.branch))
+                continue;
+            if (till && isCashInOut(p)) {
+                cashInOut = true;
+            } else if (!p.payoutCode.isEmpty() && !codes.contains(p.payoutCode)) {
+                codes << p.payoutCode;
+                firstDoc.insert(p.payoutCode, p.docNo + QStringLiteral(" of branch ") + p.branch);
+            }
+        }
+    };
+    waiting(cofPayouts, false);
+    waiting(tillPayouts, true);
+    if (cashInOut) {
+        int account = 0;
+        QString value;
+        if (!cashContraAccount(&account, &value))
+            missing << (value.isEmpty() ? QStringLiteral("GLG parameter 40 is blank")
+                                        : "GLG parameter 40 is '" + value + "', not an account number") +
+                           QStringLiteral(" - the ledger account of the tills' cash-out and cash-in payouts is set "
+                                          "in the ledger (GLG) parameters");
+    }
+    try {
+        for (const QString& code : codes) {
+            if (!sld_GetCodeMaster(QStringLiteral("POSCPC"), code))
+                missing << "Payout code '" + code + "' (payout " + firstDoc.value(code) +
+                               ") is not set up - payout codes are kept in the code table under type POSCPC";
+            else if (xRetInt[1] == 0)
+                missing << "Payout code '" + code + "' has no ledger account - set its GL account in the code "
+                                                    "table under type POSCPC";
+        }
+    } catch (const std::exception& e) {
+        if (error)
+            *error = serverText(e);
+    }
+    return missing;
+}
 
 int glgsp_OpenPeriod(const QString& date, QString* refusal)
 {

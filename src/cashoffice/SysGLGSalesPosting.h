@@ -19,6 +19,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Unit state: set by the caller before a run, read after it.
 extern QString glgspTranDate;       // "yyyy/mm/dd", the day to post
@@ -58,6 +59,15 @@ double glgsp_DayOverShort(const QString& branch, const QString& date, const TCof
 // The branch's till payouts of the date to creditors and debtors: their
 // money enters the clearing line's cash.
 double glgsp_TillAccountPayouts(const QString& branch, const QString& date, QString* error);
+
+// What a run for the date needs from the company's setup and lacks, each
+// entry naming what is missing and where it is set: an open, active
+// accounting period of the date; GLG parameter 40 as a whole number when a
+// till's cash-out or cash-in payout of the date waits to be posted; and,
+// for every other payout with a payout code that waits for its line, that
+// code with a ledger account. Empty when the run can post. A failed read leaves its
+// text in error.
+QStringList glgsp_MissingSetup(const QString& date, QString* error);
 
 // The accounting period of a date when it is active and open; 0 otherwise,
 // with refusal blank when no period covers the date and the period check's

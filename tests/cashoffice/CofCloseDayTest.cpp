@@ -103,6 +103,7 @@ protected:
                           "Branch = 'B2' AND TillNo = '01'");
         env.company->exec("UPDATE POSCOFTillMst SET Status = 'C' WHERE CO = 'C1'");
         t.closedDay("2024/06/02", 1000);
+        t.payoutCode("FUEL", "FUEL AND OIL", "N", 6100);
         t.cofPickup("CO1", sc.date, "15:00:00", {.cash = 648, .cheques = 300});
         t.cofDeposit("CO1", sc.date, "D1", 600, 300);
     }
@@ -514,12 +515,18 @@ TEST_F(CloseDay, TheDemoDayCloses)
         one("SELECT ParamValue FROM SYSParameter WHERE CO = '01' AND Branch = '01' AND ParamNo = 14");
     ASSERT_EQ(deferred, "Y");
     setParam("BRANCH", 14, deferred);
+    // and the ledger account of the tills' cash out and in that its ledger
+    // posting needs.
+    setParam("GLG", 40,
+             one("SELECT ParamValue FROM SYSParameter WHERE CO = '01' AND ModCode = 'GLG' AND ParamNo = 40"));
     xAccessRules << TAccessRule{"COF", 31, "Y", "Close of day"};
     auto f = open();
     ASSERT_EQ(f->edStatus->text(), "Day is Open");
     balance(*f);
     answerer.defaultAnswer = "YES";
     pressClose(*f);
+    EXPECT_EQ(answerer.count("ERROR"), 0) << xStatusText[1].toStdString();
+    EXPECT_GT(rows("SELECT count(*) FROM GLGSalesPosting"), 0);
     EXPECT_EQ(rows("SELECT count(*) FROM POSCOFConsolidate"), 0);
     EXPECT_EQ(rows("SELECT count(*) FROM POSCOFConsolidateHist WHERE TranDate = " + vt_Text(today)), 1);
     ASSERT_EQ(capture.Jobs.size(), 1);

@@ -488,11 +488,21 @@ TEST_F(CofDay, TheDemoHasADayToConsolidate)
     auto f = open();
     EXPECT_EQ(f->edStatus->text(), "Day is Open");
     EXPECT_DOUBLE_EQ(f->edOpenFloat->Amount(), 2000);
-    EXPECT_DOUBLE_EQ(f->edCash->Amount(), 2450.50);
+    EXPECT_DOUBLE_EQ(f->edCash->Amount(), 5150.50);
     EXPECT_DOUBLE_EQ(f->edPayOuts->Amount(), 635);
     EXPECT_DOUBLE_EQ(f->edATMReturn->Amount(), 1200);
     EXPECT_DOUBLE_EQ(f->edTillPayOuts->Amount(), 300);
     EXPECT_GE(f->grdPickUps->RecordCount(), 2);
+    // The cash office took in what the tills gave up, and its counted
+    // closing float is what the day's movements leave.
+    EXPECT_DOUBLE_EQ(f->edTotalPickups->Amount(),
+                     env.company->scalar("SELECT SUM(Cash + Cheques + CreditCards + Vouchers + Transfers + Wallets + "
+                                         "TenderAmount1 + TenderAmount2 + TenderAmount3 + TenderAmount4) FROM "
+                                         "POSTillPickUps WHERE PickUpDate = " + vt_Text(today))
+                         .toDouble());
+    EXPECT_DOUBLE_EQ(f->edCloseFloat->Amount(), 7735.50);
+    EXPECT_EQ(f->edOverUnder->text(), "0.00");
+    EXPECT_EQ(f->lblOverUnder->text(), "BALANCED");
 }
 
 } // namespace

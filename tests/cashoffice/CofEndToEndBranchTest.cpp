@@ -346,6 +346,7 @@ protected:
         // The cash office took the day's till pickups into its till CO1.
         env.company->exec("UPDATE POSTillPickUps SET COFTillNo = 'CO1', CashOfficeTill = 'CO1'");
         scenarioTills().closedDay("2024/06/02", 1000);
+        scenarioTills().payoutCode("FUEL", "FUEL AND OIL", "N", 6100);
     }
 
     // Till 01's history row of the day.
