@@ -297,10 +297,10 @@ TEST_F(ConnectionLoss, AServerSessionEndedDuringCommitIsNotSaved)
     // A deferred check runs at COMMIT and waits for a lock this test holds;
     // meanwhile another session ends the one that commits.
     env.company->exec(
-        "CREATE FUNCTION t_loss_slow() RETURNS trigger LANGUAGE plpgsql AS "
+        "CREATE FUNCTION t_loss_held() RETURNS trigger LANGUAGE plpgsql AS "
         "'BEGIN PERFORM pg_advisory_xact_lock(7341); RETURN NULL; END';"
-        "CREATE CONSTRAINT TRIGGER t_loss_slow AFTER INSERT ON t_loss DEFERRABLE INITIALLY DEFERRED "
-        "FOR EACH ROW EXECUTE FUNCTION t_loss_slow()");
+        "CREATE CONSTRAINT TRIGGER t_loss_held AFTER INSERT ON t_loss DEFERRABLE INITIALLY DEFERRED "
+        "FOR EACH ROW EXECUTE FUNCTION t_loss_held()");
     pqxx::connection holder(env.company->conninfo().toStdString());
     pqxx::nontransaction(holder).exec("SELECT pg_advisory_lock(7341)");
     const int pid = env.qData.Corvane.BackendPid();
