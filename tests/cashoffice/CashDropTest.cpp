@@ -1,6 +1,7 @@
 // Cash-drop verification: who may open the screen and verify, the list's
 // order, what a verification moves, and two users verifying one pickup.
 #include "CashOfficeTestSupport.h"
+#include "LockWait.h"
 #include "SysCashDrop.h"
 #include "SysCofScreens.h"
 #include "SysMessages.h"
@@ -9,12 +10,9 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
-#include <QThread>
 #include <QToolButton>
 
 #include <pqxx/pqxx>
-
-#include <thread>
 
 using namespace qor;
 using coftest::kToday;
@@ -139,12 +137,9 @@ TEST_F(CashDrop, APickupVerifiedByTwoUsersMovesOnce)
     const std::string id = std::to_string(latest);
     other.exec("UPDATE POSTillPickUps SET COFTillNo = 'C2' WHERE RecID = " + id);
     other.exec("UPDATE POSCOFTillMst SET Cash = Cash - 500 WHERE COFTillNo = 'CD'");
-    std::thread commitLater([&] {
-        QThread::msleep(400);
-        other.commit();
-    });
+    testdb::TActWhenBlocked commit(env.company->conninfo(), conn.backendpid(), [&] { other.commit(); });
     const TCashDropResult out = cdv_Verify(latest, "CD", "C1");
-    commitLater.join();
+    EXPECT_TRUE(commit.join()) << "the verification did not wait for the other user's";
     EXPECT_FALSE(out.verified);
     EXPECT_EQ(out.error, kCashDropAlreadyVerified);
     EXPECT_EQ(cof("CD", "Cash"), 400);

@@ -6,6 +6,7 @@
 #include "CofSlipGolden.h"
 #include "ConsolidationTestSupport.h"
 #include "DialogAnswerer.h"
+#include "LockWait.h"
 #include "SysCofCloseDay.h"
 #include "SysGLGSalesPosting.h"
 #include "SysPrtCOFEndOfDay.h"
@@ -23,10 +24,8 @@
 
 #include <pqxx/pqxx>
 
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 
 using namespace qor;
 
@@ -433,14 +432,13 @@ TEST_F(CloseDay, TheLaterOfTwoClosesAtOnceFindsTheDayGone)
     pqxx::connection other(env.company->conninfo().toStdString());
     pqxx::work tx(other);
     tx.exec("SELECT RecID FROM POSCOFConsolidate WHERE Branch = 'B2' FOR UPDATE");
-    std::thread closer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    testdb::TActWhenBlocked closer(env.company->conninfo(), other.backendpid(), [&] {
         tx.exec("INSERT INTO POSCOFConsolidateHist (CO, Branch, TranDate) VALUES ('C1', 'B2', '2024/06/03')");
         tx.exec("DELETE FROM POSCOFConsolidate WHERE Branch = 'B2'");
         tx.commit();
     });
     const TCloseDayOutcome outcome = ccd_Commit(in, plan);
-    closer.join();
+    EXPECT_TRUE(closer.join()) << "the close did not wait for the other's";
     EXPECT_EQ(outcome, TCloseDayOutcome::AlreadyClosed);
     EXPECT_EQ(rows("SELECT count(*) FROM POSCOFConsolidateHist WHERE TranDate = '2024/06/03'"), 1);
     EXPECT_EQ(rows("SELECT count(*) FROM POSTillHistory WHERE Branch = 'B2'"), 0);

@@ -3,13 +3,9 @@
 // period check, the payout and cash-office rules, and two runs of one day
 // at the same moment.
 #include "LedgerTestSupport.h"
-
-#include <QElapsedTimer>
-#include <QThread>
+#include "LockWait.h"
 
 #include <pqxx/pqxx>
-
-#include <thread>
 
 using namespace qor;
 
@@ -257,21 +253,9 @@ TEST_F(LedgerRun, JournalsExistPerSourceBranchAndPayout)
 TEST_F(LedgerRun, TwoRunsAtOnceWriteEachLineOnce)
 {
     deferredDay();
-    const std::string conninfo = env.company->conninfo().toStdString();
-    pqxx::connection other(conninfo);
+    pqxx::connection other(env.company->conninfo().toStdString());
     pqxx::nontransaction(other).exec("SELECT pg_advisory_lock(hashtext('GLGSalesPosting'), hashtext('C1|2024/05/02'))");
-    bool sawWait = false;
-    std::thread workstation([&] {
-        pqxx::connection watch(conninfo);
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 20000 && !sawWait) {
-            sawWait = pqxx::nontransaction(watch)
-                          .exec("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted")[0][0]
-                          .as<int>() > 0;
-            if (!sawWait)
-                QThread::msleep(10);
-        }
+    testdb::TActWhenBlocked workstation(env.company->conninfo(), other.backendpid(), [&] {
         pqxx::work tx(other);
         tx.exec("INSERT INTO GLGSalesPosting (CO, Branch, SourceBranch, TranDate, TxTp, Posted, AP) VALUES "
                 "('C1', 'B1', 'B1', '2024/05/02', 'POSCSH', 'N', 5)");
@@ -280,8 +264,7 @@ TEST_F(LedgerRun, TwoRunsAtOnceWriteEachLineOnce)
             "SELECT pg_advisory_unlock(hashtext('GLGSalesPosting'), hashtext('C1|2024/05/02'))");
     });
     const bool posted = run("2024/05/02");
-    workstation.join();
-    EXPECT_TRUE(sawWait) << "the run did not wait for the other workstation";
+    EXPECT_TRUE(workstation.join()) << "the run did not wait for the other workstation";
     EXPECT_TRUE(posted) << glgspErrorMsg.toStdString();
     EXPECT_EQ(glgspExistsCount, 1);
     EXPECT_EQ(journals(), QStringList({"POSCOG/B1", "POSCPC/B1", "POSCSH/B1", "POSCSR/B1"}));

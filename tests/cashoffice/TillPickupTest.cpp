@@ -2,16 +2,15 @@
 // it refuses without writing anything, its stamp, and two cash-office
 // users saving against one till at the same moment.
 #include "CashOfficeTestSupport.h"
+#include "LockWait.h"
 #include "SysCofBoard.h"
 #include "SysCurrencySplit.h"
 #include "SysSQLBuild.h"
 #include "SysTillPickup.h"
 
-#include <QThread>
-
 #include <pqxx/pqxx>
 
-#include <thread>
+#include <memory>
 
 using namespace qor;
 using coftest::kToday;
@@ -232,6 +231,11 @@ TEST_F(TillPickup, APickupAtATakenSecondTakesTheNextFreeOne)
 // A second cash-office user on a connection of their own.
 struct OtherUser {
     explicit OtherUser(const testdb::TestDatabase& db) : conn(db.conninfo().toStdString()), tx(conn) {}
+    // Commits once this workstation's call waits for what the other holds.
+    std::unique_ptr<testdb::TActWhenBlocked> commitWhenBlocked(const testdb::TestDatabase& db)
+    {
+        return std::make_unique<testdb::TActWhenBlocked>(db.conninfo(), conn.backendpid(), [this] { tx.commit(); });
+    }
     pqxx::connection conn;
     pqxx::work tx;
 };
@@ -247,15 +251,12 @@ TEST_F(TillPickup, TwoPickupsOfOneTillAtTheSameMomentAreBothStoredUnderTheirOwnT
         other.tx.exec("INSERT INTO POSTillPickUps (CO, Branch, TillNo, CashupNo, PickUpDate, PickUpTime, Cash, "
                       "COFTillNo) VALUES ('01', '01', '03', 3001, '2024/06/14', '" + t + "', 200, 'C2')");
     other.tx.exec("UPDATE POSTillMaster SET PickUps = PickUps + 400 WHERE TillNo = '03'");
-    std::thread commitLater([&] {
-        QThread::msleep(400);
-        other.tx.commit();
-    });
+    auto commit = other.commitWhenBlocked(*env.company);
     TPickupRequest r;
     r.tillNo = "03";
     r.draw.cash = 300;
     const TPickupResult out = tpu_SavePickup(r);
-    commitLater.join();
+    EXPECT_TRUE(commit->join()) << "the save did not wait for the till";
     ASSERT_TRUE(out.saved) << out.error.toStdString();
     EXPECT_NE(out.pickupTime.toStdString(), now);
     EXPECT_NE(out.pickupTime.toStdString(), next);
@@ -272,17 +273,14 @@ TEST_F(TillPickup, AVoucherListedByTwoUsersIsTakenOnceAndTheLaterSaveRollsBackWh
     other.tx.exec("SELECT RecID FROM POSTillMaster WHERE TillNo = '03' FOR UPDATE");
     other.tx.exec("UPDATE POSVouchers SET PickupTill = '03', PickUpTime = '09:00:00' WHERE RecID = " +
                   std::to_string(first.recID) + " AND Status = 'P' AND PickupTill IS NULL");
-    std::thread commitLater([&] {
-        QThread::msleep(400);
-        other.tx.commit();
-    });
+    auto commit = other.commitWhenBlocked(*env.company);
     TPickupRequest r;
     r.tillNo = "03";
     r.draw.cash = 100;
     r.draw.vouchers = 50;
     r.vouchers << first;
     const TPickupResult out = tpu_SavePickup(r);
-    commitLater.join();
+    EXPECT_TRUE(commit->join()) << "the save did not wait for the till";
     EXPECT_FALSE(out.saved);
     EXPECT_EQ(out.error, "Voucher V1 was picked up by another user");
     EXPECT_EQ(pickupRows(), 0);
@@ -339,12 +337,9 @@ TEST_F(TillPickup, AReversalRacingAnotherReversesOnceAndAnOldCashupIsNotReversed
         other.tx.exec("DELETE FROM POSTillPickUps WHERE RecID = " + std::to_string(saved.recID));
         other.tx.exec("UPDATE POSTillMaster SET PickUps = PickUps - 100 WHERE TillNo = '03'");
         other.tx.exec("UPDATE POSCOFTillMst SET Cash = Cash - 100");
-        std::thread commitLater([&] {
-            QThread::msleep(400);
-            other.tx.commit();
-        });
+        auto commit = other.commitWhenBlocked(*env.company);
         const TReverseResult out = tpu_ReversePickup(saved.recID);
-        commitLater.join();
+        EXPECT_TRUE(commit->join()) << "the reversal did not wait for the till";
         EXPECT_FALSE(out.reversed);
         EXPECT_EQ(out.error, "Pickup already deleted");
     }

@@ -1,6 +1,7 @@
 // Lost connections: a read or a batch that finds its connection gone, and a
 // batch whose COMMIT answer never comes back.
 #include "DataModule.h"
+#include "LockWait.h"
 #include "SysFuncGlobal.h"
 #include "TestEnv.h"
 
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -153,11 +153,7 @@ private:
 };
 
 // Ends every other session of the database and waits until they are gone.
-void terminateSessions(const testdb::TestDatabase& db)
-{
-    db.exec("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity "
-            "WHERE datname = current_database() AND pid <> pg_backend_pid()");
-}
+void terminateSessions(const testdb::TestDatabase& db) { testdb::killConnections(db.name()); }
 
 class ConnectionLoss : public ::testing::Test {
 protected:
@@ -298,30 +294,27 @@ TEST_F(ConnectionLoss, ALostCommitAnswerIsSettledByAskingTheServer)
 
 TEST_F(ConnectionLoss, AServerSessionEndedDuringCommitIsNotSaved)
 {
-    // A deferred check runs at COMMIT and takes its time; meanwhile another
-    // session ends the one that commits.
+    // A deferred check runs at COMMIT and waits for a lock this test holds;
+    // meanwhile another session ends the one that commits.
     env.company->exec(
-        "CREATE FUNCTION t_loss_slow() RETURNS trigger LANGUAGE plpgsql AS "
-        "'BEGIN PERFORM pg_sleep(2); RETURN NULL; END';"
-        "CREATE CONSTRAINT TRIGGER t_loss_slow AFTER INSERT ON t_loss DEFERRABLE INITIALLY DEFERRED "
-        "FOR EACH ROW EXECUTE FUNCTION t_loss_slow()");
+        "CREATE FUNCTION t_loss_held() RETURNS trigger LANGUAGE plpgsql AS "
+        "'BEGIN PERFORM pg_advisory_xact_lock(7341); RETURN NULL; END';"
+        "CREATE CONSTRAINT TRIGGER t_loss_held AFTER INSERT ON t_loss DEFERRABLE INITIALLY DEFERRED "
+        "FOR EACH ROW EXECUTE FUNCTION t_loss_held()");
+    pqxx::connection holder(env.company->conninfo().toStdString());
+    pqxx::nontransaction(holder).exec("SELECT pg_advisory_lock(7341)");
     const int pid = env.qData.Corvane.BackendPid();
-    std::atomic<bool> killed{false};
-    std::thread killer([&] {
-        for (int i = 0; i < 200 && !killed; ++i) {
-            if (env.company->count(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1 "
-                                                  "AND query = 'COMMIT' AND state = 'active'")
-                                       .arg(pid)) == 1) {
-                env.company->exec(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(pid));
-                killed = true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+    QString waitedAt;
+    testdb::TActWhenBlocked killer(env.company->conninfo(), holder.backendpid(), [&] {
+        waitedAt = env.company->scalar(
+            QStringLiteral("SELECT query FROM pg_stat_activity WHERE pid = %1 AND wait_event_type = 'Lock'").arg(pid));
+        if (!waitedAt.isEmpty())
+            env.company->exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
     });
     sg_AddSQL("INSERT INTO t_loss VALUES (7)", "NEW");
     const bool saved = env.qData.qor_ExecSQL(1);
-    killer.join();
-    ASSERT_TRUE(killed) << "the session was seen committing";
+    ASSERT_TRUE(killer.join()) << "the commit did not wait for the lock";
+    ASSERT_EQ(waitedAt, "COMMIT") << "the session was ended while committing";
     EXPECT_FALSE(saved);
     EXPECT_EQ(env.company->count("SELECT count(*) FROM t_loss"), 0);
     ASSERT_EQ(env.dialogs.count("MESSAGEBOX"), 1);

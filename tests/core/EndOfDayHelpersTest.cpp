@@ -1,5 +1,6 @@
 // The end-of-day check, idle-lock timers and the shared business helpers.
 #include "SysFuncCorvane.h"
+#include "LockWait.h"
 #include "TestSession.h"
 #include "SysFuncGlobal.h"
 #include "SysSession.h"
@@ -10,7 +11,6 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 #include <pqxx/pqxx>
-#include <thread>
 
 using namespace qor;
 
@@ -83,12 +83,9 @@ TEST_F(EndOfDay, TwoWorkstationsAtOnceStartOneRun)
     pqxx::connection other(env.company->conninfo().toStdString());
     pqxx::work theirs(other);
     theirs.exec("INSERT INTO SYSEODLog (CO, Branch, RunDate, Status, DTOMacID) VALUES ('01', '01', '2024/02/29', 'X', 'WS-99')");
-    std::thread commitLater([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        theirs.commit();
-    });
+    testdb::TActWhenBlocked commit(env.company->conninfo(), other.backendpid(), [&] { theirs.commit(); });
     EXPECT_TRUE(End_Of_Day_Check());
-    commitLater.join();
+    EXPECT_TRUE(commit.join()) << "our insert did not wait for theirs";
     EXPECT_TRUE(launcher.calls.isEmpty()) << "only the workstation whose insert made the row starts the run";
     EXPECT_EQ(xDayEndRunning, "N");
     EXPECT_EQ(env.company->scalar("SELECT string_agg(DTOMacID, ',') FROM SYSEODLog"), "WS-99");

@@ -2,6 +2,7 @@
 // one batch, refusals and duplicates that leave nothing behind, two sessions
 // posting one balance at once, and every class's statement against the
 // schema of every table it writes.
+#include "LockWait.h"
 #include "RecordTestSupport.h"
 #include "vtDebBalance.h"
 #include "vtDebTxan.h"
@@ -15,7 +16,6 @@
 #include <pqxx/pqxx>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 using namespace qor;
@@ -256,48 +256,33 @@ TEST_F(Posting, TwoSessionsPostingOneBalanceAtOnceBothLand)
     TDebBalance b;
     fillBalance(b, 100);
     ASSERT_EQ(b.GenerateSQL(), "0");
-    const std::string first = b.zReturnSQL.toStdString();
+    const std::string firstSQL = b.zReturnSQL.toStdString();
     fillBalance(b, 25.5);
     ASSERT_EQ(b.GenerateSQL(), "0");
-    const std::string second = b.zReturnSQL.toStdString();
+    const std::string secondSQL = b.zReturnSQL.toStdString();
 
     // The first session inserts the row and holds its transaction open; the
     // second posts the same key meanwhile and must wait for it, then add.
-    const std::string conninfo = env.company->conninfo().toStdString();
-    std::atomic<bool> firstWritten{false};
-    std::atomic<bool> secondStarted{false};
+    pqxx::connection a(env.company->conninfo().toStdString());
+    pqxx::work first(a);
+    first.exec(firstSQL);
+    std::atomic<bool> secondDone{false};
     std::string error;
-    std::thread a([&] {
+    std::thread second([&] {
         try {
-            pqxx::connection c(conninfo);
+            pqxx::connection c(env.company->conninfo().toStdString());
             pqxx::work w(c);
-            w.exec(first);
-            firstWritten = true;
-            while (!secondStarted)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            w.exec(secondSQL);
             w.commit();
         } catch (const std::exception& e) {
-            error += e.what();
-            firstWritten = true;
+            error = e.what();
         }
+        secondDone = true;
     });
-    std::thread bThread([&] {
-        try {
-            pqxx::connection c(conninfo);
-            while (!firstWritten)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            pqxx::work w(c);
-            secondStarted = true;
-            w.exec(second);
-            w.commit();
-        } catch (const std::exception& e) {
-            error += e.what();
-            secondStarted = true;
-        }
-    });
-    a.join();
-    bThread.join();
+    const bool waited = testdb::waitUntilBlocked(env.company->conninfo(), a.backendpid(), secondDone);
+    first.commit();
+    second.join();
+    EXPECT_TRUE(waited) << "the second posting did not wait for the first";
     EXPECT_EQ(error, "");
     EXPECT_EQ(rows("DEBBalance"), 1);
     EXPECT_EQ(env.company->scalar("SELECT DCurr FROM DEBBalance"), "125.5");

@@ -7,9 +7,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdlib>
 #include <pqxx/pqxx>
 #include <stdexcept>
+#include <thread>
 
 namespace testdb {
 
@@ -144,9 +146,17 @@ QString clusterScript() { return script(); }
 
 void killConnections(const QString& database)
 {
-    adminExec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                             "WHERE datname = '%1' AND pid <> pg_backend_pid()")
-                  .arg(database));
+    pqxx::connection c(adminConninfo("postgres").toStdString());
+    pqxx::nontransaction tx(c);
+    const std::string pids =
+        tx.exec_params("SELECT COALESCE(array_agg(pid), '{}')::text FROM pg_stat_activity "
+                       "WHERE datname = $1 AND pid <> pg_backend_pid()",
+                       database.toStdString())[0][0]
+            .as<std::string>();
+    tx.exec_params("SELECT pg_terminate_backend(p) FROM unnest($1::int[]) AS p", pids);
+    // Until they are gone: a statement sent after this fails for certain.
+    while (tx.exec_params("SELECT count(*) FROM pg_stat_activity WHERE pid = ANY ($1::int[])", pids)[0][0].as<int>() > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 } // namespace testdb

@@ -56,7 +56,8 @@ private:
 // The project's cluster script (scripts/pgcluster).
 QString clusterScript();
 
-// Terminates every other session of a database (to test lost connections).
+// Terminates every other session of a database and returns once they are
+// gone (to test lost connections).
 void killConnections(const QString& database);
 
 } // namespace testdb

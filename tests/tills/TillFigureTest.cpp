@@ -3,15 +3,14 @@
 // balance and close it writes, and a pickup saved while a balance waits
 // for the till's row.
 #include "BalancingTestSupport.h"
+#include "LockWait.h"
 #include "SysSQLBuild.h"
 #include "SysTillBalance.h"
 #include "SysTillFigure.h"
 
 #include <pqxx/pqxx>
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 using namespace qor;
 
@@ -268,15 +267,9 @@ TEST_F(BalanceRules, APickupCommittedWhileTheBalanceWaitsIsInTheStoredFigure)
     tx.exec("INSERT INTO POSTillPickUps (CO, Branch, TillNo, CashupNo, PickUpDate, PickUpTime, Cash, Wallets) "
             "VALUES ('C1', 'B2', '01', 2001, '2024/06/03', '18:00:00', 900, 48)");
     tx.exec("UPDATE POSTillMaster SET PickUps = PickUps + 948 WHERE CO = 'C1' AND Branch = 'B2' AND TillNo = '01'");
-    std::thread commit([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        tx.commit();
-    });
-    const auto started = std::chrono::steady_clock::now();
+    testdb::TActWhenBlocked commit(env.company->conninfo(), other.backendpid(), [&] { tx.commit(); });
     const TBalanceOutcome out = tbl_BalanceTill("01", false);
-    const auto waited = std::chrono::steady_clock::now() - started;
-    commit.join();
-    EXPECT_GE(waited, std::chrono::milliseconds(500)) << "the balance did not wait for the row";
+    EXPECT_TRUE(commit.join()) << "the balance did not wait for the row";
     EXPECT_EQ(out.result, TBalanceResult::Balanced);
     EXPECT_DOUBLE_EQ(out.pickups, 948);
     EXPECT_EQ(master("01", "Status, UnderOver, Pickups"), "B|-2|948");

@@ -1,6 +1,7 @@
 // Opening a till for a cashier: the till, its audit rows and the number
 // drawn, the refusals, a failed batch, and two workstations opening one till
 // at once.
+#include "LockWait.h"
 #include "SysGrid.h"
 #include "SysSQLBuild.h"
 #include "SysTillOpen.h"
@@ -13,9 +14,6 @@
 #include <QLineEdit>
 
 #include <pqxx/pqxx>
-
-#include <chrono>
-#include <thread>
 
 using namespace qor;
 using tilltest::keepShot;
@@ -158,14 +156,13 @@ TEST_F(OpenTills, TwoWorkstationsOpeningOneTillGiveItOneNumber)
     for (const QString& s : to_OpenStatements(row, "1001", "ANNA - E2", TTillStamp{"2024/05/17", "08:00:00", "B", "PC2"}))
         tx.exec(s.toStdString());
     env.company->exec("UPDATE SYSNumbers SET Number = 1001 WHERE TxTp = 'POSCUP'");
-    std::thread commit([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        tx.commit();
-    });
-    auto f = screen(recID);   // read before the other commits: the till looks closed
+    auto f = screen(recID);
     f->cbCashier->setCurrentIndex(f->cbCashier->findText("CASH ONE - E1"));
+    // This one reads the till closed, draws 1002 and waits for the till's
+    // row; the other commits only then.
+    testdb::TActWhenBlocked commit(env.company->conninfo(), other.backendpid(), [&] { tx.commit(); });
     const bool opened = f->OpenTill();
-    commit.join();
+    EXPECT_TRUE(commit.join()) << "the opening did not wait for the other's row";
     EXPECT_FALSE(opened);
     EXPECT_EQ(xStatusText[1], "Till Already Opened");
     EXPECT_EQ(env.company->scalar("SELECT CashupNo || '|' || Name || '|' || CashierID FROM POSTillMaster"),

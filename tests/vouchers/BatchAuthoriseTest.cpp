@@ -3,6 +3,7 @@
 // a second authorisation (here or on another workstation) cannot repeat;
 // then the messages, each line stamped as it goes out.
 #include "VoucherSaleTestSupport.h"
+#include "LockWait.h"
 #include "SysGrid.h"
 #include "SysVoucherSale.h"
 #include "forms/POS960.h"
@@ -14,10 +15,6 @@
 #include <QToolButton>
 
 #include <pqxx/pqxx>
-
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 using namespace qor;
 
@@ -127,29 +124,14 @@ TEST_F(BatchAuthorise, ASecondAuthorisationAtTheSameMomentWritesNothing)
     sg_ClearSQL();
 
     // The other one's transaction runs first and holds its changes until
-    // this one's authorisation has started.
-    const std::string conninfo = env.company->conninfo().toStdString();
-    std::atomic<bool> otherWritten{false};
-    std::string error;
-    std::thread t([&] {
-        try {
-            pqxx::connection c(conninfo);
-            pqxx::work w(c);
-            w.exec(otherBatch);
-            otherWritten = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            w.commit();
-        } catch (const std::exception& e) {
-            error = e.what();
-            otherWritten = true;
-        }
-    });
-    while (!otherWritten)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // this one's authorisation waits for them.
+    pqxx::connection c(env.company->conninfo().toStdString());
+    pqxx::work w(c);
+    w.exec(otherBatch);
+    testdb::TActWhenBlocked commit(env.company->conninfo(), c.backendpid(), [&] { w.commit(); });
     env.dialogs.answers = {"YES"};
     mine.btnAuthorise->click();
-    t.join();
-    ASSERT_EQ(error, "");
+    EXPECT_TRUE(commit.join()) << "the authorisation did not wait for the other's";
 
     EXPECT_FALSE(mine.Authorised);
     const TDialogRequest* shown = firstError();
