@@ -232,10 +232,15 @@ void TfrmPOS965::Authorise()
         return;
     if (!sg_AskYesNo(QStringLiteral("Authorisation"), QStringLiteral("Authorise Batch ?")))
         return;
+    // The messages of an SMS batch must be able to go out before the batch
+    // is booked; a printed batch needs no message.
     TBatchSmsTemplate t;
-    if (!Get_SMS_Message(kScreen, t))
-        return;
     QString refusal;
+    if (sSMSVouchers.trimmed() == QLatin1String("Y") && !vs_VoucherSmsReady(kScreen, t, refusal)) {
+        if (!refusal.isEmpty())
+            sg_StatusMessage("Error", refusal, StatusBar, 1);
+        return;
+    }
     sg_SetCursor("BUSY");
     const bool done = Authorise_Batch(Batch, refusal);
     sg_SetCursor("RESET");
