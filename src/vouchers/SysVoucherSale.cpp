@@ -132,7 +132,7 @@ bool Get_SMS_Message(const QString& screen, TBatchSmsTemplate& out)
     return out.Found;
 }
 
-bool vs_VoucherSmsReady(const QString& screen, TBatchSmsTemplate& out, QString& refusal)
+bool vs_VoucherSmsReady(const QString& screen, bool sending, TBatchSmsTemplate& out, QString& refusal)
 {
     refusal.clear();
     QString error;
@@ -144,7 +144,7 @@ bool vs_VoucherSmsReady(const QString& screen, TBatchSmsTemplate& out, QString& 
         refusal = QStringLiteral("Message NOT SET UP for Voucher SMS");
         return false;
     }
-    if (sfqor_GetParamValue(QStringLiteral("SYS"), 104).trimmed().isEmpty()) {
+    if (sending && sfqor_GetParamValue(QStringLiteral("SYS"), 104).trimmed().isEmpty()) {
         refusal = QStringLiteral("SMS Gateway NOT SET UP : enter its address in System Parameter SYS 104");
         return false;
     }
@@ -467,7 +467,7 @@ TBulkRefusal Validate_Input(TBulkInput& in)
     if (in.SendSMS && !in.CellNo.trimmed().isEmpty()) {
         TBatchSmsTemplate t;
         QString refusal;
-        if (!vs_VoucherSmsReady(QStringLiteral("POS930B"), t, refusal))
+        if (!vs_VoucherSmsReady(QStringLiteral("POS930B"), true, t, refusal))
             return refuse(refusal.isEmpty() ? QStringLiteral("Message NOT SET UP for Voucher SMS") : refusal, "");
     }
     // A count below one, a value of nothing and a value above the maximum

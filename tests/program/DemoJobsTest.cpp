@@ -32,6 +32,7 @@
 #include "forms/POS050D.h"
 #include "forms/POS930B.h"
 #include "forms/POS961.h"
+#include "forms/POS962.h"
 #include "forms/POS963.h"
 #include "forms/POS965.h"
 
@@ -53,6 +54,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace qor;
@@ -195,16 +197,27 @@ TEST_F(DemoJobs, SalesrepCommissionRunFromThePresetsAndItsReportToPdf)
     ASSERT_GE(row, 0);
     ASSERT_TRUE(list.grdRuns->SetCurrentSourceRow(row));
     QStringList opened;
-    const auto savedOpen = rep_OpenFile;
-    rep_OpenFile = [&](const QString& path) { opened << path; };
-    rep_ViewerHook = [](TfrmREP000& v) { v.PrintToPDF(); };
-    const QString savedExe = xEXEPath;
-    xEXEPath = home.path() + "/";
-    env.dialogs.answers = {"YES"};
-    list.PrintReport();
-    rep_ViewerHook = nullptr;
-    rep_OpenFile = savedOpen;
-    xEXEPath = savedExe;
+    {
+        // the viewer's PDF button, with the PDF kept in the program folder
+        struct PdfViewer {
+            PdfViewer(QStringList& opened, const QString& home) : savedOpen(rep_OpenFile), savedExe(xEXEPath)
+            {
+                rep_OpenFile = [&opened](const QString& path) { opened << path; };
+                rep_ViewerHook = [](TfrmREP000& v) { v.PrintToPDF(); };
+                xEXEPath = home + "/";
+            }
+            ~PdfViewer()
+            {
+                rep_ViewerHook = nullptr;
+                rep_OpenFile = savedOpen;
+                xEXEPath = savedExe;
+            }
+            std::function<void(const QString&)> savedOpen;
+            QString savedExe;
+        } viewer(opened, home.path());
+        env.dialogs.answers = {"YES"};
+        list.PrintReport();
+    }
     expectNoErrors();
     ASSERT_EQ(opened.size(), 1);
     const QString text = pdfText(opened[0]);
@@ -309,7 +322,18 @@ TEST_F(DemoJobs, AVoucherBatchFromItsHeaderThroughItsLinesToItsAuthorisation)
         EXPECT_EQ(e.result(), QDialog::Accepted) << xStatusText[1].toStdString();
     }
     expectNoErrors();
-    EXPECT_EQ(count("SELECT count(*) FROM POSVouchBulkDetl WHERE BatchNo = " + QString::number(batchNo)), 2);
+    // the batch's lines screen shows them and, closed, counts them into
+    // the header
+    {
+        TfrmPOS962 l(batchNo);
+        l.show();
+        EXPECT_EQ(l.grdLines->RecordCount(), 2);
+        l.btnExit->click();
+    }
+    expectNoErrors();
+    EXPECT_EQ(scalar("SELECT VoucherCount || '|' || VoucherValue FROM POSVouchBulkHdr WHERE BatchNo = " +
+                     QString::number(batchNo)),
+              "2|300");
 
     TfrmPOS965 a(batchNo);
     a.show();
@@ -347,8 +371,14 @@ TEST_F(DemoJobs, TheDemoSmsBatchWaitsForTheGatewayThenGoesOut)
 
     // An installation with its gateway set up: the batch is booked and its
     // three messages go out.
-    qputenv("NO_PROXY", "127.0.0.1,localhost");
-    THttpTransport::SetCAFile(fakegw::testCertificates().caFile);
+    struct TrustTestAuthority {
+        TrustTestAuthority()
+        {
+            qputenv("NO_PROXY", "127.0.0.1,localhost");
+            THttpTransport::SetCAFile(fakegw::testCertificates().caFile);
+        }
+        ~TrustTestAuthority() { THttpTransport::SetCAFile(QString()); }
+    } trust;
     fakegw::FakeFormPostSmsGateway gateway("corvane01", "F0rm-Pass");
     env.company->exec("INSERT INTO SYSParameter (CO, Branch, ModCode, UserCode, ParamNo, ParamValue) VALUES"
                       " ('01', '01', 'SYS', '', 104, " + sql_Quote(gateway.url()) + "),"
@@ -359,7 +389,6 @@ TEST_F(DemoJobs, TheDemoSmsBatchWaitsForTheGatewayThenGoesOut)
     a.show();
     env.dialogs.answers = {"YES"};
     a.btnAuthorise->click();
-    THttpTransport::SetCAFile(QString());
     expectNoErrors();
     ASSERT_TRUE(a.Authorised) << xStatusText[1].toStdString();
     EXPECT_EQ(xStatusText[1], "SMS Sending Complete....");

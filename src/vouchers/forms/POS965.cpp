@@ -232,11 +232,11 @@ void TfrmPOS965::Authorise()
         return;
     if (!sg_AskYesNo(QStringLiteral("Authorisation"), QStringLiteral("Authorise Batch ?")))
         return;
-    // The messages of an SMS batch must be able to go out before the batch
-    // is booked; a printed batch needs no message.
+    // Every batch needs the voucher message, an SMS batch the gateway too:
+    // both before the batch is booked.
     TBatchSmsTemplate t;
     QString refusal;
-    if (sSMSVouchers.trimmed() == QLatin1String("Y") && !vs_VoucherSmsReady(kScreen, t, refusal)) {
+    if (!vs_VoucherSmsReady(kScreen, sSMSVouchers.trimmed() == QLatin1String("Y"), t, refusal)) {
         if (!refusal.isEmpty())
             sg_StatusMessage("Error", refusal, StatusBar, 1);
         return;
