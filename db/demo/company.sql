@@ -917,3 +917,37 @@ INSERT INTO POSCOFConsolidate (CO, Branch, TranDate, Openfloat, Closefloat, Clos
 VALUES ('01', '01', to_char(current_date, 'YYYY/MM/DD'), 2000, 7735.50, 7735.50, to_char(current_date, 'YYYY/MM/DD'),
         '17:30:00', 'DEMO', 'COF-PC');
 INSERT INTO SYSParameter (CO, Branch, ModCode, UserCode, ParamNo, ParamValue) VALUES ('01', '', 'GLG', '', 40, '8410');
+
+-- Salesrep commissions: both reps earn commission on every head group, the
+-- stock items fall in two head groups, the main branch's cement sales of the
+-- last days were rung up by Anna Botha at the counter and by Sipho Dlamini
+-- on account, and the run screen opens with a base limit of 1 000.00, 5 %
+-- commission from the base GP% up and 2.5 % below it (POS parameters 1 to 3).
+UPDATE SYSSalesReps SET EarnComm = 'Y', SalesCategory = 'A', CommissionType = 'P'
+ WHERE CO = '01' AND Branch = '01' AND RepCode IN ('R01', 'R02');
+INSERT INTO STKCATEGORY0 (CO, Category0, Description)
+VALUES ('01', 'BM', 'Building Materials'), ('01', 'HW', 'Hardware and Paint');
+UPDATE STKMaster SET Food = CASE WHEN DeptCode IN ('BLD', 'TIL') THEN 'BM' ELSE 'HW' END
+ WHERE CO = '01' AND Branch = '01';
+UPDATE DOCHeader SET SalesRep = CASE WHEN TxTp = 'POSASL' THEN 'R01' ELSE 'R02' END
+ WHERE CO = '01' AND Branch = '01' AND DocNo LIKE 'STKPOS%' AND COALESCE(SalesRep, '') = '';
+INSERT INTO SYSParameter (CO, Branch, ModCode, UserCode, ParamNo, ParamValue)
+VALUES ('01', '01', 'POS', '', 1, '1000'), ('01', '01', 'POS', '', 2, '5'), ('01', '01', 'POS', '', 3, '2.5');
+-- and last month's run of both reps, number 2 of the branch's commission
+-- runs (the cashier run above is number 1).
+INSERT INTO PosCommissionHdr (CO, Branch, ComNo, FromDate, ToDate, BaseLimit, TargetComm, BelowTargetComm, BaseGP,
+                              SalesExcl, CostExcl, Profit, NetSales, Commpaid, Netcommpaid, DTODate, DTOTime,
+                              DTOUser, DTOMacID)
+SELECT '01', '01', 2, to_char(m, 'YYYY/MM/DD'), to_char(m + interval '1 month' - interval '1 day', 'YYYY/MM/DD'),
+       1000, 5, 2.5, 20, 28320, 21384, 6936, 26320, 1094.25, 1094.25,
+       to_char(m + interval '1 month', 'YYYY/MM/DD'), '08:15:00', 'DEMO', 'BACKOFFICE-1'
+  FROM (SELECT date_trunc('month', current_date) - interval '1 month' AS m) AS p;
+INSERT INTO PosCommissionDet (CO, Branch, ComNo, RepCode, RepName, Invoices, Crnotes, Cashsalecnt, CashSales,
+                              Accsalecnt, AccountSales, Cashretncnt, CashReturns, Accretncnt, AccReturns, SalesExcl,
+                              CostExcl, Profit, Commission, Netcommission)
+VALUES ('01', '01', 2, 'R01', 'Sipho Dlamini', 42, 2, 30, 7650, 12, 11210, 1, 210, 1, 200, 18450, 13284, 5166,
+        872.50, 872.50),
+       ('01', '01', 2, 'R02', 'Anna Botha', 35, 1, 33, 8940, 2, 1080, 1, 150, 0, 0, 9870, 8100, 1770, 221.75,
+        221.75);
+UPDATE SYSNumbers SET Number = GREATEST(Number, 2)
+ WHERE CO = '01' AND Branch = '01' AND ModCode = 'POS' AND TxTp = 'POSCOM';

@@ -289,6 +289,11 @@ TSalesCommOutcome scm_Process(const TSalesCommInput& in, const TSalesCommProgres
     if (!scm_LoadReps(in, out.Reps))
         return out;
     const int total = int(out.Reps.size());
+    // The run number before the first write: without its sequence the run
+    // stops with nothing moved.
+    const int comNo = scm_NextRunNumber(kRunScreen);
+    if (comNo == 0)
+        return out;
 
     status(progress, QStringLiteral("Updating SalesRep Details in Returns....."));
     step(progress, 0, total);
@@ -303,9 +308,6 @@ TSalesCommOutcome scm_Process(const TSalesCommInput& in, const TSalesCommProgres
     status(progress, QStringLiteral("Calculating Commissions....."));
     scm_Calculate(in, out.Reps);
 
-    const int comNo = scm_NextRunNumber(kRunScreen);
-    if (comNo == 0)
-        return out;
     out.Saved = scm_SaveBatch(scm_SaveStatements(in, out.Reps, comNo));
     if (out.Saved)
         out.ComNo = comNo;
@@ -318,7 +320,10 @@ int scm_NextRunNumber(const QString& screen)
     sld_GenerateDocNo(xCO, xBranch, QStringLiteral("POS"), QStringLiteral("POSCOM"), number);
     const int comNo = number.toInt();
     if (comNo == 0)
-        sg_ShowError("999999", QStringLiteral("Error Generating Commission Number"), screen, "SaveData");
+        sg_ShowError("999999",
+                     QStringLiteral("Error Generating Commission Number\rThe number sequence POS / POSCOM of branch ") +
+                         xBranch + QStringLiteral(" is not set up (System Numbers)"),
+                     screen, "SaveData");
     return comNo;
 }
 

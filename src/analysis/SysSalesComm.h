@@ -92,8 +92,8 @@ struct TSalesCommOutcome {
     int ComNo = 0;
     QList<TSalesCommRep> Reps;
 };
-// The whole run: reps, returns, sales, commissions, then a run number and
-// the save in one batch. Stops without writing when no rep is found or no
+// The whole run: reps, a run number, returns, sales, commissions and the
+// save in one batch. Stops without writing when no rep is found or no
 // run number is defined (both shown on the error screen). A failure of the
 // numbering itself raises, with nothing saved.
 TSalesCommOutcome scm_Process(const TSalesCommInput& in, const TSalesCommProgress& progress = {});

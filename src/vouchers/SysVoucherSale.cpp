@@ -132,6 +132,25 @@ bool Get_SMS_Message(const QString& screen, TBatchSmsTemplate& out)
     return out.Found;
 }
 
+bool vs_VoucherSmsReady(const QString& screen, bool sending, TBatchSmsTemplate& out, QString& refusal)
+{
+    refusal.clear();
+    QString error;
+    if (!vb_GetSmsMessage(out, error)) {
+        showReadError(QStringLiteral("SysTxanSMS"), error, screen, QStringLiteral("Get_SMS_Message"));
+        return false;
+    }
+    if (!out.Found) {
+        refusal = QStringLiteral("Message NOT SET UP for Voucher SMS");
+        return false;
+    }
+    if (sending && sfqor_GetParamValue(QStringLiteral("SYS"), 104).trimmed().isEmpty()) {
+        refusal = QStringLiteral("SMS Gateway NOT SET UP : enter its address in System Parameter SYS 104");
+        return false;
+    }
+    return true;
+}
+
 TOpenToBuy GetAccountData(const QString& screen, const QString& account, double creditLimit,
                           const QString& preAuthInd, const QString& date)
 {
@@ -447,8 +466,9 @@ TBulkRefusal Validate_Input(TBulkInput& in)
     };
     if (in.SendSMS && !in.CellNo.trimmed().isEmpty()) {
         TBatchSmsTemplate t;
-        if (!Get_SMS_Message(QStringLiteral("POS930B"), t))
-            return refuse(QStringLiteral("Message NOT SET UP for Voucher SMS"), "");
+        QString refusal;
+        if (!vs_VoucherSmsReady(QStringLiteral("POS930B"), true, t, refusal))
+            return refuse(refusal.isEmpty() ? QStringLiteral("Message NOT SET UP for Voucher SMS") : refusal, "");
     }
     // A count below one, a value of nothing and a value above the maximum
     // issue nothing sensible: refused here, before anything is drawn.

@@ -46,6 +46,12 @@ bool GetDebtorsData(const QString& screen, const QString& account, TSaleDebtor& 
 bool GetVoucherStockData(const QString& screen, TSaleStock& out);
 // The "POSVNO" / "C" message of the log-in branch.
 bool Get_SMS_Message(const QString& screen, TBatchSmsTemplate& out);
+// The set-up voucher messages need, asked before anything is booked: the
+// voucher message read into out and, when they are to be sent, the
+// gateway's address (SYS parameter 104). False with the refusal naming
+// what to set up; a failed read is shown on the error screen and leaves
+// the refusal empty.
+bool vs_VoucherSmsReady(const QString& screen, bool sending, TBatchSmsTemplate& out, QString& refusal);
 
 // What an account may still buy: the credit limit less the balance of the
 // current period, or, for a debtor on pre-authorisations (indicator "Y",

@@ -526,14 +526,14 @@ TEST(CashierCommDemo, TheListShowsTheDemoRunAndANewRunGivesItsFigures)
     in.Description = "Cement 50kg";
     const TCashierCommOutcome out = ccm_Process(in);
     ASSERT_TRUE(out.Saved);
-    EXPECT_EQ(out.ComNo, 2);
+    EXPECT_EQ(out.ComNo, 3);   // after the cashier run 1 and the salesrep run 2
     for (const char* column : {"SalesExcl", "CostExcl", "Profit", "Quantity", "TotalCashiers", "TotalCommission"}) {
         SCOPED_TRACE(column);
         const QString pick = QString("SELECT %1 FROM PosCashierComHdr WHERE ComNo = ").arg(column);
         EXPECT_TRUE(sg_SameAmount(env.company->scalar(pick + "1").toDouble(),
-                                  env.company->scalar(pick + "2").toDouble()));
+                                  env.company->scalar(pick + QString::number(out.ComNo)).toDouble()));
     }
-    const QList<TCashierCommRow> demo = savedRows(1), fresh = savedRows(2);
+    const QList<TCashierCommRow> demo = savedRows(1), fresh = savedRows(out.ComNo);
     ASSERT_EQ(demo.size(), 2);
     ASSERT_EQ(fresh.size(), 2);
     for (int i = 0; i < 2; ++i) {

@@ -408,7 +408,7 @@ TEST_F(SalesCommRun, StopsWithoutSavingWhenThereIsNoRepOrNoRunNumber)
         {"no commission-earning rep", "UPDATE SYSSalesReps SET EarnComm = 'N'", "050A02",
          "No Salesreps Found for this Branch", false},
         {"no run-number sequence", "DELETE FROM SYSNumbers WHERE TxTp = 'POSCOM'", "999999",
-         "Error Generating Commission Number", true},
+         "Error Generating Commission Number\rThe number sequence POS / POSCOM of branch 01 is not set up", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

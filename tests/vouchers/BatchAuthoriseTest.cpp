@@ -194,6 +194,54 @@ TEST_F(BatchAuthorise, APrintBatchSendsNothingButStillNeedsTheMessage)
     EXPECT_EQ(stamp(ann), "");
 }
 
+TEST_F(BatchAuthorise, MissingMessageSetUpIsToldBeforeTheBatchIsBooked)
+{
+    const struct {
+        const char* name;
+        const char* print;          // the batch's PrintVouchers; SMSVouchers is the other
+        const char* prepare;
+        const char* gateway;        // SYS 104
+        const char* refusal;        // empty: the batch is booked
+    } cases[] = {
+        // (an SMS batch without the message closes the screen as it opens)
+        {"an SMS batch without the gateway's address", "N", "", "",
+         "SMS Gateway NOT SET UP : enter its address in System Parameter SYS 104"},
+        {"a printed batch without the voucher message", "Y", "DELETE FROM SysTxanSMS", "",
+         "Message NOT SET UP for Voucher SMS"},
+        {"a printed batch sends nothing: no gateway needed", "Y", "", "", ""},
+    };
+    const QString url = gateway.url();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.company->exec("CREATE TABLE SavedSMS AS SELECT * FROM SysTxanSMS");
+        env.company->exec(QString("UPDATE POSVouchBulkHdr SET PrintVouchers = '%1', SMSVouchers = '%2'")
+                              .arg(c.print, QString(c.print) == "Y" ? "N" : "Y"));
+        if (*c.prepare)
+            env.company->exec(c.prepare);
+        smstest::setParam("SYS", 104, c.gateway);
+        TfrmPOS965 f(950);
+        f.show();
+        env.dialogs.answers = {"YES"};
+        f.btnAuthorise->click();
+        EXPECT_EQ(env.dialogs.count("ERROR"), 0);
+        if (*c.refusal) {
+            EXPECT_FALSE(f.Authorised);
+            EXPECT_EQ(status1(), c.refusal);
+            EXPECT_EQ(value("SELECT Status FROM POSVouchBulkHdr WHERE BatchNo = 950"), "O");
+            for (const char* table : {"DOCHeader", "DEBTxan", "POSVouchers", "SVRTrig"}) {
+                SCOPED_TRACE(table);
+                EXPECT_EQ(rows(table), 0);
+            }
+        } else {
+            EXPECT_TRUE(f.Authorised) << status1().toStdString();
+            EXPECT_EQ(rows("POSVouchers"), 3);
+        }
+        EXPECT_TRUE(gateway.messages().isEmpty());
+        env.company->exec("DELETE FROM SysTxanSMS; INSERT INTO SysTxanSMS SELECT * FROM SavedSMS; DROP TABLE SavedSMS");
+        smstest::setParam("SYS", 104, url);
+    }
+}
+
 TEST_F(BatchAuthorise, TheSendRunStopsAtTheLineTheGatewayRefuses)
 {
     const int dan = line(950, "5555555540043", "0851234567", 10, "DAN");

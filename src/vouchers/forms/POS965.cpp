@@ -232,10 +232,15 @@ void TfrmPOS965::Authorise()
         return;
     if (!sg_AskYesNo(QStringLiteral("Authorisation"), QStringLiteral("Authorise Batch ?")))
         return;
+    // Every batch needs the voucher message, an SMS batch the gateway too:
+    // both before the batch is booked.
     TBatchSmsTemplate t;
-    if (!Get_SMS_Message(kScreen, t))
-        return;
     QString refusal;
+    if (!vs_VoucherSmsReady(kScreen, sSMSVouchers.trimmed() == QLatin1String("Y"), t, refusal)) {
+        if (!refusal.isEmpty())
+            sg_StatusMessage("Error", refusal, StatusBar, 1);
+        return;
+    }
     sg_SetCursor("BUSY");
     const bool done = Authorise_Batch(Batch, refusal);
     sg_SetCursor("RESET");
