@@ -56,7 +56,7 @@ TChequeList readCheques(const QString& sql, const QStringList& params)
     TChequeList out;
     try {
         for (const auto& r : qData->Corvane.Read(sql, params)) {
-            TDepositCheque c;
+            TCofDepositCheque c;
             c.recID = r["RecID"].as<int>();
             c.cheqDate = text(r["CheqDate"]);
             c.cheqNo = text(r["CheqNo"]);
@@ -140,10 +140,10 @@ TChequeList dep_DepositCheques(const QString& date, const QString& slipNo)
                        {xCO, xBranch, date, slipNo});
 }
 
-double dep_TickedTotal(const QList<TDepositCheque>& cheques)
+double dep_TickedTotal(const QList<TCofDepositCheque>& cheques)
 {
     double total = 0;
-    for (const TDepositCheque& c : cheques)
+    for (const TCofDepositCheque& c : cheques)
         if (c.ticked)
             total += c.amount;
     return sg_RoundTo(2, total);
@@ -202,7 +202,7 @@ TDepositResult dep_SaveDeposit(const TDepositInput& in)
 
         moveControl(tx, in.date, sg_RoundTo(2, cash + cheques), +1);
 
-        for (const TDepositCheque& c : in.cheques) {
+        for (const TCofDepositCheque& c : in.cheques) {
             if (!c.ticked)
                 continue;
             TUpdateSQL u(QStringLiteral("POSCheqMst"));

@@ -28,14 +28,14 @@ TDepositSummary dep_ReadSummary(const QString& date);
 QString dep_ListSQL(const QString& date);
 
 // One cheque of the register as the deposit editor lists it.
-struct TDepositCheque {
+struct TCofDepositCheque {
     int recID = 0;
     QString cheqDate, cheqNo, cheqBank, cheqName, cheqAccNo, phone, idNo;
     double amount = 0;
     bool ticked = false;
 };
 struct TChequeList {
-    QList<TDepositCheque> cheques;
+    QList<TCofDepositCheque> cheques;
     QString error;   // a failed read
 };
 // The branch's cheques not yet banked (no deposit date), newest first.
@@ -43,13 +43,13 @@ TChequeList dep_OutstandingCheques();
 // The cheques banked on one deposit slip of a date.
 TChequeList dep_DepositCheques(const QString& date, const QString& slipNo);
 // The sum of the ticked cheques.
-double dep_TickedTotal(const QList<TDepositCheque>& cheques);
+double dep_TickedTotal(const QList<TCofDepositCheque>& cheques);
 
 // A new deposit as the editor holds it.
 struct TDepositInput {
     QString date, time, slipNo, reference;
     double cash = 0;
-    QList<TDepositCheque> cheques;              // only the ticked ones are banked
+    QList<TCofDepositCheque> cheques;           // only the ticked ones are banked
     const TCurrencyCapture* capture = nullptr;  // the currency split of the cash
 };
 

@@ -26,7 +26,7 @@ const QByteArray kLarge("\x1b!1", 3);
 
 } // namespace
 
-QByteArray smp_Layout(const TPayoutSlip& s)
+QByteArray smp_Layout(const TCofPayoutSlip& s)
 {
     TSlipWriter w(39);
     const auto dash = [&] { w.Rule(QLatin1Char('-')); };
@@ -72,7 +72,7 @@ QByteArray smp_Layout(const TPayoutSlip& s)
     return w.Bytes();
 }
 
-bool smp_GetRecord(TPayoutSlip& s)
+bool smp_GetRecord(TCofPayoutSlip& s)
 {
     pqxx::result r;
     try {
@@ -109,7 +109,7 @@ bool smp_GetRecord(TPayoutSlip& s)
     return true;
 }
 
-bool smp_Read_POSCOFTillCCYTxans(TPayoutSlip& s)
+bool smp_Read_POSCOFTillCCYTxans(TCofPayoutSlip& s)
 {
     cof_ClearCcySlots(s.ccyCode, s.ccyAmount, s.ccyTotal);
     pqxx::result r;
@@ -129,7 +129,7 @@ bool smp_Read_POSCOFTillCCYTxans(TPayoutSlip& s)
 
 void smp_PrintPayOutSlip()
 {
-    TPayoutSlip slip;
+    TCofPayoutSlip slip;
     if (!smp_GetRecord(slip)) {
         sg_ShowError(QStringLiteral("99999"), QStringLiteral("System Error : PayOut Record not Found"), kUnit,
                      QStringLiteral("smp_PrintPayOutSlip"));

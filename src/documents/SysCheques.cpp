@@ -193,12 +193,12 @@ QString chq_DepositListSQL()
            " ORDER BY TranDate DESC, RecID DESC";
 }
 
-QList<TDepositCheque> chq_Deposit(const QList<TDepositCheque>& cheques, const QString& depositDate, QString* detail)
+QList<TChequeForDeposit> chq_Deposit(const QList<TChequeForDeposit>& cheques, const QString& depositDate, QString* detail)
 {
-    QList<TDepositCheque> failed;
+    QList<TChequeForDeposit> failed;
     if (cheques.isEmpty())
         return failed;
-    for (const TDepositCheque& c : cheques) {
+    for (const TChequeForDeposit& c : cheques) {
         TUpdateSQL u(kTable);
         u.Set("DepositDate", vt_Text(depositDate));
         u.Set("Status", vt_Text(QStringLiteral("P")));
@@ -218,7 +218,7 @@ QList<TDepositCheque> chq_Deposit(const QList<TDepositCheque>& cheques, const QS
     // What was deposited is read back, so that a cheque that failed and one
     // that was no longer open are told alike.
     QStringList ids;
-    for (const TDepositCheque& c : cheques)
+    for (const TChequeForDeposit& c : cheques)
         ids << QString::number(c.RecID);
     TQuery q(QStringLiteral("qryDeposited"), &qData->Corvane);
     q.SQL << QStringLiteral("SELECT RecID FROM POSCheqMst WHERE RecID = ANY($1::integer[]) AND Status = 'P' AND "
@@ -229,7 +229,7 @@ QList<TDepositCheque> chq_Deposit(const QList<TDepositCheque>& cheques, const QS
     for (; !q.Eof(); q.Next())
         done.insert(q.FieldByName("RecID").AsInteger());
     q.Close();
-    for (const TDepositCheque& c : cheques)
+    for (const TChequeForDeposit& c : cheques)
         if (!done.contains(c.RecID))
             failed << c;
     return failed;

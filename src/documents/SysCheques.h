@@ -61,7 +61,7 @@ QString chq_RegisterSQL(const QString& filter);
 // company, $2 branch, $3 the cheque date.
 QString chq_DepositListSQL();
 
-struct TDepositCheque {
+struct TChequeForDeposit {
     int RecID = 0;
     QString CheqNo;
 };
@@ -71,5 +71,5 @@ struct TDepositCheque {
 // meantime is not touched. Answers the cheques that were not deposited;
 // failures show nothing themselves, so that the caller names them in one
 // message. detail receives the first failure's text.
-QList<TDepositCheque> chq_Deposit(const QList<TDepositCheque>& cheques, const QString& depositDate,
-                                  QString* detail = nullptr);
+QList<TChequeForDeposit> chq_Deposit(const QList<TChequeForDeposit>& cheques, const QString& depositDate,
+                                     QString* detail = nullptr);

@@ -123,7 +123,7 @@ QString sb_CheckRange(const QString& from, const QString& to, bool* focusFrom)
            q.FieldByName("FromDate").AsString() + "-" + q.FieldByName("ToDate").AsString() + "]";
 }
 
-QString sb_HeaderLine(const TBatchHeader& h)
+QString sb_HeaderLine(const TSalesBatchHeader& h)
 {
     const QString date = FormatDocDate(h.TranDate);
     const QStringList v = {sb_Quoted("Header"),
@@ -167,7 +167,7 @@ QString sb_DetailLine(const TBatchDetail& d)
     return v.join(QLatin1Char(','));
 }
 
-TBatchRow sb_HeaderRow(const TBatchHeader& h)
+TBatchRow sb_HeaderRow(const TSalesBatchHeader& h)
 {
     TBatchRow r;
     r.Header = true;
@@ -253,7 +253,7 @@ TBatchOutcome sb_ProcessSales(const QString& from, const QString& to, const QStr
     const QString f = stamp(from), t = stamp(to);
 
     // ---- the documents and all their lines, read before anything is written
-    QList<TBatchHeader> docs;
+    QList<TSalesBatchHeader> docs;
     {
         TQuery q(QStringLiteral("qryDocs"), &qData->Corvane);
         q.SQL << "SELECT * FROM DOCHeader WHERE CO = $1 AND SourceBranch = $2 AND TranDate >= $3 AND "
@@ -263,7 +263,7 @@ TBatchOutcome sb_ProcessSales(const QString& from, const QString& to, const QStr
         try {
             q.Open();
             for (; !q.Eof(); q.Next()) {
-                TBatchHeader h;
+                TSalesBatchHeader h;
                 h.TxTp = q.FieldByName("TxTp").AsString();
                 h.DocNo = q.FieldByName("DocNo").AsString();
                 h.Account = q.FieldByName("Account").AsString();
@@ -340,7 +340,7 @@ TBatchOutcome sb_ProcessSales(const QString& from, const QString& to, const QStr
     }
     const auto write = [&](const QString& line) { return file->write(cp_Encode(line + "\r\n")) >= 0; };
     for (int n = 0; n < docs.size(); ++n) {
-        const TBatchHeader& h = docs[n];
+        const TSalesBatchHeader& h = docs[n];
         if (progress)
             progress(n + 1, int(docs.size()));
         if (sb_IsSale(h.TxTp)) {

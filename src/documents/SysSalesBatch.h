@@ -47,7 +47,7 @@ bool sb_InExportFolder(const QString& fileName, const QString& folder);
 QString sb_CheckRange(const QString& from, const QString& to, bool* focusFrom = nullptr);
 
 // One document's header row and its lines, as read.
-struct TBatchHeader {
+struct TSalesBatchHeader {
     QString TxTp, DocNo, Account, TranDate, BaseRef, Reference, Details, Address[4], Telephone, Fax, Contact,
         DeliveryMethod, DeliveryDate;
     QString TotalDiscount, TermDays;   // general number form, empty for NULL
@@ -61,7 +61,7 @@ struct TBatchDetail {
 };
 
 // The file's lines (without their line ends).
-QString sb_HeaderLine(const TBatchHeader& h);
+QString sb_HeaderLine(const TSalesBatchHeader& h);
 QString sb_DetailLine(const TBatchDetail& d);
 
 // A row of the lines grid: 29 cells (fewer read from a file), and whether
@@ -70,7 +70,7 @@ struct TBatchRow {
     QStringList Cells;
     bool Header = false;
 };
-TBatchRow sb_HeaderRow(const TBatchHeader& h);
+TBatchRow sb_HeaderRow(const TSalesBatchHeader& h);
 TBatchRow sb_DetailRow(const TBatchDetail& d);
 
 // The outcome of the export step: the counts and totals, the grid rows and

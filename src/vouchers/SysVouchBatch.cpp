@@ -48,9 +48,9 @@ bool daysOf(const QString& text, int& days)
     return true;
 }
 
-TBatchHeader headerOf(const TQuery& q)
+TVoucherBatchHeader headerOf(const TQuery& q)
 {
-    TBatchHeader h;
+    TVoucherBatchHeader h;
     h.Found = true;
     const auto s = [&](const char* name) { return q.FieldByName(QLatin1String(name)).AsString(); };
     h.RecID = q.FieldByName("RecID").AsInteger();
@@ -75,9 +75,9 @@ TBatchHeader headerOf(const TQuery& q)
     return h;
 }
 
-bool loadHeader(const QString& where, const QStringList& params, TBatchHeader& out, QString& error)
+bool loadHeader(const QString& where, const QStringList& params, TVoucherBatchHeader& out, QString& error)
 {
-    out = TBatchHeader{};
+    out = TVoucherBatchHeader{};
     TQuery q(QStringLiteral("qryBatchHdr"), &qData->Corvane);
     q.SQL << QStringLiteral("SELECT * FROM POSVouchBulkHdr") << where;
     q.Params = params;
@@ -174,12 +174,12 @@ QString vb_CleanText(const QString& text, int width)
 
 // ====================================================================== header
 
-bool vb_LoadHeader(int recID, TBatchHeader& out, QString& error)
+bool vb_LoadHeader(int recID, TVoucherBatchHeader& out, QString& error)
 {
     return loadHeader(QStringLiteral(" WHERE RecID = $1"), {QString::number(recID)}, out, error);
 }
 
-bool vb_LoadHeaderByNo(int batchNo, TBatchHeader& out, QString& error)
+bool vb_LoadHeaderByNo(int batchNo, TVoucherBatchHeader& out, QString& error)
 {
     return loadHeader(QStringLiteral(" WHERE CO = $1 AND Branch = $2 AND BatchNo = $3"),
                       {xCO, xBranch, QString::number(batchNo)}, out, error);

@@ -37,7 +37,7 @@ QString vb_CleanText(const QString& text, int width);
 
 // ---------------------------------------------------------------- batch header
 
-struct TBatchHeader {
+struct TVoucherBatchHeader {
     bool Found = false;
     int RecID = 0;
     int BatchNo = 0;
@@ -49,8 +49,8 @@ struct TBatchHeader {
 // The header of a RecID, or of a batch number of the log-in company and
 // branch. False with the server's text when the read failed; a missing row
 // answers true with Found false.
-bool vb_LoadHeader(int recID, TBatchHeader& out, QString& error);
-bool vb_LoadHeaderByNo(int batchNo, TBatchHeader& out, QString& error);
+bool vb_LoadHeader(int recID, TVoucherBatchHeader& out, QString& error);
+bool vb_LoadHeaderByNo(int batchNo, TVoucherBatchHeader& out, QString& error);
 // The batch list's read (log-in company and branch, newest batch first),
 // with the labels "StatusLabel" and "TypeLabel".
 QString vb_ListSQL();

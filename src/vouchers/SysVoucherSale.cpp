@@ -676,7 +676,7 @@ bool Queue_Authorisation(TBatchAuthorisation& a, QString& refusal)
     const QString screen = QStringLiteral("POS965");
     refusal.clear();
     sg_ClearSQL();
-    const TBatchHeader& h = a.Header;
+    const TVoucherBatchHeader& h = a.Header;
 
     // Count and total are the lines', whatever the header says.
     a.Count = 0;

@@ -160,7 +160,7 @@ bool Read_BatchLines(int batchNo, QList<TBatchAuthLine>& lines, QString& print, 
 int vs_BatchValidDays(const QString& voucherType);
 
 struct TBatchAuthorisation {
-    TBatchHeader Header;
+    TVoucherBatchHeader Header;
     QString TypeDescription, DateCreated, ExpiryDate;
     QList<TBatchAuthLine> Lines;   // as read by Read_BatchLines
     QString LinesPrint;

@@ -117,7 +117,7 @@ TEST_F(Deposit, ChequesGoIntoTheDepositAndComeBackWhenItIsDeleted)
 
     TDepositInput in = deposit("D7", 200);
     in.cheques = open.cheques;
-    for (TDepositCheque& c : in.cheques)
+    for (TCofDepositCheque& c : in.cheques)
         c.ticked = c.cheqNo != "Q3";
     EXPECT_DOUBLE_EQ(dep_TickedTotal(in.cheques), 150.5);
     const TDepositResult saved = dep_SaveDeposit(in);

@@ -17,9 +17,9 @@ using coftest::kToday;
 
 namespace {
 
-TPayoutSlip basePayout()
+TCofPayoutSlip basePayout()
 {
-    TPayoutSlip s;
+    TCofPayoutSlip s;
     s.title = "MANAGEMENT PAYOUT";
     s.branchShortName = "HILLCREST";
     s.docNo = "P100";
@@ -44,25 +44,25 @@ TEST(PayoutSlipLayout, SlipsMatchTheirExpectedBytes)
 {
     struct Case {
         const char* name;
-        std::function<void(TPayoutSlip&)> build;
+        std::function<void(TCofPayoutSlip&)> build;
     };
     const Case cases[] = {
-        {"payout_poscop", [](TPayoutSlip&) {}},
+        {"payout_poscop", [](TCofPayoutSlip&) {}},
         {"payout_refund",
-         [](TPayoutSlip& s) {
+         [](TCofPayoutSlip& s) {
              s.title = "DEBTORS REFUND";
              s.txTp = "DEBRFN";
              s.glAcNo = "DEBPAY";
              s.sapGLAcNo = "DEBTOR-000123";
          }},
         {"payout_long_payee",   // 40 characters: the first 26 print
-         [](TPayoutSlip& s) {
+         [](TCofPayoutSlip& s) {
              s.title = "SUPPLIER PAYOUT";
              s.payee = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789WXYZ";
              s.sapGLAcNo = "SUPPLIER-ACCOUNT-NUMBER-0042";
          }},
         {"payout_split",
-         [](TPayoutSlip& s) {
+         [](TCofPayoutSlip& s) {
              s.title = "ATM RETURNS";
              s.split = true;
              s.ccyTotal = 130;
@@ -73,7 +73,7 @@ TEST(PayoutSlipLayout, SlipsMatchTheirExpectedBytes)
          }},
     };
     for (const Case& c : cases) {
-        TPayoutSlip s = basePayout();
+        TCofPayoutSlip s = basePayout();
         c.build(s);
         expectGolden(c.name, smp_Layout(s));
     }
@@ -81,7 +81,7 @@ TEST(PayoutSlipLayout, SlipsMatchTheirExpectedBytes)
 
 TEST(PayoutSlipLayout, KeyLines)
 {
-    TPayoutSlip s = basePayout();
+    TCofPayoutSlip s = basePayout();
     QByteArray b = smp_Layout(s);
     EXPECT_TRUE(b.startsWith(QByteArray("\x1b@\x1b!1\x1d\x42\x01", 8)));
     EXPECT_TRUE(b.contains("Payout No   : P100\r\n"));

@@ -192,7 +192,7 @@ void TfrmCOF201::showCheques(bool checkable)
     m_filling = true;
     grdLines->setRowCount(m_cheques.size());
     for (int r = 0; r < m_cheques.size(); ++r) {
-        const TDepositCheque& c = m_cheques[r];
+        const TCofDepositCheque& c = m_cheques[r];
         auto* tick = new QTableWidgetItem;
         tick->setFlags(checkable ? (Qt::ItemIsEnabled | Qt::ItemIsUserCheckable) : Qt::ItemIsEnabled);
         if (checkable)

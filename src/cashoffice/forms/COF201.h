@@ -39,7 +39,7 @@ public:
     // Ticks or clears every cheque, then totals.
     void SelectAll(bool tick);
     void TickCheque(int row, bool tick);
-    const QList<TDepositCheque>& Cheques() const { return m_cheques; }
+    const QList<TCofDepositCheque>& Cheques() const { return m_cheques; }
     void dxSaveClick();
     void dxCurrencyClick();
     void btnCancelClick() override { reject(); }
@@ -53,6 +53,6 @@ private:
     void showCheques(bool checkable);
     void totalCheques();
     void refuse(const QString& text, QWidget* focus);
-    QList<TDepositCheque> m_cheques;
+    QList<TCofDepositCheque> m_cheques;
     bool m_filling = false;
 };

@@ -192,12 +192,12 @@ void TfrmPOS030B::dxExecuteClick()
         edtDepositDate->setFocus();
         return;
     }
-    QList<TDepositCheque> chosen;
+    QList<TChequeForDeposit> chosen;
     for (int r = 0; r < grdCheques->rowCount(); ++r)
         if (Ticked(r))
-            chosen << TDepositCheque{RecIDOf(r), grdCheques->item(r, colCheqNo)->text()};
+            chosen << TChequeForDeposit{RecIDOf(r), grdCheques->item(r, colCheqNo)->text()};
     QString detail;
-    const QList<TDepositCheque> failed = chq_Deposit(chosen, date, &detail);
+    const QList<TChequeForDeposit> failed = chq_Deposit(chosen, date, &detail);
     if (failed.isEmpty()) {
         close();
         return;
@@ -205,7 +205,7 @@ void TfrmPOS030B::dxExecuteClick()
     // The deposited cheques leave the list; those that failed stay ticked.
     QSet<int> left;
     QStringList names;
-    for (const TDepositCheque& c : failed) {
+    for (const TChequeForDeposit& c : failed) {
         left.insert(c.RecID);
         names << c.CheqNo.trimmed();
     }

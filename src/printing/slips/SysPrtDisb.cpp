@@ -29,7 +29,7 @@ double amount(const TQuery& q, const char* name)
     return q.FieldExists(n) ? q.FieldByName(n).AsFloat() : 0.0;
 }
 
-bool readPayout(TPayoutSlip& s)
+bool readPayout(TTillPayoutSlip& s)
 {
     const QString routine = s.Refund ? QStringLiteral("sdrf_GetData") : QStringLiteral("sdbp_GetData");
     TQuery& q = qData->vLoadQuery1;
@@ -68,7 +68,7 @@ bool readPayout(TPayoutSlip& s)
     return true;
 }
 
-bool readCurrencies(TPayoutSlip& s)
+bool readCurrencies(TTillPayoutSlip& s)
 {
     const QString routine =
         s.Refund ? QStringLiteral("sdrf_Read_POSTillCCYTxans") : QStringLiteral("sdbp_Read_POSTillCCYTxans");
@@ -106,7 +106,7 @@ bool readCurrencies(TPayoutSlip& s)
     return true;
 }
 
-void copy(TSlipWriter& w, const TPayoutSlip& s, int copyNo)
+void copy(TSlipWriter& w, const TTillPayoutSlip& s, int copyNo)
 {
     QStringList titles;
     QString signature;
@@ -165,7 +165,7 @@ void copy(TSlipWriter& w, const TPayoutSlip& s, int copyNo)
 
 void printPayout(bool refund, const QString& docNo, const QString& txTp, const char* routine)
 {
-    TPayoutSlip s;
+    TTillPayoutSlip s;
     try {
         if (!spo_Read(refund, docNo, txTp, s))
             return;
@@ -181,9 +181,9 @@ void printPayout(bool refund, const QString& docNo, const QString& txTp, const c
 
 } // namespace
 
-bool spo_Read(bool refund, const QString& docNo, const QString& txTp, TPayoutSlip& s)
+bool spo_Read(bool refund, const QString& docNo, const QString& txTp, TTillPayoutSlip& s)
 {
-    s = TPayoutSlip();
+    s = TTillPayoutSlip();
     s.Refund = refund;
     s.DocNo = docNo;
     s.TxTp = txTp;
@@ -202,7 +202,7 @@ bool spo_Read(bool refund, const QString& docNo, const QString& txTp, TPayoutSli
     return true;
 }
 
-QByteArray spo_Layout(const TPayoutSlip& s)
+QByteArray spo_Layout(const TTillPayoutSlip& s)
 {
     TSlipWriter w(39);
     const int copies = (s.Refund || s.TxTp == QLatin1String("POSDBP")) ? 2 : 1;

@@ -13,7 +13,7 @@ struct TPayoutCCY {
     double Amount = 0;
 };
 
-struct TPayoutSlip {
+struct TTillPayoutSlip {
     bool Refund = false;
     QString DocNo, TxTp;
     QString PayDate, PayTime, TillNo, Payee, Details, Reference, SAPGLAcNo;
@@ -33,5 +33,5 @@ void sdbp_PrintDisbursement(const QString& docNo, const QString& txTp);
 extern QString sdrfDocNo, sdrfTxTp;
 void sdrf_PrintRefund();
 
-bool spo_Read(bool refund, const QString& docNo, const QString& txTp, TPayoutSlip& slip);
-QByteArray spo_Layout(const TPayoutSlip& slip);
+bool spo_Read(bool refund, const QString& docNo, const QString& txTp, TTillPayoutSlip& slip);
+QByteArray spo_Layout(const TTillPayoutSlip& slip);

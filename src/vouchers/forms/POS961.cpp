@@ -186,7 +186,7 @@ void TfrmPOS961::ExtractData()
     }
     if (!Loaded.Found)
         return;
-    const TBatchHeader& h = Loaded;
+    const TVoucherBatchHeader& h = Loaded;
     edBatchNo->setText(QString::number(h.BatchNo));
     edAccount->setText(h.Account);
     edName->setText(h.Name);

@@ -51,7 +51,7 @@ public:
     QPushButton* btnExit;
     TStatusBar* StatusBar;
 
-    TBatchHeader Loaded;
+    TVoucherBatchHeader Loaded;
     int LineCount = 0;
 
     void FormShow();

@@ -128,7 +128,7 @@ void TfrmPOS962::showEvent(QShowEvent* e)
 void TfrmPOS962::FormShow()
 {
     edBatchNo->setText(QString::number(xBatchNo));
-    TBatchHeader h;
+    TVoucherBatchHeader h;
     QString error;
     if (!vb_LoadHeaderByNo(xBatchNo, h, error))
         sg_ShowError("999999", "SQL Error on Table: POSVouchBulkHdr :-\r" + error, kScreen, QString());

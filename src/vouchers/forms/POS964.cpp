@@ -212,7 +212,7 @@ void TfrmPOS964::FormShow()
 
 void TfrmPOS964::Read_BatchHeader()
 {
-    TBatchHeader h;
+    TVoucherBatchHeader h;
     QString error;
     if (!vb_LoadHeaderByNo(xBatchNo, h, error)) {
         sg_ShowError("999999", "SQL Error on Table: POSVouchBulkHdr :-\r" + error, kScreen, "Read_BatchHeader");

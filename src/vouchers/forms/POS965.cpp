@@ -177,7 +177,7 @@ bool TfrmPOS965::Read_BatchData()
     }
     if (!Batch.Header.Found)
         return false;
-    const TBatchHeader& h = Batch.Header;
+    const TVoucherBatchHeader& h = Batch.Header;
     edBatchNo->setText(QString::number(h.BatchNo));
     edAccount->setText(h.Account);
     edName->setText(h.Name);

@@ -1,0 +1,3 @@
+struct TCase {
+    const char* account;
+};
