@@ -16,6 +16,7 @@
 #include "SysReportDevice.h"
 #include "SysScreen.h"
 #include "SysSession.h"
+#include "SysStatusBar.h"
 #include "TestEnv.h"
 #include "forms/MAIN000.h"
 #include "platform/Launcher.h"
@@ -177,6 +178,17 @@ public:
             else
                 openMenuItem(a, here);
         }
+    }
+
+    // Runs one command of the main window itself and walks what it opens.
+    void WalkMainCommand(const QString& caption, const std::function<void()>& fire)
+    {
+        m_path = {QStringLiteral("Main window")};
+        TCandidate c;
+        c.key = c.label = caption;
+        c.fire = fire;
+        runAction(c, -1);
+        m_path.clear();
     }
 
     TDialogAnswer Show(const TDialogRequest& r) override
@@ -600,7 +612,7 @@ private:
 
 // The program as qorPOS starts it, logged in silently with the demo user on
 // a fresh copy of the demo databases.
-class Smoke : public ::testing::TestWithParam<const char*> {
+class SmokeProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -651,19 +663,14 @@ protected:
     TfrmMAIN000 main;
     QString slips;
     int previews = 0, reportsPrinted = 0;
-};
 
-TEST_P(Smoke, EveryScreenOfTheMenu)
-{
-    auto* menu = main.menuBar()->findChild<QMenu*>(QString::fromLatin1(GetParam()));
-    ASSERT_NE(menu, nullptr) << GetParam();
+    // What the walk reached and met; each fault fails the test.
+    void report(const SmokeWalk& walk, const char* name)
     {
-        SmokeWalk walk(main);
-        walk.WalkMenu(menu, {clean(menu->title())});
         EXPECT_TRUE(smdi_Screens().isEmpty()) << "a screen was left open";
         std::printf("[ smoke    ] %s: %d screens (%d modal kinds), %d actions, %d questions, %d previews, "
                     "%d reports printed, slips %s\n",
-                    GetParam(), walk.screens, int(walk.screenKinds.size()), walk.actions, walk.questions, previews,
+                    name, walk.screens, int(walk.screenKinds.size()), walk.actions, walk.questions, previews,
                     reportsPrinted, QFile::exists(slips) ? "printed" : "none");
         for (const QString& n : walk.notes)
             std::printf("[ met      ] %s\n", qPrintable(n));
@@ -671,9 +678,41 @@ TEST_P(Smoke, EveryScreenOfTheMenu)
             std::printf("[ launched ] %s\n", qPrintable(c));
         for (const auto& f : walk.faults)
             ADD_FAILURE() << f.where.toStdString() << ": " << f.what.toStdString();
+        // The walk leaves the session usable.
+        EXPECT_FALSE(main.Closing());
     }
-    // The walk leaves the session usable.
-    EXPECT_FALSE(main.Closing());
+};
+
+class Smoke : public SmokeProgram, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Smoke, EveryScreenOfTheMenu)
+{
+    auto* menu = main.menuBar()->findChild<QMenu*>(QString::fromLatin1(GetParam()));
+    ASSERT_NE(menu, nullptr) << GetParam();
+    SmokeWalk walk(main);
+    walk.WalkMenu(menu, {clean(menu->title())});
+    report(walk, GetParam());
+}
+
+// The main window's own commands that open a screen: system information,
+// release notes, the open-screens list, tile and cascade over two open
+// screens, the day-end logs and the trigger alerts. The module, database
+// and company switches, the outside programs and Exit stay out.
+TEST_F(SmokeProgram, MainWindowCommands)
+{
+    SmokeWalk walk(main);
+    for (const char* name : {"btnSystemInfo", "btnRelease"})
+        walk.WalkMainCommand(main.Button(name)->toolTip(), [this, name] { main.Button(name)->click(); });
+    main.OpenChildForm(QStringLiteral("POS010"), QStringLiteral("Till Master Maintenance"));
+    main.OpenChildForm(QStringLiteral("POS070"), QStringLiteral("Cashier Master Maintenance"));
+    for (const char* name : {"btnMainForms", "btnMainTile", "btnMainCascade"})
+        walk.WalkMainCommand(main.Button(name)->toolTip(), [this, name] { main.Button(name)->click(); });
+    smdi_CloseAllForms();
+    walk.WalkMainCommand(QStringLiteral("View Day-End Logs"), [this] { emit main.MessageStatusBar->PanelClick(2); });
+    walk.WalkMainCommand(QStringLiteral("View Alerts"), [this] {
+        main.findChild<QPushButton*>(QStringLiteral("btnViewOTLTrigs"))->click();
+    });
+    report(walk, "main window");
 }
 
 const char* const kTopMenus[] = {"MNU000_Transactions1", "MNU100_MasterFiles1", "MNU200_TillsCashup1",
