@@ -630,6 +630,10 @@ protected:
         env.company->exec("UPDATE SYSUser SET DefaultPrinter = '" + slips + "' WHERE UserCode = 'DEMO'");
         smdi_SetClosePause(0);
         xOpenForms.clear();
+        // Files the program names without a folder (a batch export with no
+        // export folder set) land in the temporary folder.
+        m_cwd = QDir::currentPath();
+        QDir::setCurrent(m_printDir.path());
 
         rep_ViewerHook = [this](TfrmREP000&) { ++previews; };
         rep_PrintDevice = [this](const TRepDocument& doc, const QString&, QString* error) {
@@ -651,9 +655,12 @@ protected:
         rep_ViewerHook = nullptr;
         rep_MailScreenHook = nullptr;
         smdi_SetClosePause(500);
+        if (!m_cwd.isEmpty())
+            QDir::setCurrent(m_cwd);
     }
 
     QTemporaryDir m_printDir{QDir::tempPath() + "/qsmk-XXXXXX"};
+    QString m_cwd;
     TestEnv env{[] {
         TestEnv::Options o;
         o.connect = false;
