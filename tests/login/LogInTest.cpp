@@ -13,7 +13,6 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QRegularExpression>
-#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace qor;
@@ -256,9 +255,9 @@ TEST_F(LogIn, TypedUserCodesAreTrimmedAndInCapitals)
 TEST_F(LogIn, AnInstallationTimeZoneTheServerDoesNotKnowStopsTheLogInOnce)
 {
     env.cData.ConnectDB_Common();
-    QFile f(CORVANE_SOURCE_DIR "/db/common/080_installation_timezone.sql");
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString installedDate = QString::fromUtf8(f.readAll());
+    // The business date function as installed, from a fresh common database.
+    const QString installedDate = testdb::TestDatabase("common").scalar(
+        "SELECT pg_get_functiondef('corvane_server_date'::regproc)");
     const struct {
         const char* zone;
         bool loggedIn;
