@@ -74,11 +74,12 @@ QString netSum(const QString& column, const QString& name)
 }
 
 // The category condition on SysBranch: "*ALL*" every category but the head
-// office, else that one category. Values are bound ($n).
+// office (a branch without a category included), else that one category.
+// Values are bound ($n).
 QString categoryCondition(const QString& category, int param)
 {
     if (category == QLatin1String("*ALL*"))
-        return QStringLiteral("BranchCategory <> 'H'");
+        return QStringLiteral("COALESCE(BranchCategory, '') <> 'H'");
     return QStringLiteral("BranchCategory = $%1").arg(param);
 }
 

@@ -48,3 +48,23 @@ bool TcData::cmn_ExecSQL()
     run.errorFile = xEXEPath + "CMNSQLError.TXT";
     return datamodule::RunBatch(run);
 }
+
+QString cmn_TimeZoneRefusal()
+{
+    try {
+        if (!cData)
+            throw EDatabaseError(QStringLiteral("The common database is not open"));
+        TQuery q(QStringLiteral("ServerZone"), &cData->CorvaneCommon);
+        q.SQL << QStringLiteral("SELECT corvane_unknown_time_zone() AS Zone");
+        q.Open();
+        if (q.Eof() || q.FieldByName(QStringLiteral("Zone")).IsNull())
+            return {};
+        return QStringLiteral("The Time Zone \"%1\" of the installation (vcInstallSettings \"TimeZone\") is not known "
+                              "to the database server : correct the setting")
+            .arg(q.FieldByName(QStringLiteral("Zone")).AsString());
+    } catch (const EQorError& e) {
+        sg_ShowError(QStringLiteral("999999"), "SQL Error on Table: vcInstallSettings :-\r" + e.Message,
+                     QStringLiteral("DataUCMN"), QStringLiteral("cmn_TimeZoneRefusal"));
+        throw;
+    }
+}

@@ -30,3 +30,9 @@ public:
 namespace qor {
 extern TcData* cData;
 }
+
+// The refusal of a log-in when the installation's time zone (setting
+// vcInstallSettings "TimeZone"), in which every business date is read, is
+// one the database server does not know; it names the setting. "" when the
+// zone is known or blank. A failed read shows the error screen and raises.
+QString cmn_TimeZoneRefusal();

@@ -38,12 +38,10 @@ void fillPeriodSlots(const TQuery& q, bool withAP)
     xRetStr[3] = xRetStr[1] + " - " + xRetStr[2];
 }
 
-} // namespace
-
-void sld_GenerateDocNo(const QString& CO, const QString& BRANCH, const QString& MODCODE, const QString& TXTP,
-                       QString& docNo)
+void checkNumberArgs(const char* routine, const QString& CO, const QString& BRANCH, const QString& MODCODE,
+                     const QString& TXTP)
 {
-    docNo = QStringLiteral("0");
+    const QString r = QString::fromLatin1(routine);
     const struct {
         const char* name;
         const QString& value;
@@ -52,14 +50,23 @@ void sld_GenerateDocNo(const QString& CO, const QString& BRANCH, const QString& 
     for (const auto& a : args) {
         const QString t = a.value.trimmed();
         if (t.isEmpty())
-            throw EQorError(QStringLiteral("%1.sld_GenerateDocNo] Invalid %2 parameter: empty or null.")
-                                .arg(kUnit, QString::fromLatin1(a.name)));
+            throw EQorError(QStringLiteral("%1.%2] Invalid %3 parameter: empty or null.")
+                                .arg(kUnit, r, QString::fromLatin1(a.name)));
         if (t.size() > a.max)
-            throw EQorError(QStringLiteral("%1.sld_GenerateDocNo] %2 parameter exceeds %3 characters: \"%4\".")
-                                .arg(kUnit, QString::fromLatin1(a.name))
+            throw EQorError(QStringLiteral("%1.%2] %3 parameter exceeds %4 characters: \"%5\".")
+                                .arg(kUnit, r, QString::fromLatin1(a.name))
                                 .arg(a.max)
                                 .arg(a.value));
     }
+}
+
+} // namespace
+
+void sld_GenerateDocNo(const QString& CO, const QString& BRANCH, const QString& MODCODE, const QString& TXTP,
+                       QString& docNo)
+{
+    docNo = QStringLiteral("0");
+    checkNumberArgs("sld_GenerateDocNo", CO, BRANCH, MODCODE, TXTP);
 
     CompanyRead r;
     r.q.SQL << QStringLiteral("SELECT number AS NUMBER FROM corvane_generate_number($1, $2, $3, $4)");
@@ -78,6 +85,27 @@ void sld_GenerateDocNo(const QString& CO, const QString& BRANCH, const QString& 
         throw EQorError(QStringLiteral("%1.sld_GenerateDocNo] SQL Error executing CORVANE_GENERATE_NUMBER for \"%2\"/\"%3\".\r%4")
                             .arg(kUnit, MODCODE, TXTP, e.Message));
     }
+}
+
+void sld_GenerateDocNos(const QString& CO, const QString& BRANCH, const QString& MODCODE, const QString& TXTP,
+                        int count, QString& firstNo)
+{
+    firstNo = QStringLiteral("0");
+    checkNumberArgs("sld_GenerateDocNos", CO, BRANCH, MODCODE, TXTP);
+    if (count < 1)
+        throw EQorError(QStringLiteral("%1.sld_GenerateDocNos] Invalid COUNT parameter: %2.").arg(kUnit).arg(count));
+
+    CompanyRead r;
+    r.q.SQL << QStringLiteral("SELECT first_number, last_number FROM corvane_generate_numbers($1, $2, $3, $4, $5)");
+    r.q.Params << CO << BRANCH << MODCODE << TXTP << QString::number(count);
+    r.q.Open();   // a failure of the statement reaches the caller unchanged
+    if (r.q.Eof())
+        return;
+    const int first = r.q.FieldByName("first_number").AsInteger();
+    if (first <= 0)
+        throw EQorError(QStringLiteral("%1.sld_GenerateDocNos] Failed to generate document numbers for \"%2\"/\"%3\".")
+                            .arg(kUnit, MODCODE, TXTP));
+    firstNo = QString::number(first);
 }
 
 bool sld_ValidAP(const QString& date)

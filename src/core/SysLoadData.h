@@ -12,6 +12,12 @@
 // EQorError on invalid arguments and on failure.
 void sld_GenerateDocNo(const QString& CO, const QString& BRANCH, const QString& MODCODE, const QString& TXTP,
                        QString& docNo);
+// A block of count consecutive numbers of that sequence drawn in one call
+// (count from 1): firstNo is the first of them, "0" when no sequence is
+// defined. Raises EQorError as sld_GenerateDocNo does, and for a count
+// below 1.
+void sld_GenerateDocNos(const QString& CO, const QString& BRANCH, const QString& MODCODE, const QString& TXTP,
+                        int count, QString& firstNo);
 
 // Accounting periods of the session's company (xCO).
 bool sld_ValidAP(const QString& date);

@@ -97,7 +97,8 @@ bool sli_LogIn(const QString& userCode, const QString& password, int dbRecID, co
 {
     xErrMessage.clear();
     xLoginResult = QStringLiteral("0");
-    sliUserCode = userCode;
+    // Tabs and other white space around a typed code are no part of it.
+    sliUserCode = userCode.trimmed();
     sliPassword = password;
     sliDBRecID = dbRecID;
     sliUserDefCO.clear();
@@ -108,6 +109,13 @@ bool sli_LogIn(const QString& userCode, const QString& password, int dbRecID, co
 
     if (!tData->CorvaneTILL.Connected())
         tData->ConnectDB_TIL();
+    // Every business date is read in the installation's zone: one the server
+    // does not know stops here, before any of those reads.
+    const QString zoneRefusal = cmn_TimeZoneRefusal();
+    if (!zoneRefusal.isEmpty()) {
+        xErrMessage = zoneRefusal;
+        return refused();
+    }
     if (!sli_GetCompanySettings())
         return refused();
     slic_CheckDBVersions();

@@ -11,10 +11,12 @@
 #include "SysSQLBuild.h"
 #include "SysSendSMS.h"
 #include "SysSession.h"
+#include "SysVoucherSale.h"
 
 #include <QDate>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 using namespace qor;
 
@@ -137,6 +139,28 @@ bool vb_DrawVoucherNo(TBatchVoucherNo& out)
     QString n;
     sld_GenerateDocNo(xCO, xBranch, QStringLiteral("POS"), QStringLiteral("POSVNO"), n);
     return vb_VoucherNoOf(n, out);
+}
+
+bool vb_DrawVoucherNos(int count, QList<TBatchVoucherNo>& out)
+{
+    out.clear();
+    if (count < 1)
+        return true;
+    QString first;
+    sld_GenerateDocNos(xCO, xBranch, QStringLiteral("POS"), QStringLiteral("POSVNO"), count, first);
+    const qint64 n = first.trimmed().toLongLong();
+    if (n <= 0)
+        return false;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        TBatchVoucherNo no;
+        if (!vb_VoucherNoOf(QString::number(n + i), no)) {
+            out.clear();
+            return false;
+        }
+        out << no;
+    }
+    return true;
 }
 
 // ====================================================================== amounts and texts
@@ -543,20 +567,35 @@ bool vb_SendLineSms(const TBatchSmsTemplate& t, int recID, const QString& vouche
 
 // ====================================================================== CSV import
 
-QString vb_DecodeCsv(const QByteArray& bytes)
+QString vb_CsvSizeRefusal(qint64 size)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    return cp_Decode(bytes, xAnsiCodePage.trimmed().isEmpty() ? QStringLiteral("cp1252") : xAnsiCodePage);
+    if (size <= kMaxCsvBytes)
+        return {};
+    return QStringLiteral("The CSV File is too large (%1 KB) : at most %2 KB can be Imported at once")
+        .arg((size + 1023) / 1024)
+        .arg(kMaxCsvBytes / 1024);
 }
 
-QList<QStringList> vb_ParseCsv(const QString& text, QChar delimiter)
+QString vb_DecodeCsv(const QByteArray& bytes)
 {
+    const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(body);
+    if (!utf8.hasError())
+        return text;
+    return cp_Decode(body, xAnsiCodePage.trimmed().isEmpty() ? QStringLiteral("cp1252") : xAnsiCodePage);
+}
+
+QList<QStringList> vb_ParseCsv(const QString& text, QChar delimiter, QString* error)
+{
+    if (error)
+        error->clear();
     QList<QStringList> records;
     QStringList record;
     QString field;
     bool quoted = false;        // inside a quoted field
     bool fieldStarted = false;  // the record has a field under way
+    int line = 1, quoteLine = 0;
     const auto endField = [&] {
         record << field;
         field.clear();
@@ -578,12 +617,16 @@ QList<QStringList> vb_ParseCsv(const QString& text, QChar delimiter)
                     quoted = false;
                 }
             } else {
+                if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && (i + 1 >= text.size() ||
+                                                                          text.at(i + 1) != QLatin1Char('\n'))))
+                    ++line;
                 field += c;
             }
             continue;
         }
         if (c == QLatin1Char('"') && field.isEmpty()) {
             quoted = true;
+            quoteLine = line;
             fieldStarted = true;
         } else if (c == delimiter) {
             endField();
@@ -591,25 +634,57 @@ QList<QStringList> vb_ParseCsv(const QString& text, QChar delimiter)
         } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
             if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
                 ++i;
+            ++line;
             endRecord();
         } else {
             field += c;
             fieldStarted = true;
         }
     }
+    if (quoted) {
+        // A quote never closed would swallow the rest of the file into one field.
+        if (error)
+            *error = QStringLiteral("Quote not Closed on Line %1 of the CSV File").arg(quoteLine);
+        return {};
+    }
     if (fieldStarted || !field.isEmpty() || !record.isEmpty())
         endRecord();
     return records;
 }
 
+QString vb_ColumnRefusal(const QList<QStringList>& records, const TImportColumns& cols, bool skipFirst)
+{
+    qsizetype width = 0;
+    for (qsizetype i = skipFirst ? 1 : 0; i < records.size(); ++i)
+        width = qMax(width, records.at(i).size());
+    const struct {
+        int no;
+        const char* field;
+    } chosen[] = {{cols.CellNo, "Cell No."}, {cols.Name, "Recepients Name"}, {cols.Amount, "Amount"},
+                  {cols.Address, "Address"}};
+    for (const auto& c : chosen)
+        if (c.no > width)
+            return QStringLiteral("The CSV File has no Column %1 for the %2 (it has %3)")
+                .arg(c.no)
+                .arg(QString::fromLatin1(c.field))
+                .arg(width);
+    return {};
+}
+
 QList<TImportRow> vb_PreviewRows(const QList<QStringList>& records, const TImportColumns& cols, bool skipFirst,
-                                 double defaultValue, bool batchHasLines, int& errors, const TImportProgress& progress)
+                                 double defaultValue, bool batchHasLines, int& errors, const TImportProgress& progress,
+                                 const QSet<QString>& taken)
 {
     errors = 0;
     QList<TImportRow> rows;
     const auto cell = [](const QStringList& r, int col) {
         return col > 0 && col <= r.size() ? r.at(col - 1) : QString();
     };
+    const double maxAmount = vs_MaxVoucherAmount();
+    const auto tooLarge = [&](double amount) {
+        return maxAmount != 0 && amount > maxAmount && !sg_SameAmount(amount, maxAmount);
+    };
+    QSet<QString> seen = taken;
     const int first = skipFirst ? 1 : 0;
     const int total = int(records.size()) - first;
     for (int i = first; i < records.size(); ++i) {
@@ -630,11 +705,17 @@ QList<TImportRow> vb_PreviewRows(const QList<QStringList>& records, const TImpor
         } else {
             amountOk = vb_ParseAmount(amountText, row.Amount);
         }
+        if (amountOk && tooLarge(row.Amount))
+            amountOk = false;
         if (row.CellNo.isEmpty() || !sg_ValidCellNo(row.CellNo))
             row.Status = QStringLiteral("Cell.Error");
+        else if (seen.contains(row.CellNo))
+            row.Status = QStringLiteral("Cell.Duplicate");
         else if (!amountOk)
             row.Status = QStringLiteral("Amount.Error");
-        if (!row.Status.isEmpty())
+        if (row.Status.isEmpty())
+            seen.insert(row.CellNo);
+        else
             ++errors;
         rows << row;
     }
@@ -643,39 +724,75 @@ QList<TImportRow> vb_PreviewRows(const QList<QStringList>& records, const TImpor
     return rows;
 }
 
+bool vb_BatchCellNos(int batchNo, QSet<QString>& out, QString& error)
+{
+    out.clear();
+    TQuery q(QStringLiteral("qryBatchCells"), &qData->Corvane);
+    q.SQL << QStringLiteral("SELECT DISTINCT trim(CellNo) AS CellNo FROM POSVouchBulkDetl")
+          << QStringLiteral(" WHERE CO = $1 AND Branch = $2 AND BatchNo = $3");
+    q.Params = {xCO, xBranch, QString::number(batchNo)};
+    try {
+        q.Open();
+    } catch (const EQorError& e) {
+        error = e.Message;
+        return false;
+    }
+    for (q.First(); !q.Eof(); q.Next())
+        out.insert(q.FieldByName("CellNo").AsString());
+    return true;
+}
+
 TImportResult vb_ImportRows(int batchNo, const QList<TImportRow>& rows, const QString& smsText, int* written,
                             const TImportProgress& progress)
 {
     if (written)
         *written = 0;
     QList<const TImportRow*> accepted;
+    QSet<QString> cells;
     for (const TImportRow& r : rows)
-        if (r.Status.isEmpty() && !r.CellNo.trimmed().isEmpty())
+        if (r.Status.isEmpty() && !r.CellNo.trimmed().isEmpty()) {
             accepted << &r;
+            cells.insert(r.CellNo.trimmed());
+        }
     if (accepted.isEmpty())
         return TImportResult::Nothing;
-    // Numbers first: a drawn number is used up whether or not the write
-    // succeeds, as everywhere else.
-    QList<TBatchVoucherNo> numbers;
-    for (int i = 0; i < accepted.size(); ++i) {
-        if (progress)
-            progress(i, int(accepted.size()));
-        TBatchVoucherNo no;
-        if (!vb_DrawVoucherNo(no))
-            return TImportResult::NoNumber;
-        numbers << no;
-    }
+    if (cells.size() != accepted.size())
+        return TImportResult::Duplicate;
+    const int total = int(accepted.size());
     if (progress)
-        progress(int(accepted.size()), int(accepted.size()));
+        progress(0, total);
+    // One block of numbers: drawn numbers are used up whether or not the
+    // write succeeds, as everywhere else.
+    QList<TBatchVoucherNo> numbers;
+    if (!vb_DrawVoucherNos(total, numbers))
+        return TImportResult::NoNumber;
     sg_ClearSQL();
-    for (int i = 0; i < accepted.size(); ++i) {
+    for (int i = 0; i < total; ++i) {
         const TImportRow& r = *accepted.at(i);
         sg_AddSQL(lineInsert(batchNo, numbers.at(i), r.Amount, r.Name, r.CellNo, r.Address, QString(), smsText),
                   i == 0 ? QStringLiteral("NEW") : QString());
+        if (progress && (i + 1) % 500 == 0)
+            progress(i + 1, total);
     }
-    if (!qData->qor_ExecSQL(1))
-        return TImportResult::Failed;
+    // The line editor's rule holds at the write as well: with the new lines
+    // in, each of their cell numbers is on exactly one line of the batch.
+    QStringList quoted;
+    quoted.reserve(total);
+    for (const QString& c : cells)
+        quoted << vt_Text(c);
+    const QString check = "SELECT count(*) AS Lines FROM POSVouchBulkDetl WHERE CO = " + vt_Text(xCO) +
+                          " AND Branch = " + vt_Text(xBranch) + " AND BatchNo = " + vt_Integer(batchNo) +
+                          " AND trim(CellNo) IN (" + quoted.join(QLatin1Char(',')) + ")";
+    bool duplicate = false;
+    const bool ok = qData->qor_ExecSQL_ReadExec(1, check, [&](const TRowImage& row, QStringList&) {
+        duplicate = row.Texts.value(row.IndexOf(QStringLiteral("lines"))).toInt() != total;
+        return !duplicate;
+    });
+    if (progress)
+        progress(total, total);
+    if (!ok)
+        return duplicate ? TImportResult::Duplicate : TImportResult::Failed;
     if (written)
-        *written = accepted.size();
+        *written = total;
     return TImportResult::Imported;
 }

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QChar>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -25,6 +26,9 @@ bool vb_VoucherNoOf(const QString& n, TBatchVoucherNo& out);
 // Draws the next "POSVNO" number of the log-in company and branch and makes
 // the line's number and key of it; false when the sequence gives "0".
 bool vb_DrawVoucherNo(TBatchVoucherNo& out);
+// Draws a block of count "POSVNO" numbers in one call and makes the lines'
+// numbers and keys of them, in order; false when the sequence gives "0".
+bool vb_DrawVoucherNos(int count, QList<TBatchVoucherNo>& out);
 
 // ---------------------------------------------------------------- amounts and texts
 
@@ -131,37 +135,53 @@ bool vb_SendLineSms(const TBatchSmsTemplate& t, int recID, const QString& vouche
 
 // ---------------------------------------------------------------- CSV import
 
-// A file's text: UTF-8 when it starts with the UTF-8 byte-order mark (the
+// The largest file the import reads; a larger one is refused with
+// vb_CsvSizeRefusal's text before it is read.
+constexpr qint64 kMaxCsvBytes = 4 * 1024 * 1024;
+QString vb_CsvSizeRefusal(qint64 size);
+// A file's text: UTF-8 when the bytes are valid UTF-8 (a leading byte-order
 // mark skipped), else in the workstation's code page.
 QString vb_DecodeCsv(const QByteArray& bytes);
 // Records of a delimited text read as RFC 4180: fields in double quotes may
 // hold the delimiter, line breaks and doubled quotes; CRLF, LF or CR end a
-// record; a blank last line is no record.
-QList<QStringList> vb_ParseCsv(const QString& text, QChar delimiter);
+// record; a blank last line is no record. A quoted field still open at the
+// end of the text gives no records and, in error, the line it opened on.
+QList<QStringList> vb_ParseCsv(const QString& text, QChar delimiter, QString* error = nullptr);
 
 struct TImportColumns {
     int CellNo = 0, Name = 0, Amount = 0, Address = 0;   // file columns from 1; 0 for none
     int Selected() const { return (CellNo > 0) + (Name > 0) + (Amount > 0) + (Address > 0); }
 };
+// A chosen column number past the widest record (the first skipped when
+// skipFirst): the refusal naming the field, else "".
+QString vb_ColumnRefusal(const QList<QStringList>& records, const TImportColumns& cols, bool skipFirst);
+
 struct TImportRow {
-    QString Status;   // "", "Cell.Error" or "Amount.Error"
+    QString Status;   // "", "Cell.Error", "Cell.Duplicate" or "Amount.Error"
     QString CellNo, Name, Address;
     double Amount = 0;
 };
 // The preview of records (the first skipped when skipFirst): cell numbers
-// that sg_ValidCellNo refuses or blank give "Cell.Error"; amounts that are
-// no positive number give "Amount.Error". A blank amount takes
-// defaultValue only while the batch has no lines. Errors counts rejections.
-// Told after each line how many of how many are done.
+// that sg_ValidCellNo refuses or blank give "Cell.Error"; a cell number
+// already in taken (the batch's lines and rows accepted before) or on an
+// earlier record gives "Cell.Duplicate"; amounts that are no positive number
+// or exceed the maximum voucher value (POS parameter 18) give
+// "Amount.Error". A blank amount takes defaultValue only while the batch has
+// no lines. Errors counts rejections. Told after each line how many of how
+// many are done.
 using TImportProgress = std::function<void(int done, int total)>;
 
 QList<TImportRow> vb_PreviewRows(const QList<QStringList>& records, const TImportColumns& cols, bool skipFirst,
                                  double defaultValue, bool batchHasLines, int& errors,
-                                 const TImportProgress& progress = {});
+                                 const TImportProgress& progress = {}, const QSet<QString>& taken = {});
+// The trimmed cell numbers on the lines of a batch. False when the read
+// failed (error filled).
+bool vb_BatchCellNos(int batchNo, QSet<QString>& out, QString& error);
 
-enum class TImportResult { Imported, Nothing, NoNumber, Failed };
+enum class TImportResult { Imported, Nothing, NoNumber, Duplicate, Failed };
 // Writes every accepted row (blank status, a cell number) as a line of the
-// batch, each with its own drawn number, in one transaction. The numbers are
-// drawn first; a "0" stops before anything is written.
+// batch, in one transaction, with numbers drawn as one block first (a "0"
+// stops before anything is written). Duplicate, with nothing written, when
+// one of the cell numbers is on the batch by then or twice among the rows.
 TImportResult vb_ImportRows(int batchNo, const QList<TImportRow>& rows, const QString& smsText, int* written = nullptr,
                             const TImportProgress& progress = {});

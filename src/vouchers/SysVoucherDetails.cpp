@@ -155,7 +155,9 @@ double vchd_VATOf(double amount)
     return sg_RoundTo(2, r / (r + 100) * amount);
 }
 
-bool vchd_Update(const TVoucherDetail& stored, const TVoucherInput& in, QString& error)
+QString vchd_UpdateRefusal() { return QStringLiteral("Cannot Update Voucher Status"); }
+
+TVoucherUpdate vchd_Update(const TVoucherDetail& stored, const TVoucherInput& in, QString& error)
 {
     error.clear();
     const double amount = amountOf(in.AmountText), vat = amountOf(in.VATText);
@@ -179,12 +181,22 @@ bool vchd_Update(const TVoucherDetail& stored, const TVoucherInput& in, QString&
     u.Set(QStringLiteral("DTOUser"), vt_Text(xUserCode, 10));
     u.Set(QStringLiteral("DTOMacID"), vt_Text(xComputerName, 20));
     u.Where(QStringLiteral("RecID"), vt_Integer(stored.RecID));
-    sg_AddSQL(u.Text(), QStringLiteral("NEW"));
+    u.WhereCondition("COALESCE(trim(Status), '') = " + vt_Text(stored.Status.trimmed()));
+    sg_ClearSQL();
     if (!vch_AddVoucherTriggers(stored.VoucherNo.trimmed(), error)) {
         sg_ClearSQL();
-        return false;
+        return TVoucherUpdate::Failed;
     }
-    return qData->qor_ExecSQL(1);
+    bool changed = false;
+    const bool ok = qData->qor_ExecSQL_ReadExec(
+        1, "WITH u AS (" + u.Text() + " RETURNING RecID) SELECT RecID FROM u",
+        [&](const TRowImage& row, QStringList&) {
+            changed = !row.Found;
+            return row.Found;
+        });
+    if (ok)
+        return TVoucherUpdate::Updated;
+    return changed ? TVoucherUpdate::StatusChanged : TVoucherUpdate::Failed;
 }
 
 QString vchd_DeleteRefusal() { return QStringLiteral("Voucher has been Redeemed : Cannot Delete"); }

@@ -51,9 +51,13 @@ double vchd_VATOf(double amount);
 // VAT as numbers, account, name, address, ID, telephone, e-mail), the audit
 // stamp, and the voucher's offline-till triggers, in one batch. The status,
 // paid, base, target, till, cashed and creation values keep what is stored.
-// False when the batch failed (reported) or the triggers could not be built
-// (reason in error).
-bool vchd_Update(const TVoucherDetail& stored, const TVoucherInput& in, QString& error);
+// The update is guarded by the status as loaded: StatusChanged when another
+// workstation changed it since (nothing is written; vchd_UpdateRefusal() is
+// the text shown). Failed when the batch failed (reported) or the triggers
+// could not be built (reason in error).
+enum class TVoucherUpdate { Updated, StatusChanged, Failed };
+TVoucherUpdate vchd_Update(const TVoucherDetail& stored, const TVoucherInput& in, QString& error);
+QString vchd_UpdateRefusal();
 
 enum class TVoucherDelete { Deleted, Redeemed, Failed };
 // Delete (mode 3) of a voucher never redeemed: status "U" or "H", no paid

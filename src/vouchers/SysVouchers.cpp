@@ -194,6 +194,14 @@ TStatusResult vch_ChangeStatus(int recID, TVoucherAction action, QString& error)
     u.Set(QStringLiteral("DTOTime"), vt_Text(sg_GetTime()));
     u.Set(QStringLiteral("DTOUser"), vt_Text(xUserCode, 10));
     u.Set(QStringLiteral("DTOMacID"), vt_Text(xComputerName, 20));
+    // An un-paid voucher no longer names the document that redeemed it (the
+    // audit row keeps it), so it reads as unredeemed and may be deleted.
+    if (action == TVoucherAction::UnPay) {
+        u.Set(QStringLiteral("PaidDate"), vt_Text(QString()));
+        u.Set(QStringLiteral("PaidTillNo"), vt_Text(QString()));
+        u.Set(QStringLiteral("PaidTxTp"), vt_Text(QString()));
+        u.Set(QStringLiteral("PaidDocNo"), vt_Text(QString()));
+    }
     u.Where(QStringLiteral("RecID"), vt_Integer(recID));
     u.Where(QStringLiteral("Status"), vt_Text(change.from));
     // A voucher already collected by a cash pickup must not be spent again.

@@ -67,7 +67,8 @@ TStatusChange vch_StatusChange(TVoucherAction action, const QString& status);
 enum class TStatusResult { Changed, NotChanged, Failed };
 // One unit of work: the guarded UPDATE of the row (Status, audit stamp),
 // its SYSAUDIT row, and its offline-till triggers when parameter 134 is
-// "Y". NotChanged when no row had the required status any more (un-pay also
+// "Y". Un-pay also empties the paid document (date, till, type, number).
+// NotChanged when no row had the required status any more (un-pay also
 // requires that no cash pickup holds the voucher); nothing is then stored.
 // Failed when the batch failed (reported by the data module) or the audit
 // or trigger rows could not be built (reason in error).

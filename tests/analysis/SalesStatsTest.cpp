@@ -258,6 +258,42 @@ TEST_F(SalesStatsDb, BranchAndCategoryChooseTheRows)
     }
 }
 
+TEST_F(SalesStatsDb, AllCategoriesIncludeATradingBranchWithoutACategory)
+{
+    const struct {
+        const char* name;
+        const char* category;   // branch 02's, as SQL
+    } cases[] = {{"no category", "NULL"}, {"a blank category", "''"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.company->exec(QString("UPDATE SYSBranch SET BranchCategory = %1 WHERE Branch = '02'").arg(c.category));
+        QList<TStatsBranch> branches;
+        ASSERT_TRUE(sst_ReadBranches("*ALL*", &branches, "POS020", "BuildGrid"));
+        QStringList codes;
+        for (const TStatsBranch& b : branches)
+            codes << b.Code;
+        EXPECT_EQ(codes, QStringList({"01", "02", "03", "04"}));
+
+        const TBranchStatsOutcome out = sst_BranchStats(threeDays("*ALL*", "*ALL*"), "POS020");
+        ASSERT_TRUE(out.Ok);
+        EXPECT_EQ(out.Rows.size(), 12);
+        double sales = 0, branch02 = 0;
+        int slips02 = 0;
+        for (const TDayBranchTotals& r : out.Rows) {
+            const TDayBranchTotals ref = referenceRead(*env.company, r.Date, r.Branch);
+            sales += ref.SalesExcl;
+            if (r.Branch == "02") {
+                branch02 += r.SalesExcl;
+                slips02 += r.Slips;
+                EXPECT_TRUE(sg_SameAmount(r.SalesExcl, ref.SalesExcl)) << r.Date.toStdString();
+            }
+        }
+        EXPECT_GT(slips02, 0);
+        EXPECT_FALSE(sg_SameAmount(branch02, 0));
+        EXPECT_TRUE(sg_SameAmount(out.Totals.SalesExcl, sales));
+    }
+}
+
 TEST_F(SalesStatsDb, AFailedReadIsReportedAndGivesNoRows)
 {
     env.company->exec("ALTER TABLE DOCHeader RENAME COLUMN TotalRebAmnt TO TotalRebAmnt_x");

@@ -45,4 +45,27 @@ TEST(BusinessDate, FollowsTheInstallationNotTheSession)
     }
 }
 
+TEST(BusinessDate, AZoneTheServerDoesNotKnowIsNamed)
+{
+    testdb::TestDatabase common("common");
+    const struct {
+        const char* setting;
+        const char* unknown;   // what corvane_unknown_time_zone() answers; "" for NULL
+    } cases[] = {
+        {"", ""},
+        {"   ", ""},
+        {"Africa/Johannesburg", ""},
+        {"Etc/GMT+12", ""},
+        {"UTC", ""},
+        {"Mars/Olympus", "Mars/Olympus"},
+        {" Africa/Jo'burg ", "Africa/Jo'burg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        common.exec(QStringLiteral("UPDATE vcInstallSettings SET SetValue = '%1' WHERE SetKey = 'TimeZone'")
+                        .arg(QString::fromLatin1(c.setting).replace("'", "''")));
+        EXPECT_EQ(common.scalar("SELECT COALESCE(corvane_unknown_time_zone(), '')"), c.unknown);
+    }
+}
+
 } // namespace

@@ -91,6 +91,76 @@ TEST_F(DocNumbers, TwoConnectionsDrawDistinctConsecutiveNumbers)
         EXPECT_EQ(all[i], i + 1);
 }
 
+TEST_F(DocNumbers, ABlockOfNumbersIsDrawnInOneCall)
+{
+    QString first;
+    sld_GenerateDocNos("01", "01", "POS", "POSCUP", 5, first);
+    EXPECT_EQ(first, "42");   // 42 to 46
+    QString next;
+    sld_GenerateDocNo("01", "01", "POS", "POSCUP", next);
+    EXPECT_EQ(next, "47");
+    sld_GenerateDocNos("01 ", "01", "POS", "POSCUP", 1, first);
+    EXPECT_EQ(first, "48");
+    sld_GenerateDocNos("01", "01", "POS", "POSNON", 3, first);
+    EXPECT_EQ(first, "0");
+
+    const struct {
+        const char* txtp;
+        int count;
+        const char* message;
+    } refused[] = {
+        {"POSCUP", 0, "SysLoadData.sld_GenerateDocNos] Invalid COUNT parameter: 0."},
+        {"POSCUP", -4, "SysLoadData.sld_GenerateDocNos] Invalid COUNT parameter: -4."},
+        {"", 2, "SysLoadData.sld_GenerateDocNos] Invalid TXTP parameter: empty or null."},
+        {"POSZER", 1, "SysLoadData.sld_GenerateDocNos] Failed to generate document numbers for \"POS\"/\"POSZER\"."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.message);
+        first = "x";
+        try {
+            sld_GenerateDocNos("01", "01", "POS", c.txtp, c.count, first);
+            ADD_FAILURE() << "no error";
+        } catch (const EQorError& e) {
+            EXPECT_EQ(e.Message.toStdString(), std::string(c.message));
+        }
+        EXPECT_EQ(first, "0");
+    }
+    EXPECT_EQ(env.company->count("SELECT Number FROM SYSNumbers WHERE TxTp = 'POSCUP'"), 48);
+}
+
+TEST_F(DocNumbers, BlocksAndSingleNumbersOfTwoConnectionsNeverOverlap)
+{
+    env.company->exec("UPDATE SYSNumbers SET Number = 0 WHERE TxTp = 'POSCUP'");
+    std::vector<int> a, b;
+    auto blocks = [&](std::vector<int>& out) {
+        pqxx::connection c(env.company->conninfo().toStdString());
+        for (int i = 0; i < 50; ++i) {
+            pqxx::nontransaction tx(c);
+            const pqxx::row r =
+                tx.exec("SELECT first_number, last_number FROM corvane_generate_numbers('01','01','POS','POSCUP',3)")[0];
+            EXPECT_EQ(r[1].as<int>() - r[0].as<int>(), 2);
+            for (int n = r[0].as<int>(); n <= r[1].as<int>(); ++n)
+                out.push_back(n);
+        }
+    };
+    auto singles = [&](std::vector<int>& out) {
+        pqxx::connection c(env.company->conninfo().toStdString());
+        for (int i = 0; i < 150; ++i) {
+            pqxx::nontransaction tx(c);
+            out.push_back(tx.exec("SELECT number FROM corvane_generate_number('01','01','POS','POSCUP')")[0][0].as<int>());
+        }
+    };
+    std::thread t1(blocks, std::ref(a)), t2(singles, std::ref(b));
+    t1.join();
+    t2.join();
+    std::vector<int> all = a;
+    all.insert(all.end(), b.begin(), b.end());
+    std::sort(all.begin(), all.end());
+    ASSERT_EQ(all.size(), 300u);
+    for (int i = 0; i < 300; ++i)
+        EXPECT_EQ(all[i], i + 1);
+}
+
 class Periods : public ::testing::Test {
 protected:
     void SetUp() override

@@ -1,4 +1,5 @@
 // The log-in sequence and the session it loads, against the demo databases.
+#include "DataQuery.h"
 #include "SysFuncCorvane.h"
 #include "SysFuncGlobal.h"
 #include "SysLoadParams.h"
@@ -240,14 +241,54 @@ TEST_F(LogIn, WrongServiceCodesLockTheAccountAndAreAudited)
 TEST_F(LogIn, TypedUserCodesAreTrimmedAndInCapitals)
 {
     env.cData.ConnectDB_Common();
-    for (const char* typed : {"demo", "DEMO ", " Demo", "DEMO"}) {
+    for (const char* typed : {"demo", "DEMO ", " Demo", "DEMO", "\tDEMO", "demo\t", "DEMO\r\n", " \t Demo \v\f",
+                              "\xC2\xA0" "DEMO"}) {
         SCOPED_TRACE(typed);
-        ASSERT_TRUE(sli_SilentLogIn(typed, "DEMO1", entry, "", "")) << xErrMessage.toStdString();
+        ASSERT_TRUE(sli_SilentLogIn(QString::fromUtf8(typed), "DEMO1", entry, "", "")) << xErrMessage.toStdString();
         EXPECT_EQ(xUserCode, "DEMO") << "the code as stored";
         EXPECT_EQ(xSessionName, "01-01-DEMO");
     }
     EXPECT_FALSE(sli_SilentLogIn("DEM O", "DEMO1", entry, "", ""));
     EXPECT_EQ(xErrMessage, "The User Code is INVALID");
+}
+
+TEST_F(LogIn, AnInstallationTimeZoneTheServerDoesNotKnowStopsTheLogInOnce)
+{
+    env.cData.ConnectDB_Common();
+    // The business date function as installed, from a fresh common database.
+    const QString installedDate = testdb::TestDatabase("common").scalar(
+        "SELECT pg_get_functiondef('corvane_server_date'::regproc)");
+    const struct {
+        const char* zone;
+        bool loggedIn;
+    } cases[] = {
+        {"Mars/Olympus", false}, {"Africa/Johannesburg", true}, {"", true}, {"it's no zone", false}, {"UTC", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        env.common->exec("UPDATE vcInstallSettings SET SetValue = " + sql_Quote(c.zone) + " WHERE SetKey = 'TimeZone'");
+        // A refused zone with the business date as installed (read in that
+        // zone); a known one with the date pinned, so the day has its period.
+        if (c.loggedIn)
+            env.common->pinBusinessDate(today);
+        else
+            env.common->exec(installedDate);
+        env.dialogs.shown.clear();
+        bool ok = false;
+        try {
+            ok = sli_LogIn("DEMO", "DEMO1", entry, "", "");
+        } catch (const EQorError& e) {
+            ADD_FAILURE() << "raised: " << e.Message.toStdString();
+        }
+        EXPECT_EQ(ok, c.loggedIn) << xErrMessage.toStdString();
+        if (!c.loggedIn) {
+            EXPECT_EQ(xErrMessage, QString("The Time Zone \"%1\" of the installation (vcInstallSettings \"TimeZone\") is"
+                                           " not known to the database server : correct the setting")
+                                       .arg(c.zone));
+            EXPECT_EQ(xLoginResult, "1");
+            EXPECT_EQ(env.dialogs.count("ERROR"), 0) << "no raw error of a date read";
+        }
+    }
 }
 
 TEST_F(LogIn, BirthdayMessagesGoOutOncePerEmployeeAndDay)

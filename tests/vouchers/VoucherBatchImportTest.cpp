@@ -1,7 +1,8 @@
 // The CSV import of batch lines: a file of recipients (title line, quoted
 // fields, a cp1252 name, blank and bad amounts, international numbers, a
 // 060 number, a repeated number) previewed with its statuses and written
-// in one transaction, or not at all.
+// in one transaction, or not at all; files refused before their preview,
+// and the line editor's rule of one line a cell number.
 #include "VoucherBatchTestSupport.h"
 #include "forms/POS964.h"
 #include "TestPaths.h"
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QFile>
+#include <QTemporaryDir>
 #include <algorithm>
 
 using namespace qor;
@@ -41,6 +44,16 @@ protected:
         f.chkIgnoreFirst->setChecked(true);
         f.btnImport->click();
     }
+    // A file of the temporary folder holding bytes; answers its path.
+    QString file(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = tmp.filePath(name);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return path;
+    }
+    QTemporaryDir tmp;
     QStringList column(const TfrmPOS964& f, int c)
     {
         QStringList out;
@@ -72,12 +85,12 @@ TEST_F(VoucherBatchImport, TheFixturePreviewsItsStatusesAndWritesTheAcceptedRows
     EXPECT_EQ(status1(), "Import Complete...");
     EXPECT_EQ(f.pgcMain->currentWidget(), f.tabData);
     EXPECT_EQ(column(f, 0), QStringList({"", "", "Amount.Error", "Amount.Error", "Cell.Error", "Cell.Error",
-                                         "Cell.Error", "", "Amount.Error"}));
+                                         "Cell.Error", "Cell.Duplicate", "Amount.Error"}));
     EXPECT_EQ(column(f, 2), QStringList({"0821234567", "082-555-0001", "0605551234", "0715550002", "+27825551234",
                                          "27825551234", "", "0821234567", "0835550003"}));
     EXPECT_EQ(column(f, 3)[1], "100.00");   // blank: the batch's value
     EXPECT_EQ(column(f, 4)[3 - 1], QString::fromUtf8("Zo\u00EB Naidoo"));
-    EXPECT_EQ(f.lblErrors->text(), "Errors Found : 6");
+    EXPECT_EQ(f.lblErrors->text(), "Errors Found : 7");
     EXPECT_EQ(f.lblCount->text(), "Voucher Count : 9");
     EXPECT_EQ(lines(960), 0);   // nothing before "Generate Vouchers"
 
@@ -91,8 +104,7 @@ TEST_F(VoucherBatchImport, TheFixturePreviewsItsStatusesAndWritesTheAcceptedRows
                     " || VouchName || '|' || VouchAddr || '|' || Status || '|' || SMSText, E'\\n' ORDER BY VoucherNo)"
                     " FROM POSVouchBulkDetl WHERE BatchNo = 960"),
               "5555555547111|5555-55554-7111|50|0821234567|Dube, Lindiwe|12 Long Street|U| Enjoy!\n"
-              "5555555547128|5555-55554-7128|100|082-555-0001|Thandi \"TJ\" Mokoena|Flat 3Main Road|U| Enjoy!\n"
-              "5555555547135|5555-55554-7135|75.5|0821234567|Same Cell Again||U| Enjoy!");
+              "5555555547128|5555-55554-7128|100|082-555-0001|Thandi \"TJ\" Mokoena|Flat 3Main Road|U| Enjoy!");
     EXPECT_EQ(errors(), 0);
 }
 
@@ -107,7 +119,7 @@ TEST_F(VoucherBatchImport, AFailedWriteLeavesNothingAndTheDrawnNumbersUsed)
     EXPECT_EQ(env.dialogs.last().Kind, "MESSAGEBOX");
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(lines(960), 0);
-    EXPECT_EQ(count("SELECT Number FROM SYSNumbers WHERE TxTp = 'POSVNO'"), 4713);
+    EXPECT_EQ(count("SELECT Number FROM SYSNumbers WHERE TxTp = 'POSVNO'"), 4712);
     EXPECT_EQ(f.grdPreview->rowCount(), 9);   // the preview stays for another try
 
     // A sequence that gives "0" stops before anything is written.
@@ -127,7 +139,7 @@ TEST_F(VoucherBatchImport, OnceTheBatchHasLinesABlankAmountIsRefused)
     EXPECT_EQ(f.edDefaultValue->text(), "40.00");   // the batch total
     load(f);
     EXPECT_EQ(column(f, 0)[1], "Amount.Error");
-    EXPECT_EQ(f.lblErrors->text(), "Errors Found : 7");
+    EXPECT_EQ(f.lblErrors->text(), "Errors Found : 8");
 }
 
 TEST_F(VoucherBatchImport, ColumnChoicesAreCheckedKeptAndServeOneFieldEach)
@@ -163,7 +175,8 @@ TEST_F(VoucherBatchImport, ImportsAddUpUntilDiscardedAndDiscardWritesNothing)
     f.btnImport->click();
     EXPECT_EQ(f.grdPreview->rowCount(), 19);            // the title line is a record now
     EXPECT_EQ(f.grdPreview->item(9, 0)->text(), "Cell.Error");
-    EXPECT_EQ(f.lblErrors->text(), "Errors Found : 13");
+    EXPECT_EQ(f.grdPreview->item(10, 0)->text(), "Cell.Duplicate");   // accepted by the first import
+    EXPECT_EQ(f.lblErrors->text(), "Errors Found : 17");
     f.btnDiscard->click();
     EXPECT_EQ(f.grdPreview->rowCount(), 0);
     EXPECT_EQ(f.pgcMain->currentWidget(), f.tabMain);
@@ -171,4 +184,81 @@ TEST_F(VoucherBatchImport, ImportsAddUpUntilDiscardedAndDiscardWritesNothing)
     f.btnGenerate->click();
     EXPECT_EQ(lines(960), 0);
     EXPECT_EQ(count("SELECT Number FROM SYSNumbers WHERE TxTp = 'POSVNO'"), 4710);
+}
+
+TEST_F(VoucherBatchImport, AFileIsRefusedBeforeItsPreview)
+{
+    QByteArray large = "0821234567,Ann,50\r\n";
+    while (large.size() <= kMaxCsvBytes)
+        large += large;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QList<int> columns;
+        QString status;
+    } cases[] = {
+        {"an amount column the file lacks", "0821234567,Ann\r\n0821234568,Ben\r\n", {1, 2, 3, 0},
+         "The CSV File has no Column 3 for the Amount (it has 2)"},
+        {"a quote left open", "0821234567,Ann,50\r\n0821234568,\"Ben,60\r\n0821234569,Cat,70\r\n", {1, 2, 3, 0},
+         "Quote not Closed on Line 2 of the CSV File"},
+        {"a file over the size", large, {1, 2, 3, 0},
+         QString("The CSV File is too large (%1 KB) : at most 4096 KB can be Imported at once")
+             .arg((large.size() + 1023) / 1024)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TfrmPOS964 f(960);
+        f.show();
+        choose(f, c.columns);
+        f.edFileName->setText(file("refused.csv", c.bytes));
+        f.btnImport->click();
+        EXPECT_EQ(status1(), c.status);
+        EXPECT_EQ(f.grdPreview->rowCount(), 0);
+        EXPECT_EQ(f.pgcMain->currentWidget(), f.tabMain);
+        env.dialogs.answers = {"YES"};
+        f.btnGenerate->click();
+        EXPECT_EQ(lines(960), 0);
+    }
+    EXPECT_EQ(count("SELECT Number FROM SYSNumbers WHERE TxTp = 'POSVNO'"), 4710);
+}
+
+TEST_F(VoucherBatchImport, AUtf8FileWithoutAMarkIsReadAsUtf8)
+{
+    TfrmPOS964 f(960);
+    f.show();
+    choose(f, {1, 2, 3, 0});
+    f.edFileName->setText(file("utf8.csv", "0821234567,Jos\xC3\xA9 Ndlovu,50\n"));
+    f.btnImport->click();
+    EXPECT_EQ(column(f, 4), QStringList({QString::fromUtf8("Jos\u00E9 Ndlovu")}));
+    env.dialogs.answers = {"YES"};
+    f.btnGenerate->click();
+    EXPECT_EQ(value("SELECT VouchName FROM POSVouchBulkDetl WHERE BatchNo = 960"), QString::fromUtf8("Jos\u00E9 Ndlovu"));
+}
+
+TEST_F(VoucherBatchImport, ACellNumberAlreadyOnTheBatchIsNotWrittenAgain)
+{
+    line(960, "5555555540012", "0831111111", 40);
+    TfrmPOS964 f(960);
+    f.show();
+    choose(f, {1, 2, 3, 0});
+    f.edFileName->setText(file("dups.csv", "0831111111,Ann,50\n0831111111,Ann,50\n0831111111,Ann,50\n"
+                                           "0842222222,Ben,60\n0842222222,Ben,60\n0853333333,Cat,70\n"));
+    f.btnImport->click();
+    EXPECT_EQ(column(f, 0), QStringList({"Cell.Duplicate", "Cell.Duplicate", "Cell.Duplicate", "", "Cell.Duplicate", ""}));
+    EXPECT_EQ(f.lblErrors->text(), "Errors Found : 4");
+
+    // Another workstation's line editor takes one of the numbers before the write.
+    line(960, "5555555540029", "0853333333", 10);
+    env.dialogs.answers = {"YES"};
+    f.btnGenerate->click();
+    EXPECT_EQ(status1(), "Cell Number Already Entered on a Previous Line");
+    EXPECT_EQ(lines(960), 2);
+    EXPECT_TRUE(f.isVisible());
+
+    env.company->exec("DELETE FROM POSVouchBulkDetl WHERE CellNo = '0853333333'");
+    env.dialogs.answers = {"YES"};
+    f.btnGenerate->click();
+    EXPECT_EQ(f.result(), QDialog::Accepted) << status1().toStdString();
+    EXPECT_EQ(value("SELECT string_agg(CellNo, ',' ORDER BY CellNo) FROM POSVouchBulkDetl WHERE BatchNo = 960"),
+              "0831111111,0842222222,0853333333");
 }

@@ -134,6 +134,40 @@ TEST_F(VoucherDetails, AnUpdateWritesOnlyWhatTheUserEdits)
     EXPECT_EQ(env.dialogs.shown.at(env.dialogs.shown.size() - 1).Kind, "INFORMATION");
 }
 
+TEST_F(VoucherDetails, AnUpdateOfAVoucherWhoseStatusChangedMeanwhileWritesNothing)
+{
+    offlineTills();
+    const struct {
+        const char* name;
+        const char* loaded;
+        const char* meanwhile;   // the status another workstation wrote after the load
+    } cases[] = {
+        {"redeemed at a till", "U", "P"},
+        {"put on hold", "U", "H"},
+        {"marked unpaid", "P", "U"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int id = voucher(QString("W%1").arg(count("SELECT count(*) FROM POSVouchers")), "G", c.loaded);
+        TfrmPOS930A f(2, id);
+        f.show();
+        env.company->exec(QString("UPDATE POSVouchers SET Status = '%1', DTOUser = 'OTHER' WHERE RecID = %2")
+                              .arg(c.meanwhile)
+                              .arg(id));
+        f.edDescription->setText("Edited here");
+        env.dialogs.answers = {"YES", "OK"};
+        f.btnSave->click();
+        EXPECT_EQ(value("SELECT Status || '|' || Description || '|' || DTOUser FROM POSVouchers WHERE RecID = " +
+                        QString::number(id)),
+                  QString("%1|Gift|OTHER").arg(c.meanwhile));
+        EXPECT_EQ(count("SELECT count(*) FROM SVRTrig"), 0);
+        EXPECT_EQ(status1(), vchd_UpdateRefusal());
+        EXPECT_EQ(errors(), 0);
+        EXPECT_EQ(env.dialogs.count("INFORMATION"), 0);   // no "Saved Successfully"
+        EXPECT_TRUE(f.isVisible());
+    }
+}
+
 TEST_F(VoucherDetails, TheChecksOfASaveStopAtTheFirstFailure)
 {
     const int id = voucher("U100", "G", "U", {{"Account", "D1001"}});

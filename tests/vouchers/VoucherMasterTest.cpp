@@ -5,6 +5,7 @@
 #include "SysDocPrintControl.h"
 #include "SysGrid.h"
 #include "SysPrtCoinage.h"
+#include "SysVoucherDetails.h"
 #include "forms/POS930.h"
 
 #include <QLineEdit>
@@ -177,6 +178,26 @@ TEST_F(VoucherMaster, StatusChangesTouchOnlyTheEligibleRow)
     EXPECT_EQ(count("SELECT count(*) FROM SVRTrig"), 0);   // parameter 134 is not "Y"
     // The un-pay's audit row names the paid document.
     EXPECT_TRUE(value("SELECT Description1 FROM SYSAudit WHERE Account = 'V0002'").contains("3000017"));
+}
+
+TEST_F(VoucherMaster, AnUnPaidVoucherForgetsItsPaidDocumentAndCanBeDeleted)
+{
+    const int id = voucher("V0006", "G", "P", {{"PaidDate", "2026/03/09"}, {"PaidTillNo", "03"},
+                                               {"PaidTxTp", "POSCSH"}, {"PaidDocNo", "3000031"}});
+    QString error;
+    ASSERT_EQ(vch_ChangeStatus(id, TVoucherAction::UnPay, error), TStatusResult::Changed) << error.toStdString();
+    EXPECT_EQ(value("SELECT Status || '|' || PaidDate || '|' || PaidTillNo || '|' || PaidTxTp || '|' || PaidDocNo"
+                    " FROM POSVouchers WHERE RecID = " + QString::number(id)),
+              "U||||");
+    // The audit row keeps the document that had redeemed it.
+    EXPECT_TRUE(value("SELECT Description1 FROM SYSAudit WHERE Account = 'V0006'").contains("3000031"));
+
+    TVoucherDetail loaded;
+    ASSERT_TRUE(vchd_Load(id, loaded, error));
+    EXPECT_TRUE(loaded.PaidDocNo.trimmed().isEmpty());
+    EXPECT_DOUBLE_EQ(loaded.PaidTotalIncl, 0);
+    EXPECT_EQ(vchd_Delete(loaded, error), TVoucherDelete::Deleted) << error.toStdString();
+    EXPECT_EQ(count("SELECT count(*) FROM POSVouchers WHERE RecID = " + QString::number(id)), 0);
 }
 
 TEST_F(VoucherMaster, TheCaptionOfTheHoldItemFollowsTheRow)

@@ -538,7 +538,12 @@ void TfrmPOS930A::Save()
     if (xFunction == 2) {
         if (!Loaded.Found)
             return;
-        if (!vchd_Update(Loaded, in, error)) {
+        const TVoucherUpdate u = vchd_Update(Loaded, in, error);
+        if (u == TVoucherUpdate::StatusChanged) {
+            sg_StatusMessage("Error", vchd_UpdateRefusal(), StatusBar, 1);
+            return;
+        }
+        if (u == TVoucherUpdate::Failed) {
             // The input stays on the screen for another try.
             if (!error.isEmpty())
                 sg_ShowError("999999", error, kScreen, "acSaveExecute");

@@ -308,18 +308,45 @@ void TfrmPOS964::Import()
         sg_StatusMessage("Error", "Cannot Open the CSV File : " + file.errorString(), StatusBar, 1);
         return;
     }
+    const QString tooLarge = vb_CsvSizeRefusal(file.size());
+    if (!tooLarge.isEmpty()) {
+        sg_StatusMessage("Error", tooLarge, StatusBar, 1);
+        return;
+    }
     const QString text = vb_DecodeCsv(file.readAll());
+    file.close();
     const QChar delimiter = cmbDelimiter->currentText().at(1);
-    const QList<QStringList> records = vb_ParseCsv(text, delimiter);
+    QString parseError;
+    const QList<QStringList> records = vb_ParseCsv(text, delimiter, &parseError);
+    if (!parseError.isEmpty()) {
+        sg_StatusMessage("Error", parseError, StatusBar, 1);
+        return;
+    }
     if (records.isEmpty() || records.first().isEmpty() || records.first().first().trimmed().isEmpty())
         return;
+    const QString noColumn = vb_ColumnRefusal(records, cols, chkIgnoreFirst->isChecked());
+    if (!noColumn.isEmpty()) {
+        sg_StatusMessage("Error", noColumn, StatusBar, 1);
+        grdColumns->setFocus();
+        return;
+    }
+    // A cell number serves one line of the batch: those on its lines and
+    // those already accepted in the preview are taken.
+    QSet<QString> taken;
+    QString readError;
+    if (!vb_BatchCellNos(xBatchNo, taken, readError)) {
+        sg_ShowError("999999", "SQL Error on Table: POSVouchBulkDetl :-\r" + readError, kScreen, "Import");
+        return;
+    }
+    for (const TImportRow& r : Preview)
+        if (r.Status.isEmpty())
+            taken.insert(r.CellNo);
     int errors = 0;
     pbProgress->setValue(0);
     pbProgress->show();
-    const QList<TImportRow> rows = vb_PreviewRows(records, cols, chkIgnoreFirst->isChecked(), DefaultValue,
-                                                  BatchHasLines, errors, [this](int done, int total) {
-                                                      showProgress(done, total);
-                                                  });
+    const QList<TImportRow> rows = vb_PreviewRows(
+        records, cols, chkIgnoreFirst->isChecked(), DefaultValue, BatchHasLines, errors,
+        [this](int done, int total) { showProgress(done, total); }, taken);
     pbProgress->hide();
     Preview += rows;
     m_errors += errors;
@@ -328,19 +355,23 @@ void TfrmPOS964::Import()
     pgcMain->setCurrentWidget(tabData);
 }
 
-// The share of lines done, the window repainted so that the bar moves.
+// The share of lines done, the window repainted when the bar moves.
 void TfrmPOS964::showProgress(int done, int total)
 {
-    pbProgress->setValue(total > 0 ? done * 100 / total : 100);
+    const int percent = total > 0 ? int(qint64(done) * 100 / total) : 100;
+    if (percent == pbProgress->value())
+        return;
+    pbProgress->setValue(percent);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TfrmPOS964::showPreview()
 {
+    grdPreview->setUpdatesEnabled(false);
     grdPreview->setRowCount(0);
-    for (const TImportRow& r : Preview) {
-        const int row = grdPreview->rowCount();
-        grdPreview->insertRow(row);
+    grdPreview->setRowCount(int(Preview.size()));
+    for (int row = 0; row < Preview.size(); ++row) {
+        const TImportRow& r = Preview.at(row);
         const QStringList cells{r.Status, QString(), r.CellNo, sg_FormatAmount(r.Amount, 2), r.Name, r.Address};
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
@@ -349,6 +380,7 @@ void TfrmPOS964::showPreview()
             grdPreview->setItem(row, c, item);
         }
     }
+    grdPreview->setUpdatesEnabled(true);
     lblErrors->setText("Errors Found : " + QString::number(m_errors));
     lblCount->setText("Voucher Count : " + QString::number(Preview.size()));
 }
@@ -373,6 +405,10 @@ void TfrmPOS964::Generate()
     pbProgress->hide();
     if (r == TImportResult::NoNumber) {
         sg_StatusMessage("Error", QStringLiteral("Error Generating Voucher No"), StatusBar, 1);
+        return;
+    }
+    if (r == TImportResult::Duplicate) {
+        sg_StatusMessage("Error", QStringLiteral("Cell Number Already Entered on a Previous Line"), StatusBar, 1);
         return;
     }
     if (r == TImportResult::Failed)
