@@ -75,7 +75,7 @@ TfrmREP000::TfrmREP000(QWidget* parent) : QDialog(parent)
         bar->addWidget(b);
         return b;
     };
-    button(QStringLiteral("Print [Ctrl+P]"), QStringLiteral("Print Report [Ctrl+P]"), [this] {
+    button(QStringLiteral("Print"), QStringLiteral("Print Report [Ctrl+P]"), [this] {
         QKeyEvent e(QEvent::KeyPress, Qt::Key_P, Qt::ControlModifier);
         keyPressEvent(&e);
     });
@@ -87,13 +87,13 @@ TfrmREP000::TfrmREP000(QWidget* parent) : QDialog(parent)
     button(QStringLiteral("Next"), QStringLiteral("Next Page [Down Arrow]"), [this] { m_preview->nextPage(); updateBoxes(); });
     button(QStringLiteral("Last"), QStringLiteral("Last Page [End]"), [this] { m_preview->lastPage(); updateBoxes(); });
     button(QStringLiteral("PDF"), QStringLiteral("Print to PDF"), [this] { PrintToPDF(); });
-    button(QStringLiteral("Email [Ctrl+E]"), QStringLiteral("Email as PDF"), [this] { MailReport(); });
+    button(QStringLiteral("Email"), QStringLiteral("Email as PDF"), [this] { MailReport(); });
     button(QStringLiteral("WhatsApp"), QStringLiteral("WhatsApp"), [this] { WhatsApp(); });
     button(QStringLiteral("PDF Folder"), QStringLiteral("Open PDF folder location"), [this] { OpenPdfFolder(); });
-    button(QStringLiteral("Grid [Ctrl+G]"), QStringLiteral("View Report Data in Grid Form"), [this] { showGrid(); });
+    button(QStringLiteral("Grid"), QStringLiteral("View Report Data in Grid Form"), [this] { showGrid(); });
     m_desktopMail = new QCheckBox(QStringLiteral("Use Desktop Mail"), this);
     bar->addWidget(m_desktopMail);
-    button(QStringLiteral("Close [Esc]"), QStringLiteral("Close Report Viewer [Esc]"), [this] { finish(); });
+    button(QStringLiteral("Close"), QStringLiteral("Close Report Viewer [Esc]"), [this] { finish(); });
     bar->addWidget(new QLabel(QStringLiteral("Page"), this));
     m_pageBox = new QLineEdit(this);
     m_pageBox->setReadOnly(true);
