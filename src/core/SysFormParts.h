@@ -19,7 +19,8 @@ QLineEdit* sg_CodeEdit(QWidget* parent, const QString& objectName, bool password
 
 // A heading of a side-bar group.
 QLabel* sg_SideBarHeading(const QString& text, QWidget* parent);
-// A side-bar button; key names its short-cut in the tool tip.
+// A side-bar button; key names its short-cut at the button's right and in
+// the tool tip.
 QToolButton* sg_SideBarButton(const QString& text, const QString& name, const QString& key, QWidget* parent);
 
 // A modal screen of entry fields: Escape cancels it (through

@@ -4,7 +4,9 @@
 #include "SysGridPrint.h"
 #include "SysGridTools.h"
 #include "SysGuard.h"
+#include "SysFuncGlobal.h"
 #include "SysMoney.h"
+#include "SysStatusBar.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -13,6 +15,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -1092,6 +1095,19 @@ void TSysGrid::SetSourceModel(QAbstractItemModel* model)
 int TSysGrid::RowCount() const { return m_model->rowCount(); }
 
 int TSysGrid::RecordCount() const { return m_model->DataRowCount(); }
+
+QString TSysGrid::RowsDisplayedText() const { return QStringLiteral("Rows Displayed : %1").arg(RecordCount()); }
+
+void TSysGrid::ShowRowsDisplayed(TStatusBar* bar, int index)
+{
+    const QPointer<TStatusBar> target(bar);
+    const auto show = [this, target, index] {
+        if (target)
+            sg_StatusMessage(QStringLiteral("Info"), RowsDisplayedText(), target, index);
+    };
+    connect(m_model, &TSysGridModel::RowsRebuilt, this, show);
+    show();
+}
 
 int TSysGrid::CurrentSourceRow() const
 {

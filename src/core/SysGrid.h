@@ -253,6 +253,11 @@ public:
     int RowCount() const;          // shown rows, group rows included
     int RecordCount() const;       // source rows that pass the filters
     int CurrentSourceRow() const;  // -1 when none or on a group row
+    // Keeps the status message "Rows Displayed : n" in a bar's message slot,
+    // n being the rows the grid shows (those that pass the filters), after
+    // every load and every filter change.
+    void ShowRowsDisplayed(class TStatusBar* bar, int index);
+    QString RowsDisplayedText() const;
     bool SetCurrentSourceRow(int sourceRow);
     QString FieldText(const QString& field) const;   // of the current row
     QString SourceText(int sourceRow, const QString& field) const;

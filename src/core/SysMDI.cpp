@@ -30,6 +30,18 @@ QMdiSubWindow* frameOf(QWidget* w)
     return nullptr;
 }
 
+// A new screen opens no larger than the frame's free area; what it cannot
+// show then scrolls or wraps inside the screen itself.
+void fitToArea(QMdiSubWindow* f, int top)
+{
+    if (!g_area)
+        return;
+    const QSize free = g_area->viewport()->size() - QSize(0, top);
+    if (free.isEmpty())
+        return;
+    f->resize(f->size().boundedTo(free));
+}
+
 void place(TQorScreen* s, int top, int leftOffset)
 {
     QMdiSubWindow* f = frameOf(s);
@@ -129,10 +141,9 @@ bool smdi_OpenForm(const QString& code, bool alwaysNew, const QString& placement
     f->setAttribute(Qt::WA_DeleteOnClose);
     smdi_AddReferenceAction(f, code);
     f->adjustSize();
-    if (placement == "L" || placement.isEmpty())
-        place(s, placement == "L" ? 10 : 5, 0);
-    else
-        place(s, placement == "1" ? 50 : 80, 20);
+    const int top = placement == "L" ? 10 : placement.isEmpty() ? 5 : placement == "1" ? 50 : 80;
+    fitToArea(f, top);
+    place(s, top, placement == "L" || placement.isEmpty() ? 0 : 20);
     s->show();
     f->show();
     g_area->setActiveSubWindow(f);
@@ -176,6 +187,22 @@ void smdi_CloseAllForms()
 }
 
 void smdi_SetButtonsHook(void (*hook)(bool, bool, bool)) { g_buttonsHook = hook; }
+
+namespace {
+std::function<void(const QString&)>& outputNoticeHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+} // namespace
+
+void smdi_SetOutputNoticeHook(std::function<void(const QString& text)> hook) { outputNoticeHook() = std::move(hook); }
+
+void smdi_OutputNotice(const QString& text)
+{
+    if (outputNoticeHook())
+        outputNoticeHook()(text);
+}
 
 void smdi_SetMainButtons(const QString& mask)
 {

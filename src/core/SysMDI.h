@@ -3,6 +3,8 @@
 // the tool buttons that act on the active one.
 #include <QString>
 
+#include <functional>
+
 class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
@@ -45,6 +47,12 @@ bool smdi_GridEnabled();
 bool smdi_ExcelEnabled();
 // The main window's hook that applies the mask to its buttons.
 void smdi_SetButtonsHook(void (*hook)(bool print, bool grid, bool excel));
+
+// Where a slip or report went (a printer or a file), said once by the print
+// channel and the report runner; the main window's hook shows it on its
+// message bar. Without a hook nothing is shown.
+void smdi_OutputNotice(const QString& text);
+void smdi_SetOutputNoticeHook(std::function<void(const QString& text)> hook);
 
 // The command character of a tool-button command word ("PRINT" 124 ...), 0
 // for an unknown word.

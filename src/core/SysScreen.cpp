@@ -42,6 +42,8 @@ void scr_Register(const QString& code, TScreenFactory factory) { registry().inse
 
 bool scr_Registered(const QString& code) { return registry().contains(code); }
 
+QStringList scr_RegisteredCodes() { return registry().keys(); }
+
 TQorScreen* scr_Create(const QString& code)
 {
     const auto it = registry().constFind(code);

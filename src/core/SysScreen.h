@@ -4,6 +4,7 @@
 // it loses focus, and the key handler that takes the tool-button command
 // characters. A screen removes its open-screens entry and frees itself when
 // it closes.
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -44,6 +45,7 @@ private:
 using TScreenFactory = std::function<TQorScreen*()>;
 void scr_Register(const QString& code, TScreenFactory factory);
 bool scr_Registered(const QString& code);
+QStringList scr_RegisteredCodes();
 TQorScreen* scr_Create(const QString& code);
 
 // Registers the core's own modal screens with the dialog seam (the version

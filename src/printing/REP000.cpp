@@ -5,6 +5,7 @@
 #include "REP000A.h"
 #include "REP999.h"
 #include "SysFuncCorvane.h"
+#include "SysMDI.h"
 #include "SysMessages.h"
 #include "platform/Launcher.h"
 #include "RepSys.h"
@@ -65,33 +66,34 @@ TfrmREP000::TfrmREP000(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Report Viewer"));
     auto* root = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    auto button = [&](const QString& text, auto slot) {
+    // Short captions keep the bar within the screen; the hint says it all.
+    auto button = [&](const QString& caption, const QString& text, auto slot) {
         auto* b = new QToolButton(this);
-        b->setText(text);
+        b->setText(caption);
         b->setToolTip(text);
         connect(b, &QToolButton::clicked, this, slot);
         bar->addWidget(b);
         return b;
     };
-    button(QStringLiteral("Print Report [Ctrl+P]"), [this] {
+    button(QStringLiteral("Print"), QStringLiteral("Print Report [Ctrl+P]"), [this] {
         QKeyEvent e(QEvent::KeyPress, Qt::Key_P, Qt::ControlModifier);
         keyPressEvent(&e);
     });
-    button(QStringLiteral("Fill to Page Width"), [this] { m_preview->setZoom(m_preview->pageWidthZoom()); updateBoxes(); });
-    button(QStringLiteral("Whole Page"), [this] { m_preview->setZoom(m_preview->wholePageZoom()); updateBoxes(); });
-    button(QStringLiteral("100% View"), [this] { m_preview->setZoom(100); updateBoxes(); });
-    button(QStringLiteral("First Page [Home]"), [this] { m_preview->firstPage(); updateBoxes(); });
-    button(QStringLiteral("Previous Page [Up Arrow]"), [this] { m_preview->priorPage(); updateBoxes(); });
-    button(QStringLiteral("Next Page [Down Arrow]"), [this] { m_preview->nextPage(); updateBoxes(); });
-    button(QStringLiteral("Last Page [End]"), [this] { m_preview->lastPage(); updateBoxes(); });
-    button(QStringLiteral("Print to PDF"), [this] { PrintToPDF(); });
-    button(QStringLiteral("Email as PDF"), [this] { MailReport(); });
-    button(QStringLiteral("WhatsApp"), [this] { WhatsApp(); });
-    button(QStringLiteral("Open PDF folder location"), [this] { OpenPdfFolder(); });
-    button(QStringLiteral("View Report Data in Grid Form"), [this] { showGrid(); });
+    button(QStringLiteral("Page Width"), QStringLiteral("Fill to Page Width"), [this] { m_preview->setZoom(m_preview->pageWidthZoom()); updateBoxes(); });
+    button(QStringLiteral("Whole Page"), QStringLiteral("Whole Page"), [this] { m_preview->setZoom(m_preview->wholePageZoom()); updateBoxes(); });
+    button(QStringLiteral("100%"), QStringLiteral("100% View"), [this] { m_preview->setZoom(100); updateBoxes(); });
+    button(QStringLiteral("First"), QStringLiteral("First Page [Home]"), [this] { m_preview->firstPage(); updateBoxes(); });
+    button(QStringLiteral("Previous"), QStringLiteral("Previous Page [Up Arrow]"), [this] { m_preview->priorPage(); updateBoxes(); });
+    button(QStringLiteral("Next"), QStringLiteral("Next Page [Down Arrow]"), [this] { m_preview->nextPage(); updateBoxes(); });
+    button(QStringLiteral("Last"), QStringLiteral("Last Page [End]"), [this] { m_preview->lastPage(); updateBoxes(); });
+    button(QStringLiteral("PDF"), QStringLiteral("Print to PDF"), [this] { PrintToPDF(); });
+    button(QStringLiteral("Email"), QStringLiteral("Email as PDF"), [this] { MailReport(); });
+    button(QStringLiteral("WhatsApp"), QStringLiteral("WhatsApp"), [this] { WhatsApp(); });
+    button(QStringLiteral("PDF Folder"), QStringLiteral("Open PDF folder location"), [this] { OpenPdfFolder(); });
+    button(QStringLiteral("Grid"), QStringLiteral("View Report Data in Grid Form"), [this] { showGrid(); });
     m_desktopMail = new QCheckBox(QStringLiteral("Use Desktop Mail"), this);
     bar->addWidget(m_desktopMail);
-    button(QStringLiteral("Close Report Viewer [Esc]"), [this] { finish(); });
+    button(QStringLiteral("Close"), QStringLiteral("Close Report Viewer [Esc]"), [this] { finish(); });
     bar->addWidget(new QLabel(QStringLiteral("Page"), this));
     m_pageBox = new QLineEdit(this);
     m_pageBox->setReadOnly(true);
@@ -356,7 +358,25 @@ bool TfrmREP000::writePdf(const QString& path)
                      QStringLiteral("PrintToPDF"));
         return false;
     }
+    smdi_OutputNotice(QStringLiteral("Report %1 saved as %2").arg(xRepName.trimmed(), path));
     return true;
+}
+
+void TfrmREP000::printToDevice()
+{
+    QString error;
+    if (rep_PrintDevice(m_doc, xDefaultPrinter, &error)) {
+        smdi_OutputNotice(QStringLiteral("Report %1 sent to %2").arg(xRepName.trimmed(), xDefaultPrinter));
+        return;
+    }
+    // Not a page queue: keep the report as a PDF and say where.
+    const QString path = pdfFolder() + QLatin1Char('/') + PdfFileName(QStringLiteral("BUTTON"));
+    if (writePdf(path)) {
+        sPDFLocation = path;
+        dlg_MessageBox(QStringLiteral("The report could not be printed on \"%1\" (%2).\rIt was saved as %3")
+                           .arg(xDefaultPrinter, error, path),
+                       QStringLiteral("WARNING"));
+    }
 }
 
 void TfrmREP000::PrintToPDF()
@@ -489,17 +509,7 @@ void TfrmREP000::runReport()
         return finish();
     }
     if (out == QLatin1String("D") || out == QLatin1String("Y")) {
-        QString error;
-        if (!rep_PrintDevice(m_doc, xDefaultPrinter, &error)) {
-            // Not a page queue: keep the report as a PDF and say where.
-            const QString path = pdfFolder() + QLatin1Char('/') + PdfFileName(QStringLiteral("BUTTON"));
-            if (writePdf(path)) {
-                sPDFLocation = path;
-                dlg_MessageBox(QStringLiteral("The report could not be printed on \"%1\" (%2).\rIt was saved as %3")
-                                   .arg(xDefaultPrinter, error, path),
-                               QStringLiteral("WARNING"));
-            }
-        }
+        printToDevice();
         return finish();
     }
     showPreview();
@@ -565,16 +575,7 @@ void TfrmREP000::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Escape: finish(); return;
     case Qt::Key_P:
         if (ctrl) {
-            QString error;
-            if (!rep_PrintDevice(m_doc, xDefaultPrinter, &error)) {
-                const QString path = pdfFolder() + QLatin1Char('/') + PdfFileName(QStringLiteral("BUTTON"));
-                if (writePdf(path)) {
-                    sPDFLocation = path;
-                    dlg_MessageBox(QStringLiteral("The report could not be printed on \"%1\" (%2).\rIt was saved as %3")
-                                       .arg(xDefaultPrinter, error, path),
-                                   QStringLiteral("WARNING"));
-                }
-            }
+            printToDevice();
             finish();
             return;
         }

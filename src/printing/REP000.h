@@ -78,6 +78,8 @@ private:
     void showPreview();
     void showGrid();
     bool writePdf(const QString& path);
+    // Ctrl+P and the direct-print roads: the session's printer, else a PDF.
+    void printToDevice();
     void updateBoxes();
     void finish();
 

@@ -1,6 +1,7 @@
 #include "SysRawPrint.h"
 
 #include "SysCodePage.h"
+#include "SysMDI.h"
 #include "SysPrtCodes.h"
 #include "SysSession.h"
 #include "platform/RawPrinter.h"
@@ -139,6 +140,7 @@ bool TRawPrint::CloseDevice()
         DoError(reason.isEmpty() ? QStringLiteral("the printer did not take the job") : reason);
         return false;
     }
+    smdi_OutputNotice(QStringLiteral("%1 sent to %2").arg(JobName, DeviceName));
     return true;
 }
 

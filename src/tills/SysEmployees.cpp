@@ -62,7 +62,7 @@ QString emp_SearchCriterion(const QString& caption, const QString& text)
     if (caption == QLatin1String("Employee No."))
         return "EmplNo = " + sql_Quote(t);
     if (caption == QLatin1String("Name"))
-        return "EmplName LIKE " + sql_Quote(t + "%");
+        return "EmplName ILIKE " + sql_Quote(t + "%");
     if (caption == QLatin1String("Cellphone"))
         return "CellPhone LIKE " + sql_Quote(t + "%");
     return {};

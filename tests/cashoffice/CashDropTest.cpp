@@ -161,7 +161,7 @@ TEST_F(CashDrop, TheLauncherOpensTheScreenWithItsMasks)
     cof_RegisterScreens();
     EXPECT_TRUE(scr_Registered("COF060"));
     TfrmCOF060 f;
-    EXPECT_EQ(f.windowTitle(), "Cash-Drop Verfication");
+    EXPECT_EQ(f.windowTitle(), "Cash-Drop Verification");
     EXPECT_EQ(f.ActiveMask, "YYYYNYNNNN");
     EXPECT_EQ(f.InactiveMask, "NNNNNNNNNN");
 }

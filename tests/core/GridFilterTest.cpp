@@ -149,6 +149,40 @@ TEST_F(GridRows, ColumnFiltersAndCriteriaTogether)
     EXPECT_EQ(g->RecordCount(), 7);
 }
 
+TEST_F(GridRows, RowsDisplayedCountsTheRowsThatPassTheFilters)
+{
+    auto g = makeGrid();
+    TStatusBar bar;
+    bar.AddPanel("GRID", 70);
+    bar.AddPanel(QString(), 300);
+    g->ShowRowsDisplayed(&bar, 1);
+    EXPECT_EQ(xStatusText[1], "Rows Displayed : 8");
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        int rows;
+    } steps[] = {
+        {"column filter", [&] { g->SetColumnFilter(g->ColumnIndex("Region"), TGridCondition{"", gflt::Equal, "North"}); }, 3},
+        {"criteria on top", [&] {
+             TGridFilter f;
+             f.Conditions << TGridCondition{"Sales", gflt::Greater, "0"};
+             g->SetFilter(f);
+         }, 2},
+        {"grouped: group rows are not counted", [&] { g->GroupBy(g->ColumnIndex("Region")); }, 2},
+        {"filters cleared", [&] { g->ClearFilters(); }, 8},
+        {"a new load", [&] {
+             TQuery q("again", &env.qData.Corvane);
+             openTills(q, {"('0099', 'New Till', 'West', 5, 1, 80.0)"});
+             g->SetQuery(q);
+         }, 9},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.act();
+        EXPECT_EQ(xStatusText[1], QStringLiteral("Rows Displayed : %1").arg(s.rows));
+    }
+}
+
 TEST_F(GridRows, GroupingCollapsingAndNavigation)
 {
     auto g = makeGrid();

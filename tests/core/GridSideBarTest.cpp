@@ -1,9 +1,11 @@
 // The side bar of the grid screens: groups, buttons and their keys, and the
 // grid options that work on the screen's grid.
+#include "SysFormParts.h"
 #include "SysGrid.h"
 #include "SysGridSideBar.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QShortcut>
 #include <QToolButton>
 
@@ -50,6 +52,23 @@ TEST(GridSideBar, AKeyClicksItsButtonOnlyWhileItIsShownAndEnabled)
         EXPECT_EQ(b->toolTip(), "Update [F5]");
         EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
     }
+}
+
+// The key is painted on the button, at its right, beside the caption.
+TEST(GridSideBar, AButtonShowsItsKey)
+{
+    QDialog screen;
+    auto* withKey = sg_SideBarButton("Extract Data", "btnExtract", "F10", &screen);
+    auto* without = sg_SideBarButton("Extract Data", "btnPlain", "", &screen);
+    EXPECT_EQ(withKey->text(), "Extract Data") << "the caption itself stays as it is";
+    EXPECT_EQ(withKey->toolTip(), "Extract Data [F10]");
+    EXPECT_GT(withKey->sizeHint().width(), without->sizeHint().width()) << "room is made for the key";
+    for (QToolButton* b : {withKey, without})
+        b->resize(withKey->sizeHint());
+    const QImage a = withKey->grab().toImage(), b = without->grab().toImage();
+    const QRect captionPart(0, 0, a.width() / 2, a.height()), keyPart(a.width() * 3 / 4, 0, a.width() / 4, a.height());
+    EXPECT_EQ(a.copy(captionPart), b.copy(captionPart)) << "the caption is drawn alike";
+    EXPECT_NE(a.copy(keyPart), b.copy(keyPart)) << "the key is drawn at the right";
 }
 
 TEST(GridSideBar, AKeyShownOnlyMakesNoShortcut)

@@ -18,6 +18,7 @@
 #include "platform/Launcher.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
@@ -315,6 +316,41 @@ TEST_F(MainWindow, ToolButtonsFollowTheActiveScreen)
     EXPECT_FALSE(button("btnMainPrint")->isEnabled());
     smdi_SetMainButtons("NY");
     EXPECT_TRUE(button("btnMainGridRestore")->isEnabled());
+}
+
+TEST_F(MainWindow, ToolButtonsWaitForTheLogIn)
+{
+    const char* const sessionButtons[] = {"btnSwopDatabase", "btnSwopModules", "btnMainForms", "btnMainTile",
+                                          "btnMainCascade", "btnSystemInfo", "btnTeamViewer", "btnRelease",
+                                          "btnInsights", "btnMainPrint", "btnMainGridCustom", "btnMainGridExcel"};
+    const auto expectButtons = [&](bool enabled) {
+        for (const char* name : sessionButtons)
+            if (QString(name).startsWith("btnMainGrid") || QString(name) == "btnMainPrint")
+                EXPECT_FALSE(button(name)->isEnabled()) << name << ": follows the active screen only";
+            else
+                EXPECT_EQ(button(name)->isEnabled(), enabled) << name;
+        EXPECT_EQ(action("acSwopDatabase")->isEnabled(), enabled);
+        EXPECT_TRUE(button("btnMainClose")->isEnabled()) << "Exit works without a session";
+    };
+    {
+        SCOPED_TRACE("before the log-in");
+        expectButtons(false);
+    }
+    {
+        SCOPED_TRACE("after the log-in");
+        ASSERT_TRUE(start({"DEMO", "DEMO1", "1"}));
+        expectButtons(true);
+    }
+}
+
+TEST_F(MainWindow, TheMessageBarSaysWhereASlipOrReportWentAndCarriesTheIcon)
+{
+    smdi_OutputNotice("Till Pick-Up sent to /dev/usb/lp0");
+    EXPECT_EQ(main.MessageStatusBar->Panel(4).Text, "Till Pick-Up sent to /dev/usb/lp0");
+    smdi_OutputNotice("Report POS050 saved as /tmp/POS050.PDF");
+    EXPECT_EQ(main.MessageStatusBar->Panel(4).Text, "Report POS050 saved as /tmp/POS050.PDF");
+    EXPECT_FALSE(main_ProgramIcon().isNull());
+    EXPECT_EQ(QApplication::windowIcon().pixmap(32).toImage(), main_ProgramIcon().pixmap(32).toImage());
 }
 
 TEST_F(MainWindow, OpenScreensListAndClosingAll)

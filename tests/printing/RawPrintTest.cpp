@@ -1,7 +1,9 @@
 // The raw printer channel: bytes as the printer receives them.
 #include "SysCodePage.h"
 #include "SysPrtCodes.h"
+#include "SysMDI.h"
 #include "SysRawPrint.h"
+#include "SysSlipWriter.h"
 #include "platform/RawPrinter.h"
 #include "SysFuncGlobal.h"
 #include "TestEnv.h"
@@ -204,6 +206,31 @@ TEST(RawPrint, PathPrinterAppendsEachJob)
     bad.WriteString("A", false);
     EXPECT_FALSE(bad.CloseDevice());
     EXPECT_FALSE(bad.LastError().isEmpty());
+}
+
+// The status bar is told once where a slip went, and nothing when it did not go.
+TEST(RawPrint, TheMainWindowIsToldWhereASlipWent)
+{
+    QStringList notices;
+    smdi_SetOutputNoticeHook([&](const QString& text) { notices << text; });
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        QString printer;
+        QStringList expected;
+    } cases[] = {
+        {"a file printer", dir.filePath("lp0"), {"Till Pick-Up sent to " + dir.filePath("lp0")}},
+        {"a path that cannot be written", dir.filePath("no/such/folder/lp0"), {}},
+        {"no printer", "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        notices.clear();
+        QString reason;
+        sw_SendSlip("A\r\n", c.printer, "Till Pick-Up", &reason);
+        EXPECT_EQ(notices, c.expected);
+    }
+    smdi_SetOutputNoticeHook(nullptr);
 }
 
 TEST(RawPrint, QRCodeIsAMatrixWithQuietZone)

@@ -15,6 +15,7 @@
 #include "SysGridFilter.h"
 #include "SysReportPreview.h"
 #include "SysSession.h"
+#include "SysMDI.h"
 #include "TestEnv.h"
 
 #include <QCoreApplication>
@@ -212,15 +213,22 @@ TEST_F(ReportRun, OutputTypesIgnoreCaseAndPrintGoesToTheDefaultQueue)
     const struct { const char* type; bool pdf; bool print; } cases[] = {
         {"p", true, false}, {"P", true, false}, {"d", false, true}, {"Y", false, true}, {"y", false, true},
     };
+    QStringList notices;
+    smdi_SetOutputNoticeHook([&](const QString& text) { notices << text; });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         printed.clear();
+        notices.clear();
         srOutPutType = c.type;
         srDirectPrint = "Y";   // never acted on
         sr_RunReport("SYS", "ITEMS");
         EXPECT_EQ(!srPDFLocation.isEmpty(), c.pdf);
         EXPECT_EQ(printed, c.print ? QStringList{"Office-Laser:1"} : QStringList{});
+        // The status bar says once where the report went.
+        EXPECT_EQ(notices, QStringList{c.print ? QStringLiteral("Report ITEMS sent to Office-Laser")
+                                               : "Report ITEMS saved as " + srPDFLocation});
     }
+    smdi_SetOutputNoticeHook(nullptr);
     // A queue that takes no pages: the report is kept as a PDF and the user told where.
     rep_PrintDevice = [](const TRepDocument&, const QString&, QString* error) {
         *error = "no such queue";

@@ -85,6 +85,8 @@ TEST_F(Employees, TheStatusFilterAndTheSearches)
         const char* rows;
     } searches[] = {
         {"Name", "JO", "101:Active,100:Active"},   // beginnings only: ANNA JOOSTE is not one
+        {"Name", "jo", "101:Active,100:Active"},   // without regard to case
+        {"Name", "Anna j", "103:Active"},
         {"Employee No.", " 103 ", "103:Active"},
         {"Employee No.", "10", ""},
         {"Cellphone", "082111", "100:Active"},     // active only: 102 has the same beginning

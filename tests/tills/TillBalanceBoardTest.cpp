@@ -2,6 +2,7 @@
 // balance and close from the keyboard, and the two branch days played
 // through the screens from opening to the close.
 #include "BalancingTestSupport.h"
+#include "DataQuery.h"
 #include "SysGrid.h"
 #include "SysMoney.h"
 #include "SysStatusBar.h"
@@ -137,6 +138,38 @@ TEST_F(Board, CountsSavedElsewhereShowAtTheNextRebuild)
     press(f, Qt::Key_F12);
     EXPECT_EQ(shown(f, "01", "Counted"), "1 400.00");
     EXPECT_EQ(shown(f, "01", "Comment"), "Balanced");
+}
+
+TEST_F(Board, ACountSavedFromTheBoardShowsAtOnce)
+{
+    useScenario("deferred");
+    openTill("01");
+    tillprog::loadScenarioDay(*env.company, "deferred");
+    TfrmPOS100* f = board();
+    ASSERT_NE(f, nullptr);
+    // The count screen saves its count as it closes.
+    struct Counting : TDialogHost {
+        testdb::TestDatabase* company = nullptr;
+        TDialogAnswer Show(const TDialogRequest& r) override
+        {
+            if (r.Kind == "POS100A")
+                company->exec("UPDATE POSTillMaster SET CashCount = 1100, CreditCardsCount = 300 WHERE TillNo = " +
+                              sql_Quote(r.Fields.value("xTillNo")));
+            TDialogAnswer a;
+            a.Result = "OK";
+            return a;
+        }
+    } counting;
+    counting.company = env.company.get();
+    TDialogHost* previous = dlg_Host();
+    dlg_SetHost(&counting);
+    ASSERT_TRUE(f->SelectTill("01"));
+    EXPECT_EQ(shown(f, "01", "Counted"), "0.00");
+    press(f, Qt::Key_Return);
+    dlg_SetHost(previous);
+    EXPECT_EQ(shown(f, "01", "Counted"), "1 400.00");
+    EXPECT_EQ(shown(f, "01", "Comment"), "Balanced");
+    EXPECT_EQ(f->grdTills->FieldText("TillNo"), "01") << "the board stays on the counted till";
 }
 
 TEST_F(Board, ABalancedTillIsRefusedWithoutAQuestion)

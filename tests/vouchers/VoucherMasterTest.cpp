@@ -69,7 +69,7 @@ TEST_F(VoucherMaster, ListsTheCompanysVouchersNewestFirstWithTheirLabels)
               (QStringList{"X0001", "V0004", "V0003", "V0002", "V0001", "V1202", "V1201"}));
     EXPECT_EQ(shown(f, "StatusLabel"), (QStringList{"UnPaid", "H", "STOPPED", "Paid", "UnPaid", "UnPaid", "R"}));
     EXPECT_EQ(shown(f, "TypeLabel"), (QStringList{"Gift", "X", "Charity", "Return", "Gift", "Empties", "Coinage"}));
-    EXPECT_EQ(xStatusText[2], "Rows Displayed : 1000");
+    EXPECT_EQ(xStatusText[2], "Rows Displayed : 7") << "the rows shown, not the most the list may load";
     EXPECT_EQ(f.grdVouchers->Column(f.grdVouchers->ColumnIndex("StatusLabel")).Caption, "Status");
 }
 
@@ -96,6 +96,7 @@ TEST_F(VoucherMaster, SearchesByTheStartOfANumberAccountOrDate)
         f.btnSearch->click();
         EXPECT_FALSE(f.pnlSearch->isVisible());
         EXPECT_EQ(shown(f, "VoucherNo"), c.expected);
+        EXPECT_EQ(xStatusText[2], QStringLiteral("Rows Displayed : %1").arg(c.expected.size()));
     }
     // A blank search only hides the panel.
     f.BuildSearch();

@@ -102,7 +102,7 @@ TfrmPOS021::TfrmPOS021(const QStringList& row, QWidget* parent) : QDialog(parent
     sumGrid->addWidget(group(summary, QStringLiteral("Rounding"), &f), 1, 1);
     addField(f, "Rounding UP", "edRoundUp");
     addField(f, "Rounding Down", "edRoundDown");
-    addField(f, "Contriution to Charity", "edCharity");
+    addField(f, "Contribution to Charity", "edCharity");
     sumGrid->setRowStretch(2, 1);
     pgPages->addTab(summary, QStringLiteral("Sales Summary"));
 

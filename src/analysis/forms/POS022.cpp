@@ -154,7 +154,7 @@ TfrmPOS022::TfrmPOS022(QWidget* parent) : TQorScreen(kScreen, parent)
                                 [this] { Timer1->start(); }, QKeySequence(Qt::Key_F10));
     btnExit = bar->AddButton(QStringLiteral("Exit"), "btnExit", "Esc", "dxExitClick", [this] { close(); },
                              QKeySequence(Qt::Key_Escape));
-    bar->AddGroup(QStringLiteral("Exquiry"));
+    bar->AddGroup(QStringLiteral("Enquiry"));
     btnItemStats = bar->AddButton(QStringLiteral("Item Stats"), "btnItemStats", "F7", "dxItemStatsClick",
                                   [this] { ItemStats(); }, QKeySequence(Qt::Key_F7));
     btnDebtorSales = bar->AddButton(QStringLiteral("Debtor Sales "), "btnDebtorSales", "F5", "dxDebtorSalesClick",

@@ -181,6 +181,14 @@ void TfrmPOS023::Extract()
         grdLines->item(24, c)->setFont(bold);
     if (read)
         sg_ClearStatusMessage(StatusBar, 1);
+    // The night hours are mostly empty: the first hour with trade comes to
+    // the top of the grid.
+    for (int h = 0; h < 24; ++h)
+        if (hours[h].Any) {
+            grdLines->setCurrentCell(h, 0);
+            grdLines->scrollToItem(grdLines->item(h, 0), QAbstractItemView::PositionAtTop);
+            break;
+        }
     grdLines->setFocus();
 }
 

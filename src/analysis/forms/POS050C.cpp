@@ -92,7 +92,7 @@ TfrmPOS050C::TfrmPOS050C(QWidget* parent) : QDialog(parent)
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("From Date"), edFromDate);
     form->addRow(QStringLiteral("To Date"), edToDate);
-    form->addRow(QStringLiteral("Commision Amount"), edCom);
+    form->addRow(QStringLiteral("Commission Amount"), edCom);
     form->addRow(QStringLiteral("Stock Code"), stock);
     form->addRow(QString(), edDesc);
     form->addRow(QStringLiteral("Base Price Excl"), edBPExcl);

@@ -46,7 +46,7 @@ const QStringList kCaptions = {"Account", "Debtors Name",       "",   "Budget Sa
 TfrmPOS311::TfrmPOS311(QWidget* parent) : TQorScreen(kScreen, parent)
 {
     setObjectName("frmPOS311");
-    setWindowTitle(QStringLiteral("Sales Budgets : Performace Summary"));
+    setWindowTitle(QStringLiteral("Sales Budgets : Performance Summary"));
     ActiveMask = QStringLiteral("YYYYNYNNNN");
     InactiveMask = QStringLiteral("NNNNNNNNNN");
     HasCommands = true;

@@ -1,5 +1,5 @@
 #pragma once
-// "Sales Budgets : Performace Summary": per debtor the full-year budget,
+// "Sales Budgets : Performance Summary": per debtor the full-year budget,
 // its share up to "Sales to Date", last year's sales for the year and up to
 // the same date a year earlier, and this year's sales to date, with the
 // percentages on budget and on last year. Prints and exports its grid.

@@ -52,7 +52,7 @@ QString cofTillName(const QString& cofTillNo)
 TfrmCOF060::TfrmCOF060(QWidget* parent) : TQorScreen(kScreen, parent)
 {
     setObjectName("frmCOF060");
-    setWindowTitle(QStringLiteral("Cash-Drop Verfication"));
+    setWindowTitle(QStringLiteral("Cash-Drop Verification"));
     ActiveMask = QStringLiteral("YYYYNYNNNN");
     InactiveMask = QStringLiteral("NNNNNNNNNN");
     dxVerify = cof_KeyButton(QStringLiteral("Verify"), "F10", this);

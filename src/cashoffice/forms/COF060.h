@@ -1,5 +1,5 @@
 #pragma once
-// "Cash-Drop Verfication": the pickups booked to the branch's cash-drop till,
+// "Cash-Drop Verification": the pickups booked to the branch's cash-drop till,
 // one of which a cash-office user verifies, moving it to the user's own
 // cash-office till. A child window of the main window.
 #include "SysCashDrop.h"

@@ -27,6 +27,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
@@ -445,12 +447,20 @@ TfrmCOF220::TfrmCOF220(QWidget* parent)
 
     pgMain = new QTabWidget(this);
     pgMain->setObjectName("pgMain");
-    pgMain->addTab(page0, QStringLiteral("Consolidate Summary"));
+    // The blocks keep their natural size; a smaller screen scrolls them.
+    const auto scrolled = [this](QWidget* page) {
+        auto* area = new QScrollArea(this);
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidget(page);
+        return area;
+    };
+    pgMain->addTab(scrolled(page0), QStringLiteral("Consolidate Summary"));
     pgMain->addTab(grdPosting, QStringLiteral("GL Posting Split"));
     pgMain->addTab(grdTenders, QStringLiteral("Till Tender Summary"));
     pgMain->addTab(grdPickUps, QStringLiteral("Till Pickups"));
     pgMain->addTab(grdCOFPickUps, QStringLiteral("Cash-Office Pickups"));
-    pgMain->addTab(page5, QStringLiteral("Currency Split Summary"));
+    pgMain->addTab(scrolled(page5), QStringLiteral("Currency Split Summary"));
 
     StatusBar = new TStatusBar(this);
     StatusBar->AddPanel(kScreen, 70);
@@ -488,11 +498,18 @@ TfrmCOF220::TfrmCOF220(QWidget* parent)
         guard("pgMainChange", [this, page] { PageChanged(page); })();
     });
     connect(btnFullScreen, &QToolButton::clicked, this, guard("btnFullScreenClick", [this] {
+                // The window that is sized is the screen's frame in the main
+                // window, kept within the main window's free area.
+                QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
                 const QRect s = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
-                if (height() > 600)
-                    setGeometry(s.x() + (s.width() - 1010) / 2, s.y() + 20, 1010, 600);
-                else
-                    setGeometry(s.x() + 5, s.y() + 20, s.width() - 20, s.height() - 200);
+                QRect small(s.x() + (s.width() - 1010) / 2, s.y() + 20, 1010, 600);
+                QRect full(s.x() + 5, s.y() + 20, s.width() - 20, s.height() - 200);
+                if (frame != this && frame->parentWidget()) {
+                    const QRect area = frame->parentWidget()->rect();
+                    small = QRect(small.topLeft() - s.topLeft(), small.size()).intersected(area);
+                    full = QRect(full.topLeft() - s.topLeft(), full.size()).intersected(area);
+                }
+                frame->setGeometry(frame->height() > 600 || frame->geometry() == full ? small : full);
             }));
     til_Key(this, kScreen, QKeySequence(Qt::Key_F10), "acSaveExecute", [this] { Save(); });
     til_Key(this, kScreen, QKeySequence(Qt::Key_Escape), "acExitExecute", [this] { ExitClick(); });

@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -36,6 +37,16 @@
 
 namespace qor {
 TfrmMAIN000* frmMAIN000 = nullptr;
+}
+
+// The icon lives in the core library's resources; a static library's
+// resources are registered by hand.
+static void initIcons() { Q_INIT_RESOURCE(corvane_icons); }
+
+QIcon main_ProgramIcon()
+{
+    initIcons();
+    return QIcon(QStringLiteral(":/corvane/qorPOS.png"));
 }
 using namespace qor;
 
@@ -87,7 +98,7 @@ const QList<TLauncherEntry> kLauncher = {
     {"MNU140_ChequeRegister1", "Cheque &Register", "POS030", "Cheque Register", 23, 22},
     {"MNU210_OpenTills1", "&Open Tills", "POS110", "Open Tills Utility", 0, 42},
     {"MNU220_Pickups1", "&Pickups", "COF010", "Till Pickups", 0, 0},
-    {"MNU250_CashDropVerification1", "Cash-&Drop Verification", "COF060", "Cash Drop Verfication", 0, 0},
+    {"MNU250_CashDropVerification1", "Cash-&Drop Verification", "COF060", "Cash Drop Verification", 0, 0},
     {"MNU230_CloseTills1", "Close &Tills", "POS100", "Close Tills Utility", 26, 0},
     {"MNU250_CashOfficeCloseDay1", "Cash-&Office Close Day", "COF220", "Cash Office - Close Day", 0, 0},
     {"MNU240_SupervisorKey1", "&Supervisor Key", "COF070", "Generate Supervisor Keys", 0, 43},
@@ -149,6 +160,8 @@ TfrmMAIN000::TfrmMAIN000(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName("frmMAIN000");
     setWindowTitle(QStringLiteral("CORVANE : Point of Sale Module"));
+    // Every window of the program, the modal screens included, carries it.
+    QApplication::setWindowIcon(main_ProgramIcon());
     frmMAIN000 = this;
 
     m_mdi = new TMainArea(this);
@@ -206,6 +219,7 @@ TfrmMAIN000::~TfrmMAIN000()
 {
     qApp->removeEventFilter(this);
     smdi_SetButtonsHook(nullptr);
+    smdi_SetOutputNoticeHook(nullptr);
     smdi_SetArea(nullptr);
     if (frmMAIN000 == this)
         frmMAIN000 = nullptr;
@@ -356,6 +370,19 @@ void TfrmMAIN000::buildToolBar()
         plat::StartProgram(QStringLiteral("qorIBI"), {xUserCode, xUserPswd, QString::number(xDBRecID), xCO, xBranch});
     });
     on("btnMainClose", [this] { close(); });
+    SetSessionButtons(false);
+}
+
+void TfrmMAIN000::SetSessionButtons(bool loggedIn)
+{
+    // Until a user has logged in only Exit acts; the print and grid buttons
+    // follow the active screen's mask.
+    for (auto it = m_buttons.constBegin(); it != m_buttons.constEnd(); ++it)
+        if (it.key() != "btnMainClose" && !it.key().startsWith("btnMainGrid") && it.key() != "btnMainPrint")
+            it.value()->setEnabled(loggedIn);
+    for (const char* name : {"acSwopModules", "acSwopDatabase", "acSwopCompany"})
+        if (QAction* a = m_actions.value(QString::fromLatin1(name)))
+            a->setEnabled(loggedIn);
 }
 
 void TfrmMAIN000::buildStatusBars()
@@ -383,6 +410,8 @@ void TfrmMAIN000::buildStatusBars()
     MessageStatusBar->AddPanel(QStringLiteral("*View Day-End Logs"), 220, true);
     MessageStatusBar->AddPanel(QString(), 200);
     MessageStatusBar->AddPanel(QString(), 200);
+    // The last panel says where the last slip or report went.
+    smdi_SetOutputNoticeHook([bar = MessageStatusBar](const QString& text) { bar->SetPanelText(4, text); });
     connect(MessageStatusBar, &TStatusBar::PanelClick, this, [](int panel) {
         if (panel != 2)
             return;
@@ -556,6 +585,7 @@ bool TfrmMAIN000::RunStartUp()
         }
 
         StatusBarsAtStartUp();
+        SetSessionButtons(true);
         ApplyMenuAccess();
         if (!xSvrCat.trimmed().isEmpty()) {
             m_actions.value("acSwopModules")->setEnabled(false);

@@ -10,6 +10,7 @@
 
 class QAction;
 class QFrame;
+class QIcon;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -47,6 +48,9 @@ struct TLauncherEntry {
 };
 const QList<TLauncherEntry>& main_LauncherTable();
 
+// The program's own icon (a resource of the core library).
+QIcon main_ProgramIcon();
+
 class TfrmMAIN000 : public QMainWindow {
     Q_OBJECT
 public:
@@ -69,6 +73,8 @@ public:
     bool ForceCtrl = false;
 
     void ApplyMenuAccess();
+    // The tool buttons and switch keys that need a session.
+    void SetSessionButtons(bool loggedIn);
     void CheckDayEndRunning();
     void RefreshStatusBars();
     void StatusBarsAtStartUp();

@@ -73,7 +73,7 @@ const QList<QPair<const char*, const char*>> kFlags{
 
 TfrmPOS010A::TfrmPOS010A(QWidget* parent) : TQorScreen(kCode, parent)
 {
-    setWindowTitle(QStringLiteral("Till Master Mainenance"));
+    setWindowTitle(QStringLiteral("Till Master Maintenance"));
 
     // ---- header
     pnlHeader = new QGroupBox(this);

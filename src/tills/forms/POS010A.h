@@ -1,5 +1,5 @@
 #pragma once
-// "Till Master Mainenance": adds a till, changes a till's settings, and
+// "Till Master Maintenance": adds a till, changes a till's settings, and
 // shows one history row read-only. A supervisor whose card number is the
 // configured marker switches it into the update-values mode (Ctrl+F2), in
 // which the till's running values may be corrected.

@@ -282,9 +282,13 @@ void TfrmPOS100::CountDetails()
         return;
     TDialogRequest r;
     r.Kind = QStringLiteral("POS100A");
-    r.Fields.insert("xTillNo", row->tillNo);
+    const QString tillNo = row->tillNo;
+    r.Fields.insert("xTillNo", tillNo);
     dlg_Show(r);
-    // The board shows the counts at its next rebuild.
+    // A count saved there changes the till's figures: the board shows them
+    // at once, on the same till.
+    BuildGrid();
+    SelectTill(tillNo);
 }
 
 void TfrmPOS100::BalanceTill()

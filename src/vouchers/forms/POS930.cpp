@@ -221,6 +221,7 @@ TfrmPOS930::TfrmPOS930(QWidget* parent) : TQorScreen(kScreen, parent)
     StatusBar->AddPanel(kScreen, 70);
     StatusBar->AddPanel(QString(), 330);
     StatusBar->AddPanel(QString(), 200);
+    grdVouchers->ShowRowsDisplayed(StatusBar, 2);
 
     auto* right = new QVBoxLayout;
     right->addWidget(pnlPrint);
@@ -277,7 +278,6 @@ void TfrmPOS930::BuildSearch(const QString& filter)
     grdVouchers->SetQuery(q);
     q.Close();
     sg_SetCursor("RESET");
-    sg_StatusMessage("Info", "Rows Displayed : " + DisplayRows, StatusBar, 2);
     grdVouchers->View()->setFocus();
     rowChanged();
 }
