@@ -977,6 +977,9 @@ TSysGrid::TSysGrid(QWidget* parent) : QWidget(parent)
 
 TSysGrid::~TSysGrid()
 {
+    // Nothing is shown of a grid that goes: the rows-displayed message would
+    // let pending events run while its screen is being deleted.
+    disconnect(m_model, nullptr, this, nullptr);
     // the model must not outlive the query model it reads
     m_model->SetSource(nullptr);
 }
