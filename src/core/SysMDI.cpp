@@ -137,10 +137,14 @@ bool smdi_OpenForm(const QString& code, bool alwaysNew, const QString& placement
     if (!s)
         return false;
     s->Hint = QString::number(xFormCount);
+    // A screen that sets its own size opens at that size, in its frame.
+    const QSize designed = s->testAttribute(Qt::WA_Resized) ? s->size() : QSize();
     QMdiSubWindow* f = g_area->addSubWindow(s);
     f->setAttribute(Qt::WA_DeleteOnClose);
     smdi_AddReferenceAction(f, code);
     f->adjustSize();
+    if (designed.isValid())
+        f->resize((designed + (f->sizeHint() - s->sizeHint())).expandedTo(f->size()));
     const int top = placement == "L" ? 10 : placement.isEmpty() ? 5 : placement == "1" ? 50 : 80;
     fitToArea(f, top);
     place(s, top, placement == "L" || placement.isEmpty() ? 0 : 20);

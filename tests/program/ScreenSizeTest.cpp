@@ -81,9 +81,7 @@ protected:
     TfrmMAIN000 main;
 };
 
-// Off until the close-of-day header fits and the crash on the screen opened
-// after it is found; run it with --gtest_also_run_disabled_tests.
-TEST_F(FirstLook, DISABLED_EveryScreenOpensWithinTheMainWindow)
+TEST_F(FirstLook, EveryScreenOpensWithinTheMainWindow)
 {
     const QRect free(QPoint(0, 0), main.MdiArea()->viewport()->size());
     ASSERT_GT(free.height(), 400);
@@ -141,7 +139,12 @@ TEST_F(FirstLook, HourlyStatsBringTheFirstHourWithTradeIntoView)
         if (f->grdLines->item(h, 1) && f->grdLines->item(h, 1)->text().trimmed().toInt() > 0)
             first = h;
     ASSERT_GE(first, 7) << "the demo trades in the day";
-    EXPECT_EQ(f->grdLines->rowAt(0), first) << "the first hour with trade is the top row in view";
+    const int top = f->grdLines->rowAt(0);
+    const int bottom = f->grdLines->rowAt(f->grdLines->viewport()->height() - 1);
+    EXPECT_LE(top, first) << "the first hour with trade is in view";
+    EXPECT_TRUE(bottom < 0 || bottom >= first) << "the first hour with trade is in view";
+    const bool everyHourShows = top == 0 && (bottom < 0 || bottom == f->grdLines->rowCount() - 1);
+    EXPECT_TRUE(everyHourShows || top > 0) << "the empty night hours are scrolled away";
     keepShot(f->parentWidget(), "POS023-extracted");
 }
 
