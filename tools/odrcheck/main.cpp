@@ -359,6 +359,9 @@ bool readSymbols(const std::string& nm, const std::string& file, std::vector<std
         if (std::string("TDBRGS").find(line[sp + 1]) == std::string::npos) continue;
         const size_t colon = line.rfind(':', sp);
         if (colon == std::string::npos) continue;
+        // AddressSanitizer gives every global an indicator of its own
+        // ("__odr_asan.<name>"); the global itself is what is judged.
+        if (line.compare(sp + 3, 11, "__odr_asan.") == 0) continue;
         out.emplace_back(line.substr(sp + 3), fs::path(line.substr(0, colon)).filename().generic_string());
     }
     return true;

@@ -221,7 +221,12 @@ TfrmPOS030A::TfrmPOS030A(QWidget* parent) : TEntryDialog(parent)
     connect(f10, &QShortcut::activated, btnSave, &QToolButton::click);
 }
 
-TfrmPOS030A::~TfrmPOS030A() = default;
+TfrmPOS030A::~TfrmPOS030A()
+{
+    // The box loses its focus while the dialog is taken down; its exit
+    // handler must not run on a screen that is going.
+    disconnect(edtAccount, nullptr, this, nullptr);
+}
 
 void TfrmPOS030A::showEvent(QShowEvent* e)
 {
