@@ -70,7 +70,8 @@ TEST_F(WhatsAppTest, AMessageArrivesWithItsExactQueryAndThePdf)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath("Invoice 42.pdf");
-    const QByteArray content("%PDF-1.4\n\x00\x01\xff binary\r\n--not-a-boundary\r\n", 45);
+    static const char kContent[] = "%PDF-1.4\n\x00\x01\xff binary\r\n--not-a-boundary\r\n";
+    const QByteArray content(kContent, sizeof kContent - 1);
     {
         QFile f(pdf);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

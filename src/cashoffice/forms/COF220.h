@@ -31,6 +31,7 @@ class TfrmCOF220 : public TQorScreen {
     Q_OBJECT
 public:
     explicit TfrmCOF220(QWidget* parent = nullptr);
+    ~TfrmCOF220() override;
 
     // Day state.
     QString sBranch, sDayStatus = QStringLiteral("C");

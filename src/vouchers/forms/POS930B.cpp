@@ -13,6 +13,7 @@
 #include "SysSession.h"
 #include "SysStatusBar.h"
 #include "SysVoucherSale.h"
+#include "SysTeardown.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -387,4 +388,11 @@ void TfrmPOS930B::Register()
         f.exec();
         return TDialogAnswer{};
     });
+}
+
+TfrmPOS930B::~TfrmPOS930B()
+{
+    // The child widgets are deleted after this screen's own part is gone;
+    // the signals they send while they go must not reach its handlers.
+    sg_DisconnectFrom(this);
 }

@@ -19,6 +19,7 @@ class TfrmPOS930B : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmPOS930B(QWidget* parent = nullptr);
+    ~TfrmPOS930B() override;
 
     QString sVoucherType, sPreAuthInd;
     double sCreditLimit = 0;

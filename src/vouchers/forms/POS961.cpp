@@ -10,6 +10,7 @@
 #include "SysMessages.h"
 #include "SysMoney.h"
 #include "SysStatusBar.h"
+#include "SysTeardown.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -305,4 +306,11 @@ void TfrmPOS961::Register()
         f.exec();
         return TDialogAnswer{};
     });
+}
+
+TfrmPOS961::~TfrmPOS961()
+{
+    // The child widgets are deleted after this screen's own part is gone;
+    // the signals they send while they go must not reach its handlers.
+    sg_DisconnectFrom(this);
 }

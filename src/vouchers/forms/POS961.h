@@ -17,6 +17,7 @@ class TfrmPOS961 : public QDialog {
     Q_OBJECT
 public:
     TfrmPOS961(int function, int recID, QWidget* parent = nullptr);
+    ~TfrmPOS961() override;
 
     int xFunction;
     int xRecID;
