@@ -6,19 +6,13 @@
 #include "SysFuncGlobal.h"
 #include "SysSQLBuild.h"
 #include "SysSession.h"
+#include "SysUnitOfWork.h"
 
-#include <pqxx/pqxx>
 
 using namespace qor;
 
 namespace {
 
-std::string utf8(const QString& s) { return s.toUtf8().toStdString(); }
-QString text(const pqxx::field& f) { return f.is_null() ? QString() : QString::fromUtf8(f.c_str()); }
-
-struct TRefusal {
-    QString text;
-};
 
 const char* const kTenderColumns[] = {"Cash",          "Cheques",       "CreditCards",   "Vouchers",
                                       "Transfers",     "TenderAmount1", "TenderAmount2", "TenderAmount3",
@@ -47,24 +41,24 @@ TCashDropList cdv_ReadList(const QString& cashDropTill)
 {
     TCashDropList out;
     try {
-        const pqxx::result r = qData->Corvane.Read(
+        const TRows r = uow_Read(qData->Corvane, 
             QStringLiteral("SELECT RecID, TillNo, CashupNo, PickUpDate, PickUpTime, Cash, Cheques, CreditCards, "
                            "Vouchers, Transfers, Wallets FROM POSTillPickUps WHERE CO = $1 AND Branch = $2 AND "
                            "COFTillNo = $3 ORDER BY PickUpDate DESC, TillNo, PickUpTime"),
             {xCO, xBranch, cashDropTill});
         for (const auto& p : r) {
             TPickupRow row;
-            row.recID = p["RecID"].as<int>();
-            row.tillNo = text(p["TillNo"]);
-            row.cashupNo = p["CashupNo"].is_null() ? 0 : p["CashupNo"].as<int>();
-            row.pickupDate = text(p["PickUpDate"]);
-            row.pickupTime = text(p["PickUpTime"]);
-            row.draw.cash = p["Cash"].as<double>();
-            row.draw.cheques = p["Cheques"].as<double>();
-            row.draw.creditCards = p["CreditCards"].as<double>();
-            row.draw.vouchers = p["Vouchers"].as<double>();
-            row.draw.transfers = p["Transfers"].as<double>();
-            row.draw.wallets = p["Wallets"].as<double>();
+            row.recID = p.Integer("RecID");
+            row.tillNo = p.Text("TillNo");
+            row.cashupNo = p.IsNull("CashupNo") ? 0 : p.Integer("CashupNo");
+            row.pickupDate = p.Text("PickUpDate");
+            row.pickupTime = p.Text("PickUpTime");
+            row.draw.cash = p.Amount("Cash");
+            row.draw.cheques = p.Amount("Cheques");
+            row.draw.creditCards = p.Amount("CreditCards");
+            row.draw.vouchers = p.Amount("Vouchers");
+            row.draw.transfers = p.Amount("Transfers");
+            row.draw.wallets = p.Amount("Wallets");
             out.rows << row;
         }
     } catch (const std::exception& e) {
@@ -87,7 +81,7 @@ TCashDropResult cdv_Verify(int recID, const QString& cashDropTill, const QString
         return out;
     }
     try {
-        pqxx::work tx(qData->Corvane.Raw());
+        TUnitOfWork tx(qData->Corvane);
         // The pickup changes hands only while it is still the cash-drop
         // till's: of two users verifying it at once, the second finds it gone.
         TUpdateSQL pickup(QStringLiteral("POSTillPickUps"));
@@ -97,22 +91,22 @@ TCashDropResult cdv_Verify(int recID, const QString& cashDropTill, const QString
         pickup.Where("CO", vt_Text(xCO));
         pickup.Where("Branch", vt_Text(xBranch));
         pickup.Where("COFTillNo", vt_Text(drop));
-        const pqxx::result moved = tx.exec(utf8(pickup.Text() + QStringLiteral(" RETURNING *")));
-        if (moved.size() != 1)
-            throw TRefusal{QString::fromLatin1(kCashDropAlreadyVerified)};
-        const pqxx::row p = moved[0];
+        const TRows moved = tx.Exec(pickup.Text() + QStringLiteral(" RETURNING *"));
+        if (moved.Size() != 1)
+            throw TRefusal{QString(), QString::fromLatin1(kCashDropAlreadyVerified)};
+        const TRow p = moved[0];
         for (const auto& [till, sign] : {std::pair{drop, "-"}, std::pair{own, "+"}}) {
             TUpdateSQL u(QStringLiteral("POSCOFTillMst"));
             for (const char* c : kTenderColumns)
-                u.Set(c, QString::fromLatin1(c) + " " + sign + " " + vt_Amount(p[c].as<double>()));
+                u.Set(c, QString::fromLatin1(c) + " " + sign + " " + vt_Amount(p.Amount(c)));
             setAudit(u);
             u.Where("CO", vt_Text(xCO));
             u.Where("Branch", vt_Text(xBranch));
             u.Where("COFTillNo", vt_Text(till));
-            if (tx.exec(utf8(u.Text())).affected_rows() != 1)
-                throw TRefusal{"Cash Office Till : " + till + " NOT FOUND"};
+            if (tx.Exec(u.Text()).Affected() != 1)
+                throw TRefusal{QString(), "Cash Office Till : " + till + " NOT FOUND"};
         }
-        tx.commit();
+        tx.Commit();
         out.verified = true;
     } catch (const TRefusal& r) {
         out.error = r.text;

@@ -2,8 +2,7 @@
 
 #include "SysFuncGlobal.h"
 #include "SysSession.h"
-
-#include <pqxx/pqxx>
+#include "SysUnitOfWork.h"
 
 using namespace qor;
 
@@ -16,14 +15,12 @@ void cof_ClearCcySlots(QString (&code)[6], double (&amount)[6], double& total)
     }
 }
 
-void cof_FoldCcyLines(const pqxx::result& lines, QString (&code)[6], double (&amount)[6], double& total)
+void cof_FoldCcyLines(const TRows& lines, QString (&code)[6], double (&amount)[6], double& total)
 {
     const QString codes[6] = {xCCYCode, xForeignCCY1, xForeignCCY2, xForeignCCY3, xForeignCCY4, xForeignCCY5};
     for (const auto& line : lines) {
-        const pqxx::field c = line["CCYCode"];
-        const QString lineCode = c.is_null() ? QString() : QString::fromUtf8(c.c_str()).trimmed();
-        const pqxx::field a = line["CCYAmount"];
-        const double lineAmount = a.is_null() ? 0 : a.as<double>();
+        const QString lineCode = line.Text("CCYCode").trimmed();
+        const double lineAmount = line.Amount("CCYAmount");
         total += lineAmount;
         for (int n = 0; n < 6; ++n)
             if (!lineCode.isEmpty() && lineCode == codes[n].trimmed()) {

@@ -7,15 +7,13 @@
 #include "SysLoadData.h"
 #include "SysSQLBuild.h"
 #include "SysSession.h"
+#include "SysUnitOfWork.h"
 #include "vtSvrTrig.h"
-
-#include <pqxx/pqxx>
 
 using namespace qor;
 
 namespace {
 
-QString text(const pqxx::field& f) { return f.is_null() ? QString() : QString::fromUtf8(f.c_str()); }
 bool yes(const QString& v) { return v.trimmed().toUpper() == QLatin1String("Y"); }
 
 TCloseDayRefusal readFailure(const QString& errorNo, const QString& table, const QString& server,
@@ -93,10 +91,10 @@ TCloseDayRefusal ccd_Check(const TCloseDayInput& in)
 {
     // CheckClosed
     try {
-        const pqxx::result r = qData->Corvane.Read(
+        const TRows r = uow_Read(qData->Corvane, 
             QStringLiteral("SELECT RecID FROM POSCOFConsolidateHist WHERE CO = $1 AND Branch = $2 AND TranDate = $3"),
             {xCO, in.branch, in.date});
-        if (!r.empty()) {
+        if (!r.Empty()) {
             TCloseDayRefusal c;
             c.refused = true;
             c.errorNo = QStringLiteral("220-16");
@@ -121,10 +119,10 @@ TCloseDayRefusal ccd_Check(const TCloseDayInput& in)
         return {};
     // VerifyCOFTills
     try {
-        const pqxx::result r = qData->Corvane.Read(
+        const TRows r = uow_Read(qData->Corvane, 
             QStringLiteral("SELECT Status FROM POSCOFTillMst WHERE CO = $1 AND Branch = $2"), {xCO, in.branch});
         for (const auto& row : r)
-            if (text(row[0]).trimmed() == QLatin1String("O"))
+            if (row.Text(0).trimmed() == QLatin1String("O"))
                 return statusRefusal(QStringLiteral("CASH OFFICE TILLS NOT BALANCED [Deferred Cashup switched Off]"));
     } catch (const std::exception& e) {
         return readFailure(QStringLiteral("220-11"), QStringLiteral("POSCOFTillMst"), QString::fromUtf8(e.what()),
@@ -132,13 +130,13 @@ TCloseDayRefusal ccd_Check(const TCloseDayInput& in)
     }
     // VerifyTills
     try {
-        const pqxx::result r = qData->Corvane.Read(
+        const TRows r = uow_Read(qData->Corvane, 
             QStringLiteral("SELECT Status, AdminTill, SysLock FROM POSTillMaster WHERE CO = $1 AND Branch = $2"),
             {xCO, in.branch});
         for (const auto& row : r) {
-            if (yes(text(row[1])) || yes(text(row[2])))
+            if (yes(row.Text(1)) || yes(row.Text(2)))
                 continue;
-            const QString status = text(row[0]).trimmed();
+            const QString status = row.Text(0).trimmed();
             if (status != QLatin1String("B") && status != QLatin1String("C"))
                 return statusRefusal(QStringLiteral("Some Tills are not Balanced [Deferred Cashup switched Off]"));
         }

@@ -7,41 +7,39 @@
 #include "SysMoney.h"
 #include "SysSQLBuild.h"
 #include "SysSession.h"
+#include "SysUnitOfWork.h"
 
-#include <pqxx/pqxx>
 
 using namespace qor;
 
 namespace {
 
-std::string utf8(const QString& s) { return s.toUtf8().toStdString(); }
-double amount(const pqxx::field& f) { return f.is_null() ? 0 : f.as<double>(); }
 QString serverText(const std::exception& e) { return QString::fromUtf8(e.what()).trimmed(); }
 
-void readRow(const pqxx::row& r, TCofDayRow& d, bool hist)
+void readRow(const TRow& r, TCofDayRow& d, bool hist)
 {
     d.found = true;
-    d.recID = r["RecID"].as<int>();
-    d.openFloat = amount(r["OpenFloat"]);
-    d.closeFloat = amount(r["CloseFloat"]);
-    d.cash = amount(r["Cash"]);
-    d.cheques = amount(r["Cheques"]);
-    d.creditCards = amount(r["CreditCards"]);
-    d.vouchers = amount(r["Vouchers"]);
-    d.transfers = amount(r["Transfers"]);
-    d.wallets = amount(r["Wallets"]);
+    d.recID = r.Integer("RecID");
+    d.openFloat = r.Amount("OpenFloat");
+    d.closeFloat = r.Amount("CloseFloat");
+    d.cash = r.Amount("Cash");
+    d.cheques = r.Amount("Cheques");
+    d.creditCards = r.Amount("CreditCards");
+    d.vouchers = r.Amount("Vouchers");
+    d.transfers = r.Amount("Transfers");
+    d.wallets = r.Amount("Wallets");
     for (int n = 0; n < 4; ++n)
-        d.tender[n] = amount(r[utf8(QStringLiteral("Tender%1Amount").arg(n + 1))]);
-    d.roundingUp = amount(r["RoundingUp"]);
-    d.roundingDown = amount(r["RoundingDown"]);
-    d.payOuts = amount(r["PayOuts"]);
-    d.deposits = amount(r["Deposits"]);
-    d.floatVariance = amount(r["FloatVariance"]);
-    d.tillsOverUnder = amount(r["TillsOverUnder"]);
-    d.vouchersUnPaid = amount(r["VouchersUnPaid"]);
-    d.vouchersCommission = amount(r["VouchersCommission"]);
+        d.tender[n] = r.Amount(QStringLiteral("Tender%1Amount").arg(n + 1).toUtf8().constData());
+    d.roundingUp = r.Amount("RoundingUp");
+    d.roundingDown = r.Amount("RoundingDown");
+    d.payOuts = r.Amount("PayOuts");
+    d.deposits = r.Amount("Deposits");
+    d.floatVariance = r.Amount("FloatVariance");
+    d.tillsOverUnder = r.Amount("TillsOverUnder");
+    d.vouchersUnPaid = r.Amount("VouchersUnPaid");
+    d.vouchersCommission = r.Amount("VouchersCommission");
     if (hist)
-        d.closeFloatCapture = amount(r["CloseFloatCapture"]);
+        d.closeFloatCapture = r.Amount("CloseFloatCapture");
 }
 
 const char* kFind = " WHERE CO = $1 AND Branch = $2 AND TranDate = $3 ORDER BY RecID LIMIT 1";
@@ -89,13 +87,13 @@ TCofDayResult runOne(const QString& sql)
 {
     TCofDayResult out;
     try {
-        pqxx::work tx(qData->Corvane.Raw());
-        const auto changed = tx.exec(utf8(sql)).affected_rows();
+        TUnitOfWork tx(qData->Corvane);
+        const auto changed = tx.Exec(sql).Affected();
         if (changed != 1) {
             out.error = QStringLiteral("The day record was not found: nothing was saved");
             return out;   // rolled back
         }
-        tx.commit();
+        tx.Commit();
         out.ok = true;
     } catch (const std::exception& e) {
         out.error = QStringLiteral("SQL Error\r") + serverText(e);
@@ -110,8 +108,8 @@ TCofDayFind cday_Find(const QString& branch, const QString& date)
     TCofDayFind f;
     const QStringList key{xCO, branch, date};
     try {
-        const pqxx::result r = qData->Corvane.Read("SELECT * FROM POSCOFConsolidate" + QString::fromLatin1(kFind), key);
-        if (!r.empty()) {
+        const TRows r = uow_Read(qData->Corvane, "SELECT * FROM POSCOFConsolidate" + QString::fromLatin1(kFind), key);
+        if (!r.Empty()) {
             readRow(r[0], f.row, false);
             f.row.current = true;
             return f;
@@ -122,9 +120,9 @@ TCofDayFind cday_Find(const QString& branch, const QString& date)
         return f;
     }
     try {
-        const pqxx::result r =
-            qData->Corvane.Read("SELECT * FROM POSCOFConsolidateHist" + QString::fromLatin1(kFind), key);
-        if (!r.empty())
+        const TRows r =
+            uow_Read(qData->Corvane, "SELECT * FROM POSCOFConsolidateHist" + QString::fromLatin1(kFind), key);
+        if (!r.Empty())
             readRow(r[0], f.row, true);
     } catch (const std::exception& e) {
         f.error = serverText(e);
@@ -135,11 +133,11 @@ TCofDayFind cday_Find(const QString& branch, const QString& date)
 
 double cday_LastClosingFloat(const QString& branch, const QString& date)
 {
-    const pqxx::result r = qData->Corvane.Read(
+    const TRows r = uow_Read(qData->Corvane, 
         QStringLiteral("SELECT CloseFloat FROM POSCOFConsolidateHist WHERE CO = $1 AND Branch = $2 AND TranDate < $3 "
                        "AND COALESCE(TranDate, '') <> '' ORDER BY TranDate DESC, RecID DESC LIMIT 1"),
         {xCO, branch, date});
-    return r.empty() ? 0 : amount(r[0][0]);
+    return r.Empty() ? 0 : r[0].Amount(0);
 }
 
 TCofDayResult cday_Create(const QString& branch, const QString& date, double openFloat)
@@ -180,9 +178,9 @@ TCofDayResult cday_Create(const QString& branch, const QString& date, double ope
                                        " AND H.TranDate = " + vt_Text(date) + ")") +
                         QStringLiteral(" ON CONFLICT (CO, Branch, TranDate) DO NOTHING");
     try {
-        pqxx::work tx(qData->Corvane.Raw());
-        tx.exec(utf8(sql));
-        tx.commit();
+        TUnitOfWork tx(qData->Corvane);
+        tx.Exec(sql);
+        tx.Commit();
     } catch (const std::exception& e) {
         out.error = QStringLiteral("SQL Error\r") + serverText(e);
         return out;

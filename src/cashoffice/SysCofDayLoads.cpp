@@ -6,18 +6,16 @@
 #include "SysLoadData.h"
 #include "SysSQLBuild.h"
 #include "SysSession.h"
+#include "SysUnitOfWork.h"
 
 #include <QMap>
 #include <QSet>
 
-#include <pqxx/pqxx>
 
 using namespace qor;
 
 namespace {
 
-QString text(const pqxx::field& f) { return f.is_null() ? QString() : QString::fromUtf8(f.c_str()); }
-double amount(const pqxx::field& f) { return f.is_null() ? 0 : f.as<double>(); }
 QString serverText(const std::exception& e) { return QString::fromUtf8(e.what()).trimmed(); }
 
 void fail(QString* error, const std::exception& e)
@@ -32,17 +30,17 @@ const char* kTenderSums =
     "COALESCE(SUM(Transfers), 0), COALESCE(SUM(Wallets), 0), COALESCE(SUM(TenderAmount1), 0), "
     "COALESCE(SUM(TenderAmount2), 0), COALESCE(SUM(TenderAmount3), 0), COALESCE(SUM(TenderAmount4), 0)";
 
-TCofTenders tenders(const pqxx::row& r, int first)
+TCofTenders tenders(const TRow& r, int first)
 {
     TCofTenders t;
-    t.cash = amount(r[first]);
-    t.cheques = amount(r[first + 1]);
-    t.creditCards = amount(r[first + 2]);
-    t.vouchers = amount(r[first + 3]);
-    t.transfers = amount(r[first + 4]);
-    t.wallets = amount(r[first + 5]);
+    t.cash = r.Amount(first);
+    t.cheques = r.Amount(first + 1);
+    t.creditCards = r.Amount(first + 2);
+    t.vouchers = r.Amount(first + 3);
+    t.transfers = r.Amount(first + 4);
+    t.wallets = r.Amount(first + 5);
     for (int n = 0; n < 4; ++n)
-        t.tender[n] = amount(r[first + 6 + n]);
+        t.tender[n] = r.Amount(first + 6 + n);
     return t;
 }
 
@@ -59,7 +57,7 @@ bool isOneOf(const QString& v, std::initializer_list<const char*> codes)
 TCofTenders cdl_SumPickups(const QString& branch, const QString& date, QString* error)
 {
     try {
-        const pqxx::result r = qData->Corvane.Read(
+        const TRows r = uow_Read(qData->Corvane, 
             "SELECT " + QString::fromLatin1(kTenderSums) +
                 " FROM POSCOFPickUps WHERE CO = $1 AND Branch = $2 AND PickUpDate = $3",
             {xCO, branch, date});
@@ -73,11 +71,11 @@ TCofTenders cdl_SumPickups(const QString& branch, const QString& date, QString* 
 double cdl_SumDeposits(const QString& branch, const QString& date, QString* error)
 {
     try {
-        const pqxx::result r = qData->Corvane.Read(
+        const TRows r = uow_Read(qData->Corvane, 
             QStringLiteral("SELECT COALESCE(SUM(Cash + Cheques), 0) FROM POSCOFDeposits WHERE CO = $1 AND Branch = $2 "
                            "AND DepositDate = $3"),
             {xCO, branch, date});
-        return amount(r[0][0]);
+        return r[0].Amount(0);
     } catch (const std::exception& e) {
         fail(error, e);
     }
@@ -88,12 +86,12 @@ TCofMovements cdl_SumPayOuts(const QString& branch, const QString& date, QString
 {
     TCofMovements m;
     try {
-        for (const auto& r : qData->Corvane.Read(
+        for (const auto& r : uow_Read(qData->Corvane, 
                  QStringLiteral("SELECT TRIM(GLAcNo), COALESCE(SUM(Amount), 0) FROM POSCOFPayOuts WHERE CO = $1 AND "
                                 "Branch = $2 AND PayDate = $3 GROUP BY TRIM(GLAcNo)"),
                  {xCO, branch, date})) {
-            const QString kind = text(r[0]);
-            const double sum = amount(r[1]);
+            const QString kind = r.Text(0);
+            const double sum = r.Amount(1);
             if (kind == QLatin1String("ATMPAY"))
                 m.atmReplenish += sum;
             else if (kind == QLatin1String("ATMRTN"))
@@ -114,7 +112,7 @@ TCofDocuments cdl_ExtractTxans(const QString& branch, const QString& date, QStri
 {
     TCofDocuments d;
     try {
-        const pqxx::result rows = qData->Corvane.Read(
+        const TRows rows = uow_Read(qData->Corvane, 
             "SELECT TRIM(TxTp), COALESCE(SUM(TotalExcl), 0), COALESCE(SUM(TotalIncl), 0), "
             "COALESCE(SUM(TotalTaxable), 0), COALESCE(SUM(TotalVAT), 0), COALESCE(SUM(TotalExempt), 0), "
             "COALESCE(SUM(TotalCostExcl), 0), " +
@@ -124,17 +122,17 @@ TCofDocuments cdl_ExtractTxans(const QString& branch, const QString& date, QStri
             {xCO, branch, date});
         for (const auto& r : rows) {
             TCofPostingLine line;
-            line.txTp = text(r[0]);
+            line.txTp = r.Text(0);
             sld_GetTxDesc(line.txTp, line.details);
-            line.totalExcl = amount(r[1]);
-            line.totalIncl = amount(r[2]);
-            const double taxable = amount(r[3]);
-            line.totalVAT = amount(r[4]);
-            line.totalExempt = amount(r[5]);
-            line.totalCost = amount(r[6]);
+            line.totalExcl = r.Amount(1);
+            line.totalIncl = r.Amount(2);
+            const double taxable = r.Amount(3);
+            line.totalVAT = r.Amount(4);
+            line.totalExempt = r.Amount(5);
+            line.totalCost = r.Amount(6);
             d.lines << line;
             const TCofTenders t = tenders(r, 7);
-            const double up = amount(r[17]), down = amount(r[18]);
+            const double up = r.Amount(17), down = r.Amount(18);
             TCofTenders& b = d.tenders;
             if (isOneOf(line.txTp, {"POSCSH", "DEBPMT", "POSLPM", "POSVSA"})) {
                 b.cash += t.cash;
@@ -178,12 +176,12 @@ TCofDocuments cdl_ExtractTxans(const QString& branch, const QString& date, QStri
 double cdl_TillPayOuts(const QString& branch, const QString& date, QString* error)
 {
     try {
-        const pqxx::result r = qData->Corvane.Read(
+        const TRows r = uow_Read(qData->Corvane, 
             QStringLiteral("SELECT COALESCE(SUM(CASE WHEN TRIM(TxTp) IN ('POSDBP', 'POSDSB', 'POSCOP', 'DEBRFN') "
                            "THEN Amount ELSE -Amount END), 0) FROM POSPayOuts WHERE CO = $1 AND Branch = $2 AND "
                            "PayDate = $3"),
             {xCO, branch, date});
-        return amount(r[0][0]);
+        return r[0].Amount(0);
     } catch (const std::exception& e) {
         fail(error, e);
     }
@@ -199,17 +197,17 @@ TCofTillSummary cdl_TillTenderActivity(const QString& branch, const QString& dat
     const QStringList key{xCO, branch, date};
     try {
         // The documents per till and type.
-        for (const auto& r : qData->Corvane.Read(
+        for (const auto& r : uow_Read(qData->Corvane, 
                  "SELECT TRIM(TillNo), TRIM(TxTp), COALESCE(SUM(TotalTaxable), 0), " +
                      QString::fromLatin1(kTenderSums) +
                      ", COALESCE(SUM(RoundingUp), 0), COALESCE(SUM(RoundingDown), 0) FROM DOCHeader WHERE CO = $1 "
                      "AND SourceBranch = $2 AND TranDate = $3 GROUP BY TRIM(TillNo), TRIM(TxTp)",
                  key)) {
-            const QString tillNo = text(r[0]), txTp = text(r[1]);
+            const QString tillNo = r.Text(0), txTp = r.Text(1);
             TCofTillRow& row = tills[tillNo];
             row.tillNo = tillNo;
             const TCofTenders t = tenders(r, 3);
-            const double up = amount(r[13]), down = amount(r[14]);
+            const double up = r.Amount(13), down = r.Amount(14);
             const auto add = [&](double sign) {
                 row.cash += sign * t.cash;
                 row.cheques += sign * t.cheques;
@@ -227,7 +225,7 @@ TCofTillSummary cdl_TillTenderActivity(const QString& branch, const QString& dat
             if (txTp == QLatin1String("POSVCS"))
                 row.vouchers += t.cash;
             if (txTp == QLatin1String("POSCVN"))
-                row.coinage += amount(r[2]);
+                row.coinage += r.Amount(2);
             if (txTp == QLatin1String("POSCBK")) {
                 row.cash -= t.creditCards;
                 row.creditCards += t.creditCards;
@@ -244,19 +242,19 @@ TCofTillSummary cdl_TillTenderActivity(const QString& branch, const QString& dat
                       : QStringLiteral("SELECT TRIM(TillNo), Name, AdminTill FROM POSTillHistory WHERE CO = $1 AND "
                                        "Branch = $2 AND CashupDate = $3 ORDER BY RecID");
             QSet<QString> named;
-            for (const auto& r : qData->Corvane.Read(names, key)) {
-                const QString tillNo = text(r[0]);
+            for (const auto& r : uow_Read(qData->Corvane, names, key)) {
+                const QString tillNo = r.Text(0);
                 if (!tills.contains(tillNo) || named.contains(tillNo))
                     continue;
                 named.insert(tillNo);
-                tills[tillNo].cashier = text(r[1]);
-                tills[tillNo].admin = text(r[2]).trimmed();
+                tills[tillNo].cashier = r.Text(1);
+                tills[tillNo].admin = r.Text(2).trimmed();
             }
             // Float difference, over/under and cash-up number: the till's
             // cash-ups of the date as stored (their return vouchers are in
             // the figure); on the business date a till balanced up but not
             // yet closed counts with its master row.
-            for (const auto& r : qData->Corvane.Read(
+            for (const auto& r : uow_Read(qData->Corvane, 
                      QStringLiteral(
                          "SELECT TillNo, SUM(FloatDiff), SUM(OverUnder), MAX(CashUpNo) FROM ("
                          " SELECT TRIM(TillNo) AS TillNo, OpenFloat - CloseFloat AS FloatDiff,"
@@ -268,24 +266,24 @@ TCofTillSummary cdl_TillTenderActivity(const QString& branch, const QString& dat
                          "  FROM POSTillMaster WHERE CO = $1 AND Branch = $2 AND Status = 'B' AND $4 = 'Y'"
                          ") T GROUP BY TillNo"),
                      {xCO, branch, date, today ? QStringLiteral("Y") : QStringLiteral("N")})) {
-                const QString tillNo = text(r[0]);
+                const QString tillNo = r.Text(0);
                 if (!tills.contains(tillNo))
                     continue;
                 TCofTillRow& row = tills[tillNo];
-                row.floatDiff = amount(r[1]);
-                row.underOver = amount(r[2]);
-                row.cashupNo = r[3].is_null() ? 0 : r[3].as<int>();
+                row.floatDiff = r.Amount(1);
+                row.underOver = r.Amount(2);
+                row.cashupNo = r.Integer(3);
             }
             if (withDisbursements)
-                for (const auto& r : qData->Corvane.Read(
+                for (const auto& r : uow_Read(qData->Corvane, 
                          QStringLiteral("SELECT TRIM(TillNo), COALESCE(SUM(CASE WHEN TRIM(TxTp) IN ('POSDBP', "
                                         "'POSDSB', 'POSCOP', 'DEBRFN') THEN Amount ELSE -Amount END), 0) FROM "
                                         "POSPayOuts WHERE CO = $1 AND Branch = $2 AND PayDate = $3 GROUP BY "
                                         "TRIM(TillNo)"),
                          key)) {
-                    const QString tillNo = text(r[0]);
+                    const QString tillNo = r.Text(0);
                     if (tills.contains(tillNo))
-                        tills[tillNo].disbursements = amount(r[1]);
+                        tills[tillNo].disbursements = r.Amount(1);
                 }
         }
     } catch (const std::exception& e) {
@@ -321,16 +319,16 @@ TCofTillFloats cdl_SumTillFloats(const QString& kind, const QString& branch, con
     TCofTillFloats t;
     try {
         const bool current = kind.compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
-        const pqxx::result r =
-            current ? qData->Corvane.Read(QStringLiteral("SELECT COALESCE(SUM(OpenFloat), 0), COALESCE(SUM(CloseFloat), "
+        const TRows r =
+            current ? uow_Read(qData->Corvane, QStringLiteral("SELECT COALESCE(SUM(OpenFloat), 0), COALESCE(SUM(CloseFloat), "
                                                          "0) FROM POSTillMaster WHERE CO = $1 AND Branch = $2"),
                                           {xCO, branch})
-                    : qData->Corvane.Read(QStringLiteral("SELECT COALESCE(SUM(OpenFloat), 0), COALESCE(SUM(CloseFloat), "
+                    : uow_Read(qData->Corvane, QStringLiteral("SELECT COALESCE(SUM(OpenFloat), 0), COALESCE(SUM(CloseFloat), "
                                                          "0) FROM POSTillHistory WHERE CO = $1 AND Branch = $2 AND "
                                                          "CashupDate = $3"),
                                           {xCO, branch, date});
-        t.openFloat = amount(r[0][0]);
-        t.closeFloat = amount(r[0][1]);
+        t.openFloat = r[0].Amount(0);
+        t.closeFloat = r[0].Amount(1);
     } catch (const std::exception& e) {
         fail(error, e);
     }
@@ -363,40 +361,40 @@ TCofCurrencyPage cdl_CurrencyPage(const TCurrencySet& set, const QString& branch
             a.foreign[n] += value;
     };
     try {
-        for (const auto& r : qData->Corvane.Read(
+        for (const auto& r : uow_Read(qData->Corvane, 
                  QStringLiteral("SELECT TRIM(TxTp), TRIM(CCYCode), COALESCE(SUM(CCYAmount), 0) FROM POSTillCCYTxans "
                                 "WHERE CO = $1 AND Branch = $2 AND TranDate = $3 AND TxTp IN ('POSTPU', 'POSDBP', "
                                 "'POSDSR', 'ATMPAY', 'DEBPAY', 'SUPPAY') GROUP BY TRIM(TxTp), TRIM(CCYCode)"),
                  {xCO, branch, date})) {
-            const QString txTp = text(r[0]);
-            const double v = amount(r[2]);
+            const QString txTp = r.Text(0);
+            const double v = r.Amount(2);
             if (txTp == QLatin1String("POSTPU"))
-                slotAdd(p.pickups, text(r[1]), v);
+                slotAdd(p.pickups, r.Text(1), v);
             else
-                slotAdd(p.payouts, text(r[1]), txTp == QLatin1String("POSDSR") ? -v : v);
+                slotAdd(p.payouts, r.Text(1), txTp == QLatin1String("POSDSR") ? -v : v);
         }
-        for (const auto& r : qData->Corvane.Read(
+        for (const auto& r : uow_Read(qData->Corvane, 
                  QStringLiteral("SELECT TRIM(TxTp), TRIM(CCYCode), COALESCE(SUM(CCYAmount), 0) FROM "
                                 "POSCOFTillCCYTxans WHERE CO = $1 AND Branch = $2 AND TranDate = $3 AND TxTp IN "
                                 "('COFTPU', 'MANRTN', 'MANPAY', 'ATMRTN', 'ATMPAY', 'DEBPAY', 'SUPPAY', 'COFDEP') "
                                 "GROUP BY TRIM(TxTp), TRIM(CCYCode)"),
                  {xCO, branch, date})) {
-            const QString txTp = text(r[0]);
-            const double v = amount(r[2]);
+            const QString txTp = r.Text(0);
+            const double v = r.Amount(2);
             if (txTp == QLatin1String("COFTPU"))
-                slotAdd(p.cofPickups, text(r[1]), v);
+                slotAdd(p.cofPickups, r.Text(1), v);
             else if (txTp == QLatin1String("COFDEP"))
-                slotAdd(p.cofDeposits, text(r[1]), v);
+                slotAdd(p.cofDeposits, r.Text(1), v);
             else
-                slotAdd(p.cofPayouts, text(r[1]), isOneOf(txTp, {"MANRTN", "ATMRTN"}) ? -v : v);
+                slotAdd(p.cofPayouts, r.Text(1), isOneOf(txTp, {"MANRTN", "ATMRTN"}) ? -v : v);
         }
-        const pqxx::result m = qData->Corvane.Read(
+        const TRows m = uow_Read(qData->Corvane, 
             QStringLiteral("SELECT COALESCE(SUM(CCYAmount1), 0), COALESCE(SUM(CCYAmount2), 0), "
                            "COALESCE(SUM(CCYAmount3), 0), COALESCE(SUM(CCYAmount4), 0), COALESCE(SUM(CCYAmount5), 0) "
                            "FROM POSTillMaster WHERE CO = $1 AND Branch = $2"),
             {xCO, branch});
         for (int n = 0; n < kCurrencySlots; ++n)
-            p.sales.foreign[n] = amount(m[0][n]);
+            p.sales.foreign[n] = m[0].Amount(n);
     } catch (const std::exception& e) {
         fail(error, e);
     }
@@ -407,11 +405,11 @@ QStringList cdl_Branches(QString* error)
 {
     QStringList out;
     try {
-        for (const auto& r : qData->Corvane.Read(
+        for (const auto& r : uow_Read(qData->Corvane, 
                  QStringLiteral("SELECT TRIM(Branch), COALESCE(ShortName, BRName, '') FROM SYSBranch WHERE CO = $1 "
                                 "ORDER BY DisplaySeq, Branch"),
                  {xCO}))
-            out << text(r[0]) + " - " + text(r[1]).trimmed();
+            out << r.Text(0) + " - " + r.Text(1).trimmed();
     } catch (const std::exception& e) {
         fail(error, e);
     }
@@ -423,12 +421,12 @@ QHash<int, QString> cdl_BranchParameters(const QString& branch, QString* error)
     QHash<int, QString> out;
     try {
         // A branch row of no module wins over one filed under "BR".
-        for (const auto& r : qData->Corvane.Read(
+        for (const auto& r : uow_Read(qData->Corvane, 
                  QStringLiteral("SELECT ParamNo, ParamValue FROM SYSParameter WHERE CO = $1 AND Branch = $2 AND "
                                 "COALESCE(ModCode, '') IN ('', 'BR') AND COALESCE(UserCode, '') = '' "
                                 "ORDER BY COALESCE(ModCode, '') DESC, RecID"),
                  {xCO, branch}))
-            out.insert(r[0].as<int>(), text(r[1]));
+            out.insert(r.Integer(0), r.Text(1));
     } catch (const std::exception& e) {
         fail(error, e);
     }
@@ -439,11 +437,11 @@ QStringList cdl_OpenDays(const QString& branch, QString* error)
 {
     QStringList out;
     try {
-        for (const auto& r : qData->Corvane.Read(
+        for (const auto& r : uow_Read(qData->Corvane, 
                  QStringLiteral("SELECT DISTINCT TranDate FROM POSCOFConsolidate WHERE CO = $1 AND Branch = $2 AND "
                                 "COALESCE(TranDate, '') <> '' ORDER BY TranDate"),
                  {xCO, branch}))
-            out << text(r[0]);
+            out << r.Text(0);
     } catch (const std::exception& e) {
         fail(error, e);
     }

@@ -7,22 +7,14 @@
 #include "SysMoney.h"
 #include "SysSQLBuild.h"
 #include "SysSession.h"
+#include "SysUnitOfWork.h"
 
-#include <pqxx/pqxx>
 
 using namespace qor;
 
 namespace {
 
-std::string utf8(const QString& s) { return s.toUtf8().toStdString(); }
-QString text(const pqxx::field& f) { return f.is_null() ? QString() : QString::fromUtf8(f.c_str()); }
-double amount(const pqxx::field& f) { return f.is_null() ? 0 : f.as<double>(); }
 QString serverText(const std::exception& e) { return QString::fromUtf8(e.what()).trimmed(); }
-
-// Thrown inside a unit of work to roll it back with a message.
-struct TRefusal {
-    QString text;
-};
 
 void setAudit(TUpdateSQL& u)
 {
@@ -32,22 +24,22 @@ void setAudit(TUpdateSQL& u)
     u.Set("DTOMacID", vt_Text(xComputerName, 20));
 }
 
-TDepositRow depositOf(const pqxx::row& r)
+TDepositRow depositOf(const TRow& r)
 {
     TDepositRow d;
     d.found = true;
-    d.recID = r["RecID"].as<int>();
-    d.cofTillNo = text(r["COFTillNo"]);
-    d.date = text(r["DepositDate"]);
-    d.time = text(r["DepositTime"]);
-    d.slipNo = text(r["DepositSlipNo"]);
-    d.reference = text(r["Reference"]);
-    d.cash = amount(r["Cash"]);
-    d.cheques = amount(r["Cheques"]);
-    d.dtoDate = text(r["DTODate"]);
-    d.dtoTime = text(r["DTOTime"]);
-    d.dtoUser = text(r["DTOUser"]);
-    d.dtoMacID = text(r["DTOMacID"]);
+    d.recID = r.Integer("RecID");
+    d.cofTillNo = r.Text("COFTillNo");
+    d.date = r.Text("DepositDate");
+    d.time = r.Text("DepositTime");
+    d.slipNo = r.Text("DepositSlipNo");
+    d.reference = r.Text("Reference");
+    d.cash = r.Amount("Cash");
+    d.cheques = r.Amount("Cheques");
+    d.dtoDate = r.Text("DTODate");
+    d.dtoTime = r.Text("DTOTime");
+    d.dtoUser = r.Text("DTOUser");
+    d.dtoMacID = r.Text("DTOMacID");
     return d;
 }
 
@@ -55,17 +47,17 @@ TChequeList readCheques(const QString& sql, const QStringList& params)
 {
     TChequeList out;
     try {
-        for (const auto& r : qData->Corvane.Read(sql, params)) {
+        for (const auto& r : uow_Read(qData->Corvane, sql, params)) {
             TCofDepositCheque c;
-            c.recID = r["RecID"].as<int>();
-            c.cheqDate = text(r["CheqDate"]);
-            c.cheqNo = text(r["CheqNo"]);
-            c.cheqBank = text(r["CheqBank"]);
-            c.cheqName = text(r["CheqName"]);
-            c.cheqAccNo = text(r["CheqAccNo"]);
-            c.phone = text(r["Phone"]);
-            c.idNo = text(r["IDNo"]);
-            c.amount = amount(r["Amount"]);
+            c.recID = r.Integer("RecID");
+            c.cheqDate = r.Text("CheqDate");
+            c.cheqNo = r.Text("CheqNo");
+            c.cheqBank = r.Text("CheqBank");
+            c.cheqName = r.Text("CheqName");
+            c.cheqAccNo = r.Text("CheqAccNo");
+            c.phone = r.Text("Phone");
+            c.idNo = r.Text("IDNo");
+            c.amount = r.Amount("Amount");
             out.cheques << c;
         }
     } catch (const std::exception& e) {
@@ -76,7 +68,7 @@ TChequeList readCheques(const QString& sql, const QStringList& params)
 
 // The control row of the deposit's day moved by what the deposit banks
 // (sign +1) or gives back (sign -1); exactly one row must change.
-void moveControl(pqxx::work& tx, const QString& date, double banked, int sign)
+void moveControl(TUnitOfWork& tx, const QString& date, double banked, int sign)
 {
     TUpdateSQL u(QStringLiteral("POSCOFControl"));
     u.Set("Deposits", QStringLiteral("Deposits ") + (sign > 0 ? "+ " : "- ") + vt_Amount(banked));
@@ -84,11 +76,11 @@ void moveControl(pqxx::work& tx, const QString& date, double banked, int sign)
     u.Where("CO", vt_Text(xCO));
     u.Where("Branch", vt_Text(xBranch));
     u.Where("TranDate", vt_Text(date));
-    const auto changed = tx.exec(utf8(u.Text())).affected_rows();
+    const auto changed = tx.Exec(u.Text()).Affected();
     if (changed == 0)
-        throw TRefusal{"no cash-office control row for " + date};
+        throw TRefusal{QString(), "no cash-office control row for " + date};
     if (changed != 1)
-        throw TRefusal{"more than one cash-office control row for " + date};
+        throw TRefusal{QString(), "more than one cash-office control row for " + date};
 }
 
 const QString kDepositColumns = QStringLiteral(
@@ -101,17 +93,17 @@ TDepositSummary dep_ReadSummary(const QString& date)
 {
     TDepositSummary s;
     try {
-        const pqxx::result r = qData->Corvane.Read(
+        const TRows r = uow_Read(qData->Corvane, 
             QStringLiteral("SELECT Cash, Cheques, Deposits, Payouts FROM POSCOFControl WHERE CO = $1 AND "
                            "Branch = $2 AND TranDate = $3 ORDER BY RecID LIMIT 1"),
             {xCO, xBranch, date});
-        if (r.empty())
+        if (r.Empty())
             return s;
         s.found = true;
-        s.cash = amount(r[0]["Cash"]);
-        s.cheques = amount(r[0]["Cheques"]);
-        s.deposits = amount(r[0]["Deposits"]);
-        s.payouts = amount(r[0]["Payouts"]);
+        s.cash = r[0].Amount("Cash");
+        s.cheques = r[0].Amount("Cheques");
+        s.deposits = r[0].Amount("Deposits");
+        s.payouts = r[0].Amount("Payouts");
         s.tillTotal = sg_RoundTo(2, s.cash + s.cheques);
         s.available = sg_RoundTo(2, s.tillTotal - (s.deposits + s.payouts));
     } catch (const std::exception& e) {
@@ -174,13 +166,13 @@ TDepositResult dep_SaveDeposit(const TDepositInput& in)
     const double cash = sg_RoundTo(2, in.cash);
     const double cheques = dep_TickedTotal(in.cheques);
     try {
-        pqxx::work tx(qData->Corvane.Raw());
-        const pqxx::result used = tx.exec_params(
+        TUnitOfWork tx(qData->Corvane);
+        const TRows used = tx.Exec(
             "SELECT RecID FROM POSCOFDeposits WHERE CO = $1 AND Branch = $2 AND DepositDate = $3 AND "
             "DepositSlipNo = $4",
-            utf8(xCO), utf8(xBranch), utf8(in.date), utf8(slipNo));
-        if (!used.empty())
-            throw TRefusal{"Deposit Slip Number " + slipNo + " is already used on " + in.date};
+            {xCO, xBranch, in.date, slipNo});
+        if (!used.Empty())
+            throw TRefusal{QString(), "Deposit Slip Number " + slipNo + " is already used on " + in.date};
 
         TInsertSQL ins(QStringLiteral("POSCOFDeposits"));
         ins.Add("CO", vt_Text(xCO));
@@ -198,7 +190,7 @@ TDepositResult dep_SaveDeposit(const TDepositInput& in)
         ins.Add("DTOTime", vt_Text(sg_GetTime()));
         ins.Add("DTOUser", vt_Text(xUserCode));
         ins.Add("DTOMacID", vt_Text(xComputerName, 20));
-        out.recID = tx.exec(utf8(ins.Text() + QStringLiteral(" RETURNING RecID")))[0][0].as<int>();
+        out.recID = tx.Exec(ins.Text() + QStringLiteral(" RETURNING RecID"))[0].Integer(0);
 
         moveControl(tx, in.date, sg_RoundTo(2, cash + cheques), +1);
 
@@ -213,16 +205,16 @@ TDepositResult dep_SaveDeposit(const TDepositInput& in)
             u.Where("CO", vt_Text(xCO));
             u.Where("Branch", vt_Text(xBranch));
             u.Where("COALESCE(DepositDate, '')", vt_Text(QString()));
-            if (tx.exec(utf8(u.Text())).affected_rows() != 1)
-                throw TRefusal{"Cheque " + c.cheqNo.trimmed() + " was banked by another user"};
+            if (tx.Exec(u.Text()).Affected() != 1)
+                throw TRefusal{QString(), "Cheque " + c.cheqNo.trimmed() + " was banked by another user"};
         }
 
         if (in.capture) {
             const TSplitTransaction key{xCOFTillNo, QStringLiteral("COFDEP"), 0, slipNo, in.date, in.time};
             for (const QString& s : ccy_SaveStatements(*in.capture, key, TSplitSave::NewTransaction))
-                tx.exec(utf8(s));
+                tx.Exec(s);
         }
-        tx.commit();
+        tx.Commit();
         out.done = true;
     } catch (const TRefusal& r) {
         out = TDepositResult{};
@@ -238,10 +230,10 @@ TDepositRow dep_ReadDeposit(int recID)
 {
     TDepositRow d;
     try {
-        const pqxx::result r = qData->Corvane.Read(
+        const TRows r = uow_Read(qData->Corvane, 
             "SELECT " + kDepositColumns + " FROM POSCOFDeposits WHERE RecID = $1::integer AND CO = $2 AND Branch = $3",
             {QString::number(recID), xCO, xBranch});
-        if (!r.empty())
+        if (!r.Empty())
             d = depositOf(r[0]);
     } catch (const std::exception& e) {
         d.error = serverText(e);
@@ -253,12 +245,12 @@ TDepositRow dep_FindDeposit(const QString& slipNo, const QString& date, const QS
 {
     TDepositRow d;
     try {
-        const pqxx::result r = qData->Corvane.Read(
+        const TRows r = uow_Read(qData->Corvane, 
             "SELECT " + kDepositColumns +
                 " FROM POSCOFDeposits WHERE CO = $1 AND Branch = $2 AND DepositDate = $3 AND DepositTime = $4 AND "
                 "DepositSlipNo = $5 ORDER BY RecID LIMIT 1",
             {xCO, xBranch, date, time, slipNo});
-        if (!r.empty())
+        if (!r.Empty())
             d = depositOf(r[0]);
     } catch (const std::exception& e) {
         d.error = serverText(e);
@@ -279,16 +271,16 @@ TDepositResult dep_DeleteDeposit(int recID)
 {
     TDepositResult out;
     try {
-        pqxx::work tx(qData->Corvane.Raw());
-        const pqxx::result gone = tx.exec_params(
+        TUnitOfWork tx(qData->Corvane);
+        const TRows gone = tx.Exec(
             "DELETE FROM POSCOFDeposits WHERE RecID = $1 AND CO = $2 AND Branch = $3 RETURNING " +
-                utf8(kDepositColumns),
-            recID, utf8(xCO), utf8(xBranch));
-        if (gone.size() != 1)
-            throw TRefusal{QStringLiteral("Deposit already deleted")};
+                kDepositColumns,
+            {QString::number(recID), xCO, xBranch});
+        if (gone.Size() != 1)
+            throw TRefusal{QString(), QStringLiteral("Deposit already deleted")};
         const TDepositRow d = depositOf(gone[0]);
         if (ccy_SplitActive())
-            tx.exec(utf8(dep_CurrencyLinesDelete(d)));
+            tx.Exec(dep_CurrencyLinesDelete(d));
         moveControl(tx, d.date, sg_RoundTo(2, d.cash + d.cheques), -1);
         if (!sg_SameAmount(d.cheques, 0)) {
             TUpdateSQL u(QStringLiteral("POSCheqMst"));
@@ -299,9 +291,9 @@ TDepositResult dep_DeleteDeposit(int recID)
             u.Where("Branch", vt_Text(xBranch));
             u.Where("DepositDate", vt_Text(d.date));
             u.Where("DepositSlipNo", vt_Text(d.slipNo));
-            tx.exec(utf8(u.Text()));
+            tx.Exec(u.Text());
         }
-        tx.commit();
+        tx.Commit();
         out.done = true;
         out.recID = recID;
     } catch (const TRefusal& r) {
@@ -316,24 +308,24 @@ TRecon dep_ReadRecon(const QString& slipNo, const QString& date, const QString& 
 {
     TRecon out;
     try {
-        const pqxx::result self = qData->Corvane.Read(
+        const TRows self = uow_Read(qData->Corvane, 
             "SELECT " + kDepositColumns +
                 " FROM POSCOFDeposits WHERE CO = $1 AND Branch = $2 AND DepositDate = $3 AND DepositTime = $4 AND "
                 "DepositSlipNo = $5 ORDER BY RecID LIMIT 1",
             {xCO, xBranch, date, time, slipNo});
-        if (self.empty())
+        if (self.Empty())
             return out;
         out.deposit = depositOf(self[0]);
         const QString stamp = out.deposit.dtoDate + " " + out.deposit.dtoTime;
         // Stamps are "yyyy/mm/dd HH:mm:ss" texts: their byte order is their
         // time order.
-        const pqxx::result prev = qData->Corvane.Read(
+        const TRows prev = uow_Read(qData->Corvane, 
             "SELECT " + kDepositColumns +
                 " FROM POSCOFDeposits WHERE CO = $1 AND Branch = $2 AND RecID <> $3::integer AND "
                 "(COALESCE(DTODate, '') || ' ' || COALESCE(DTOTime, '')) < $4 "
                 "ORDER BY DTODate DESC, DTOTime DESC, RecID DESC LIMIT 1",
             {xCO, xBranch, QString::number(out.deposit.recID), stamp});
-        if (prev.empty())
+        if (prev.Empty())
             return out;
         out.previous = depositOf(prev[0]);
     } catch (const std::exception& e) {
@@ -342,14 +334,14 @@ TRecon dep_ReadRecon(const QString& slipNo, const QString& date, const QString& 
         return out;
     }
     try {
-        const pqxx::result p = qData->Corvane.Read(
+        const TRows p = uow_Read(qData->Corvane, 
             QStringLiteral("SELECT TillNo, SUM(Cash) AS Cash FROM POSTillPickups WHERE CO = $1 AND Branch = $2 AND "
                            "(PickUpDate || ' ' || PickUpTime) > $3 AND (PickUpDate || ' ' || PickUpTime) <= $4 "
                            "GROUP BY TillNo ORDER BY TillNo"),
             {xCO, xBranch, out.previous.dtoDate + " " + out.previous.dtoTime,
              out.deposit.dtoDate + " " + out.deposit.dtoTime});
         for (const auto& r : p) {
-            const TReconTill t{text(r["TillNo"]), amount(r["Cash"])};
+            const TReconTill t{r.Text("TillNo"), r.Amount("Cash")};
             out.tills << t;
             out.put += t.cash;
         }

@@ -9,21 +9,14 @@
 #include "SysSQLBuild.h"
 #include "SysSession.h"
 #include "vtSvrTrig.h"
+#include "SysUnitOfWork.h"
 
-#include <pqxx/pqxx>
 
 using namespace qor;
 
 namespace {
 
-std::string utf8(const QString& s) { return s.toUtf8().toStdString(); }
-QString text(const pqxx::field& f) { return f.is_null() ? QString() : QString::fromUtf8(f.c_str()); }
-double amount(const pqxx::field& f) { return f.is_null() ? 0 : f.as<double>(); }
 QString serverText(const std::exception& e) { return QString::fromUtf8(e.what()).trimmed(); }
-
-struct TRefusal {
-    QString text, focus;
-};
 
 } // namespace
 
@@ -84,11 +77,11 @@ QString cpo_ListSQL(const QString& branch, const QString& date, const QString& g
 QStringList cpo_PayoutCodes()
 {
     QStringList out;
-    for (const auto& r : qData->Corvane.Read(
+    for (const auto& r : uow_Read(qData->Corvane, 
              QStringLiteral("SELECT Code, Description FROM SysCodeMaster WHERE CO = $1 AND CodeType = 'POSCPC' "
                             "ORDER BY Code"),
              {xCO}))
-        out << text(r[0]).trimmed() + " - " + text(r[1]).trimmed();
+        out << r.Text(0).trimmed() + " - " + r.Text(1).trimmed();
     return out;
 }
 
@@ -99,13 +92,13 @@ QString cpo_CodeVATFlag(const QString& payoutCode)
     const QString code = payoutCode.trimmed();
     if (code.isEmpty())
         return QStringLiteral("N");
-    const pqxx::result r = qData->Corvane.Read(
+    const TRows r = uow_Read(qData->Corvane, 
         QStringLiteral("SELECT AllowVAT FROM SysCodeMaster WHERE CO = $1 AND CodeType = 'POSCPC' AND Code = $2 "
                        "ORDER BY RecID LIMIT 1"),
         {xCO, code});
-    if (r.empty())
+    if (r.Empty())
         return QStringLiteral("N");
-    const QString flag = text(r[0][0]).trimmed();
+    const QString flag = r[0].Text(0).trimmed();
     return flag.isEmpty() ? QStringLiteral("Y") : flag;
 }
 
@@ -127,33 +120,33 @@ TCofPayout cpo_ReadPayout(int recID)
 {
     TCofPayout p;
     try {
-        const pqxx::result r = qData->Corvane.Read(
+        const TRows r = uow_Read(qData->Corvane, 
             QStringLiteral("SELECT * FROM POSCOFPayOuts WHERE RecID = $1::integer AND CO = $2"),
             {QString::number(recID), xCO});
-        if (r.empty())
+        if (r.Empty())
             return p;
-        const pqxx::row row = r[0];
+        const TRow row = r[0];
         p.found = true;
         p.recID = recID;
-        p.branch = text(row["Branch"]);
-        p.cofTillNo = text(row["COFTillNo"]);
-        p.docNo = text(row["DocNo"]);
-        p.txTp = text(row["TxTp"]);
-        p.payoutCode = text(row["PayoutCode"]).trimmed();
-        p.payDate = text(row["PayDate"]);
-        p.payTime = text(row["PayTime"]);
-        p.payee = text(row["Payee"]);
-        p.details = text(row["Details"]);
-        p.reference = text(row["Reference"]);
-        p.supervisor = text(row["Supervisor"]);
-        p.amount = amount(row["Amount"]);
-        p.vatAmount = amount(row["VATAmount"]);
-        p.glAcNo = text(row["GLAcNo"]).trimmed();
-        p.sapGLAcNo = text(row["SAPGLAcNo"]);
-        p.dtoDate = text(row["DTODate"]);
-        p.dtoTime = text(row["DTOTime"]);
-        p.dtoUser = text(row["DTOUser"]);
-        p.dtoMacID = text(row["DTOMacID"]);
+        p.branch = row.Text("Branch");
+        p.cofTillNo = row.Text("COFTillNo");
+        p.docNo = row.Text("DocNo");
+        p.txTp = row.Text("TxTp");
+        p.payoutCode = row.Text("PayoutCode").trimmed();
+        p.payDate = row.Text("PayDate");
+        p.payTime = row.Text("PayTime");
+        p.payee = row.Text("Payee");
+        p.details = row.Text("Details");
+        p.reference = row.Text("Reference");
+        p.supervisor = row.Text("Supervisor");
+        p.amount = row.Amount("Amount");
+        p.vatAmount = row.Amount("VATAmount");
+        p.glAcNo = row.Text("GLAcNo").trimmed();
+        p.sapGLAcNo = row.Text("SAPGLAcNo");
+        p.dtoDate = row.Text("DTODate");
+        p.dtoTime = row.Text("DTOTime");
+        p.dtoUser = row.Text("DTOUser");
+        p.dtoMacID = row.Text("DTOMacID");
     } catch (const std::exception& e) {
         p.error = serverText(e);
     }
@@ -162,11 +155,11 @@ TCofPayout cpo_ReadPayout(int recID)
 
 bool cpo_DayClosed(const QString& branch, const QString& date)
 {
-    return qData->Corvane
-               .Read(QStringLiteral("SELECT 1 FROM POSCOFConsolidateHist WHERE CO = $1 AND Branch = $2 AND "
+    return !uow_Read(qData->Corvane,
+                     QStringLiteral("SELECT 1 FROM POSCOFConsolidateHist WHERE CO = $1 AND Branch = $2 AND "
                                     "TranDate = $3 LIMIT 1"),
                      {xCO, branch, date})
-               .size() > 0;
+                .Empty();
 }
 
 TPayoutSave cpo_Check(const TPayoutEdit& edit, const TCofPayout& stored)
@@ -191,16 +184,16 @@ TPayoutSave cpo_SavePayout(const TPayoutEdit& edit)
     try {
         const TCofPayout stored = cpo_ReadPayout(edit.recID);
         if (!stored.error.isEmpty())
-            throw TRefusal{"SQL Error on Table: POSCOFPayOuts :-\r" + stored.error};
+            throw TRefusal{QString(), "SQL Error on Table: POSCOFPayOuts :-\r" + stored.error};
         if (!stored.found)
-            throw TRefusal{QStringLiteral("Payout record not found")};
+            throw TRefusal{QString(), QStringLiteral("Payout record not found")};
         out = cpo_Check(edit, stored);
         if (!out.error.isEmpty())
             return out;
         if (cpo_DayClosed(stored.branch, stored.payDate))
-            throw TRefusal{"The cash-office day " + stored.payDate + " is closed: its payouts cannot be changed"};
+            throw TRefusal{QString(), "The cash-office day " + stored.payDate + " is closed: its payouts cannot be changed"};
 
-        pqxx::work tx(qData->Corvane.Raw());
+        TUnitOfWork tx(qData->Corvane);
         TUpdateSQL u(QStringLiteral("POSCOFPAYOUTS"));
         u.Set("PayoutCode", vt_Text(edit.payoutCode.trimmed(), 10));
         u.Set("Payee", vt_Text(edit.payee, 50));
@@ -214,17 +207,17 @@ TPayoutSave cpo_SavePayout(const TPayoutEdit& edit)
         u.Set("DTOUser", vt_Text(xUserCode));
         u.Set("DTOMacID", vt_Text(xComputerName, 20));
         u.Where("RecID", vt_Integer(edit.recID));
-        if (tx.exec(utf8(u.Text())).affected_rows() != 1)
-            throw TRefusal{QStringLiteral("Payout record not found")};
+        if (tx.Exec(u.Text()).Affected() != 1)
+            throw TRefusal{QString(), QStringLiteral("Payout record not found")};
         if (edit.capture) {
             // The lines are keyed by the payout's group code, as the
             // payout slip and the split views read them.
             const TSplitTransaction key{stored.cofTillNo, stored.glAcNo, 0, stored.docNo, stored.payDate,
                                         stored.payTime};
             for (const QString& s : ccy_SaveStatements(*edit.capture, key, TSplitSave::ReplaceExisting))
-                tx.exec(utf8(s));
+                tx.Exec(s);
         }
-        tx.commit();
+        tx.Commit();
         out.saved = true;
     } catch (const TRefusal& r) {
         out = TPayoutSave{};
@@ -261,14 +254,14 @@ QList<TTillPayout> tdb_ReadPayouts(const QString& date, QString* error)
 {
     QList<TTillPayout> out;
     try {
-        for (const auto& r : qData->Corvane.Read(tdb_ListSQL(date))) {
+        for (const auto& r : uow_Read(qData->Corvane, tdb_ListSQL(date))) {
             TTillPayout p;
-            p.tillNo = text(r["TillNo"]);
-            p.docNo = text(r["DocNo"]);
-            p.txTp = text(r["TxTp"]).trimmed();
-            p.payoutCode = text(r["PayoutCode"]);
-            p.payDate = text(r["PayDate"]);
-            p.cashupNo = r["CashupNo"].is_null() ? 0 : r["CashupNo"].as<int>();
+            p.tillNo = r.Text("TillNo");
+            p.docNo = r.Text("DocNo");
+            p.txTp = r.Text("TxTp").trimmed();
+            p.payoutCode = r.Text("PayoutCode");
+            p.payDate = r.Text("PayDate");
+            p.cashupNo = r.IsNull("CashupNo") ? 0 : r.Integer("CashupNo");
             out << p;
         }
     } catch (const std::exception& e) {
@@ -311,10 +304,10 @@ bool tdb_Retransmit(const QList<TTillPayout>& rows, QString* errorNo, QString* e
         statements << trig.zReturnSQL;
     }
     try {
-        pqxx::work tx(qData->Corvane.Raw());
+        TUnitOfWork tx(qData->Corvane);
         for (const QString& s : statements)
-            tx.exec(utf8(s));
-        tx.commit();
+            tx.Exec(s);
+        tx.Commit();
     } catch (const std::exception& e) {
         if (errorNo)
             *errorNo = QStringLiteral("999999");

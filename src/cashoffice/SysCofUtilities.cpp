@@ -10,15 +10,13 @@
 #include "SysSQLBuild.h"
 #include "SysSession.h"
 #include "SysTempTables.h"
+#include "SysUnitOfWork.h"
 
-#include <pqxx/pqxx>
 
 using namespace qor;
 
 namespace {
 
-std::string utf8(const QString& s) { return s.toUtf8().toStdString(); }
-double amount(const pqxx::field& f) { return f.is_null() ? 0 : f.as<double>(); }
 QString serverText(const std::exception& e) { return QString::fromUtf8(e.what()).trimmed(); }
 
 const char* const kTenderColumns[10] = {"Cash",          "Cheques",       "CreditCards",   "Vouchers",
@@ -49,14 +47,14 @@ TCofOpenDays cofu_BuildOpenDays(const QString& branch)
     TCofOpenDays out;
     QList<int> blank;
     try {
-        const pqxx::result r = qData->Corvane.Read(
+        const TRows r = uow_Read(qData->Corvane, 
             QStringLiteral("SELECT RecID, TranDate FROM POSCOFConsolidate WHERE CO = $1 AND Branch = $2 "
                            "ORDER BY TranDate, RecID"),
             {xCO, branch});
         for (const auto& row : r) {
-            const QString date = row[1].is_null() ? QString() : QString::fromUtf8(row[1].c_str()).trimmed();
+            const QString date = row.Text(1).trimmed();
             if (date.isEmpty())
-                blank << row[0].as<int>();
+                blank << row.Integer(0);
             else
                 out.days << date;
         }
@@ -69,11 +67,11 @@ TCofOpenDays cofu_BuildOpenDays(const QString& branch)
     // the audit trail says which row it was.
     for (int recID : blank) {
         try {
-            pqxx::work tx(qData->Corvane.Raw());
-            const auto gone = tx.exec_params("DELETE FROM POSCOFConsolidate WHERE RecID = $1 AND CO = $2 AND "
+            TUnitOfWork tx(qData->Corvane);
+            const auto gone = tx.Exec("DELETE FROM POSCOFConsolidate WHERE RecID = $1 AND CO = $2 AND "
                                              "Branch = $3 AND COALESCE(trim(TranDate), '') = ''",
-                                             recID, utf8(xCO), utf8(branch))
-                                  .affected_rows();
+                                             {QString::number(recID), xCO, branch})
+                                  .Affected();
             if (gone != 1)
                 continue;   // another workstation was first
             sa_InitAudit();
@@ -88,8 +86,8 @@ TCofOpenDays cofu_BuildOpenDays(const QString& branch)
                 out.error = "Audit : " + audErrorMsg;
                 continue;   // rolled back: the row stays until it can be audited
             }
-            tx.exec(utf8(audReturnSQL));
-            tx.commit();
+            tx.Exec(audReturnSQL);
+            tx.Commit();
             out.removed << recID;
         } catch (const std::exception& e) {
             out.error = "SQL Error\r" + serverText(e);
@@ -103,14 +101,14 @@ TCofOpenDays cofu_BuildOpenDays(const QString& branch)
 bool cofu_LastClosingFloat(const QString& branch, const QString& date, double& closeFloat, QString* error)
 {
     try {
-        const pqxx::result r = qData->Corvane.Read(
+        const TRows r = uow_Read(qData->Corvane, 
             QStringLiteral("SELECT CloseFloat FROM POSCOFConsolidateHist WHERE CO = $1 AND Branch = $2 AND "
                            "TranDate < $3 AND COALESCE(trim(TranDate), '') <> '' ORDER BY TranDate DESC, RecID DESC "
                            "LIMIT 1"),
             {xCO, branch, date});
-        if (r.empty())
+        if (r.Empty())
             return false;
-        closeFloat = amount(r[0][0]);
+        closeFloat = r[0].Amount(0);
         return true;
     } catch (const std::exception& e) {
         if (error)
@@ -159,12 +157,12 @@ TCofUtilResult cofu_SaveAllocations(const QString& branch, const QString& date, 
     u.Where("Branch", vt_Text(branch));
     u.Where("TranDate", vt_Text(date));
     try {
-        pqxx::work tx(qData->Corvane.Raw());
-        if (tx.exec(utf8(u.Text())).affected_rows() != 1) {
+        TUnitOfWork tx(qData->Corvane);
+        if (tx.Exec(u.Text()).Affected() != 1) {
             out.error = "The day record of " + date + " was not found: the allocations were not saved";
             return out;   // rolled back
         }
-        tx.commit();
+        tx.Commit();
         out.ok = true;
     } catch (const std::exception& e) {
         out.error = "SQL Error\r" + serverText(e);
@@ -183,10 +181,10 @@ TCofForcePlan cofu_ForceBalancePlan(const QString& branch, const QString& date)
     }
     const QStringList key{xCO, branch, date};
     try {
-        if (qData->Corvane
-                .Read(QStringLiteral("SELECT 1 FROM POSCOFConsolidate WHERE CO = $1 AND Branch = $2 AND TranDate = $3"),
-                      key)
-                .empty()) {
+        if (uow_Read(qData->Corvane,
+                     QStringLiteral("SELECT 1 FROM POSCOFConsolidate WHERE CO = $1 AND Branch = $2 AND TranDate = $3"),
+                     key)
+                .Empty()) {
             p.refusal = "The day " + date + " is not open: its cash-office pickups stay as they are";
             return p;
         }
@@ -195,13 +193,13 @@ TCofForcePlan cofu_ForceBalancePlan(const QString& branch, const QString& date)
         return p;
     }
     try {
-        const pqxx::result r = qData->Corvane.Read(
+        const TRows r = uow_Read(qData->Corvane, 
             QStringLiteral("SELECT COFTillNo FROM POSCOFTillMst WHERE CO = $1 AND Branch = $2 AND "
                            "COALESCE(trim(COFTillNo), '') <> '' ORDER BY COFTillNo LIMIT 1"),
             {xCO, branch});
-        if (r.empty())
+        if (r.Empty())
             return p;
-        p.cofTillNo = QString::fromUtf8(r[0][0].c_str()).trimmed();
+        p.cofTillNo = r[0].Text(0).trimmed();
     } catch (const std::exception& e) {
         p.error = "SQL Error on Table: POSCOFTillMst :-\r" + serverText(e);
         return p;
@@ -210,10 +208,10 @@ TCofForcePlan cofu_ForceBalancePlan(const QString& branch, const QString& date)
     for (int i = 0; i < 10; ++i)
         sums += QStringLiteral("%1COALESCE(SUM(%2), 0)").arg(i ? ", " : "", QString::fromLatin1(kTenderColumns[i]));
     try {
-        const pqxx::result r = qData->Corvane.Read(
+        const TRows r = uow_Read(qData->Corvane, 
             "SELECT " + sums + " FROM POSTillPickUps WHERE CO = $1 AND Branch = $2 AND PickUpDate = $3", key);
         for (int i = 0; i < 10; ++i)
-            *tenderSlot(p.sums, i) = amount(r[0][i]);
+            *tenderSlot(p.sums, i) = r[0].Amount(i);
         p.newTotal = tenderTotal(p.sums);
     } catch (const std::exception& e) {
         p.error = "SQL Error on Table: POSTillPickups :-\r" + serverText(e);
@@ -223,12 +221,12 @@ TCofForcePlan cofu_ForceBalancePlan(const QString& branch, const QString& date)
         QStringList columns;
         for (const char* n : kTenderColumns)
             columns << QString::fromLatin1(n);
-        const pqxx::result r = qData->Corvane.Read("SELECT count(*), COALESCE(SUM(" + columns.join(" + ") +
+        const TRows r = uow_Read(qData->Corvane, "SELECT count(*), COALESCE(SUM(" + columns.join(" + ") +
                                                        "), 0) FROM POSCOFPickUps WHERE CO = $1 AND Branch = $2 AND "
                                                        "PickUpDate = $3",
                                                    key);
-        p.replacedRows = r[0][0].as<int>();
-        p.replacedTotal = amount(r[0][1]);
+        p.replacedRows = r[0].Integer(0);
+        p.replacedTotal = r[0].Amount(1);
     } catch (const std::exception& e) {
         p.error = "SQL Error on Table: POSCOFPickups :-\r" + serverText(e);
     }

@@ -6,19 +6,13 @@
 #include "SysSQLBuild.h"
 #include "SysSession.h"
 #include "SysVoucherList.h"
+#include "SysUnitOfWork.h"
 
-#include <pqxx/pqxx>
 
 using namespace qor;
 
 namespace {
 
-std::string utf8(const QString& s) { return s.toUtf8().toStdString(); }
-QString text(const pqxx::field& f) { return f.is_null() ? QString() : QString::fromUtf8(f.c_str()); }
-
-struct TRefusal {
-    QString text;
-};
 
 } // namespace
 
@@ -30,9 +24,9 @@ TEmptiesCheck etv_CheckVoucher(const QString& entry, const QList<TEmptiesVoucher
     const QString key = entry.trimmed();
     if (key.isEmpty())
         return out;
-    pqxx::result r;
+    TRows r;
     try {
-        r = qData->Corvane.Read(
+        r = uow_Read(qData->Corvane, 
             QStringLiteral("SELECT RecID, VoucherNo, Status, Name, Amount, DateCreated, EmptiesVerified "
                            "FROM POSVouchers WHERE CO = $1 AND VoucherBranch = $2 AND (VoucherNo = $3 OR "
                            "VoucherKey = $3) ORDER BY RecID"),
@@ -42,32 +36,32 @@ TEmptiesCheck etv_CheckVoucher(const QString& entry, const QList<TEmptiesVoucher
         out.error = QStringLiteral("SQL Error on Table: POSVouchers :-\r") + QString::fromUtf8(e.what()).trimmed();
         return out;
     }
-    if (r.empty()) {
+    if (r.Empty()) {
         out.statusBar = true;
         out.error = QStringLiteral("Voucher Number Entered is Invalid");
         return out;
     }
     const auto row = r[0];
-    const QString created = text(row["DateCreated"]).trimmed();
+    const QString created = row.Text("DateCreated").trimmed();
     if (created != sg_GetDate(0)) {
         out.error = QStringLiteral("Voucher was NOT Generated TODAY\rGenerated on : ") + created;
         return out;
     }
-    if (!text(row["EmptiesVerified"]).trimmed().isEmpty()) {
+    if (!row.Text("EmptiesVerified").trimmed().isEmpty()) {
         out.error = QStringLiteral("Voucher Already Verified");
         return out;
     }
-    const QString voucherNo = text(row["VoucherNo"]).trimmed();
+    const QString voucherNo = row.Text("VoucherNo").trimmed();
     if (cof_VoucherListed(list, key, voucherNo)) {
         out.error = QStringLiteral("Voucher Already Selected");
         return out;
     }
     out.ok = true;
-    out.voucher.recID = row["RecID"].as<int>();
+    out.voucher.recID = row.Integer("RecID");
     out.voucher.voucherNo = voucherNo;
-    out.voucher.status = text(row["Status"]);
-    out.voucher.name = text(row["Name"]);
-    out.voucher.amount = row["Amount"].is_null() ? 0 : row["Amount"].as<double>();
+    out.voucher.status = row.Text("Status");
+    out.voucher.name = row.Text("Name");
+    out.voucher.amount = row.IsNull("Amount") ? 0 : row.Amount("Amount");
     return out;
 }
 
@@ -83,7 +77,7 @@ TEmptiesSave etv_Save(const QString& tillNo, const QList<TEmptiesVoucher>& list)
 {
     TEmptiesSave out;
     try {
-        pqxx::work tx(qData->Corvane.Raw());
+        TUnitOfWork tx(qData->Corvane);
         const QString stamp = sg_UserStamp();
         double total = 0;
         for (const TEmptiesVoucher& v : list) {
@@ -95,8 +89,8 @@ TEmptiesSave etv_Save(const QString& tillNo, const QList<TEmptiesVoucher>& list)
             u.Where("CO", vt_Text(xCO));
             u.Where("VoucherBranch", vt_Text(xBranch));
             u.Where("COALESCE(EmptiesVerified, '')", vt_Text(QString()));
-            if (tx.exec(utf8(u.Text() + " RETURNING Amount")).size() != 1)
-                throw TRefusal{"Voucher " + v.voucherNo.trimmed() + " Already Verified"};
+            if (tx.Exec(u.Text() + " RETURNING Amount").Size() != 1)
+                throw TRefusal{QString(), "Voucher " + v.voucherNo.trimmed() + " Already Verified"};
             total += v.amount;
         }
         TUpdateSQL till(QStringLiteral("POSTillMaster"));
@@ -104,9 +98,9 @@ TEmptiesSave etv_Save(const QString& tillNo, const QList<TEmptiesVoucher>& list)
         till.Where("CO", vt_Text(xCO));
         till.Where("Branch", vt_Text(xBranch));
         till.Where("TillNo", vt_Text(tillNo));
-        if (tx.exec(utf8(till.Text())).affected_rows() != 1)
-            throw TRefusal{"Till : " + tillNo + " NOT FOUND "};
-        tx.commit();
+        if (tx.Exec(till.Text()).Affected() != 1)
+            throw TRefusal{QString(), "Till : " + tillNo + " NOT FOUND "};
+        tx.Commit();
         out.saved = true;
     } catch (const TRefusal& r) {
         out.error = r.text;

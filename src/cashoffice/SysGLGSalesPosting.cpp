@@ -9,11 +9,11 @@
 #include "SysLoadData.h"
 #include "SysMoney.h"
 #include "SysSession.h"
+#include "SysUnitOfWork.h"
 
 #include <QHash>
 #include <QSet>
 
-#include <pqxx/pqxx>
 
 #include <optional>
 #include <tuple>
@@ -30,8 +30,6 @@ namespace {
 
 const QString kUnit = QStringLiteral("SysGLGSalesPosting");
 
-QString text(const pqxx::field& f) { return f.is_null() ? QString() : QString::fromUtf8(f.c_str()).trimmed(); }
-double amount(const pqxx::field& f) { return f.is_null() ? 0 : f.as<double>(); }
 QString serverText(const std::exception& e)
 {
     if (const auto* q = dynamic_cast<const EQorError*>(&e))
@@ -48,7 +46,7 @@ class TDayLock {
 public:
     explicit TDayLock(const QString& date) : m_key(xCO + QLatin1Char('|') + date.trimmed())
     {
-        qData->Corvane.Read(QStringLiteral("SELECT pg_advisory_lock(hashtext('GLGSalesPosting'), hashtext($1))"),
+        uow_Read(qData->Corvane, QStringLiteral("SELECT pg_advisory_lock(hashtext('GLGSalesPosting'), hashtext($1))"),
                             {m_key});
         m_generation = qData->Corvane.Generation();
     }
@@ -58,7 +56,7 @@ public:
         if (qData->Corvane.Generation() != m_generation)
             return;
         try {
-            qData->Corvane.Read(
+            uow_Read(qData->Corvane, 
                 QStringLiteral("SELECT pg_advisory_unlock(hashtext('GLGSalesPosting'), hashtext($1))"), {m_key});
         } catch (const std::exception&) {
         }
@@ -101,11 +99,11 @@ TPosted readPosted(const QString& date, QString* error)
 {
     TPosted p;
     try {
-        for (const auto& r : qData->Corvane.Read(
+        for (const auto& r : uow_Read(qData->Corvane, 
                  QStringLiteral("SELECT TxTp, COALESCE(NULLIF(TRIM(SourceBranch), ''), Branch), Reference, RefNo3 "
                                 "FROM GLGSalesPosting WHERE CO = $1 AND TranDate = $2"),
                  {xCO, date}))
-            p.rows << TJournalKey{text(r[0]), text(r[1]), text(r[2]), text(r[3])};
+            p.rows << TJournalKey{r.Text(0).trimmed(), r.Text(1).trimmed(), r.Text(2).trimmed(), r.Text(3).trimmed()};
     } catch (const std::exception& e) {
         if (error)
             *error = serverText(e);
@@ -281,17 +279,17 @@ const char* kPayoutColumns =
 QList<TGlgPayout> readPayouts(const QString& sql, const QStringList& params)
 {
     QList<TGlgPayout> out;
-    for (const auto& r : qData->Corvane.Read(sql, params)) {
+    for (const auto& r : uow_Read(qData->Corvane, sql, params)) {
         TGlgPayout p;
-        p.branch = text(r[0]);
-        p.payoutCode = text(r[1]);
-        p.docNo = text(r[2]);
-        p.reference = text(r[3]);
-        p.payee = text(r[4]);
-        p.details = text(r[5]);
-        p.glAcNo = text(r[6]);
-        p.amount = amount(r[7]);
-        p.vatAmount = amount(r[8]);
+        p.branch = r.Text(0).trimmed();
+        p.payoutCode = r.Text(1).trimmed();
+        p.docNo = r.Text(2).trimmed();
+        p.reference = r.Text(3).trimmed();
+        p.payee = r.Text(4).trimmed();
+        p.details = r.Text(5).trimmed();
+        p.glAcNo = r.Text(6).trimmed();
+        p.amount = r.Amount(7);
+        p.vatAmount = r.Amount(8);
         out << p;
     }
     return out;
@@ -389,9 +387,9 @@ void TRun::SumDocuments()
     static const QSet<QString> kNever = {"POSASL", "POSART", "POSCBK", "DEBPMX", "DEBPXR",
                                           "POSVCS", "POSCVN", "DEBMIN", "DEBMCR"};
     static const QSet<QString> kTradingOnly = {"DEBPMT", "DEBPMR", "POSLPM"};
-    pqxx::result rows;
+    TRows rows;
     try {
-        rows = qData->Corvane.Read(
+        rows = uow_Read(qData->Corvane, 
             QStringLiteral(
                 "SELECT TRIM(TxTp), COALESCE(NULLIF(TRIM(SourceBranch), ''), TRIM(Branch)), SUM(TotalExcl), "
                 "SUM(TotalIncl), SUM(TotalVAT), SUM(TotalCostExcl), SUM(TotalExempt), SUM(DocDiscount), "
@@ -408,8 +406,8 @@ void TRun::SumDocuments()
     const bool trading = xBranchCategory.trimmed() == QLatin1String("T");
     QHash<QString, QString> descriptions;
     for (const auto& row : rows) {
-        const QString txTp = text(row[0]);
-        const QString source = text(row[1]);
+        const QString txTp = row.Text(0).trimmed();
+        const QString source = row.Text(1).trimmed();
         if (kNever.contains(txTp) || (kTradingOnly.contains(txTp) && !trading))
             continue;
         if (Exists(txTp, QString(), QString(), source))
@@ -421,7 +419,7 @@ void TRun::SumDocuments()
             descriptions.insert(txTp, desc);
         }
         fillCommon(m_rec, m_base, source, txTp, descriptions.value(txTp));
-        const auto v = [&](int i) { return sg_RoundTo(2, amount(row[i])); };
+        const auto v = [&](int i) { return sg_RoundTo(2, row.Amount(i)); };
         m_rec.zTotalExcl = v(2);
         m_rec.zTotalIncl = v(3);
         m_rec.zTotalVAT = v(4);
@@ -518,7 +516,7 @@ void TRun::SumCOFValues()
     };
     QList<TDay> days;
     try {
-        for (const auto& r : qData->Corvane.Read(
+        for (const auto& r : uow_Read(qData->Corvane, 
                  QStringLiteral("SELECT Branch, Cash, Cheques, CreditCards, VouchersUnPaid, Tender1Amount, "
                                 "Tender2Amount, Tender3Amount, Tender4Amount, Wallets, Transfers, Deposits, "
                                 "OpenFloat, CloseFloat, RoundingUp, RoundingDown, FloatVariance, TillsOverUnder, "
@@ -526,24 +524,24 @@ void TRun::SumCOFValues()
                                 "TranDate = $2 ORDER BY Branch, RecID"),
                  {xCO, m_base.date})) {
             TDay d;
-            d.branch = text(r[0]);
-            d.v.cash = amount(r[1]);
-            d.v.cheques = amount(r[2]);
-            d.v.creditCards = amount(r[3]);
-            d.v.vouchersUnPaid = amount(r[4]);
+            d.branch = r.Text(0).trimmed();
+            d.v.cash = r.Amount(1);
+            d.v.cheques = r.Amount(2);
+            d.v.creditCards = r.Amount(3);
+            d.v.vouchersUnPaid = r.Amount(4);
             for (int n = 0; n < 4; ++n)
-                d.v.tender[n] = amount(r[5 + n]);
-            d.v.wallets = amount(r[9]);
-            d.v.transfers = amount(r[10]);
-            d.v.deposits = amount(r[11]);
-            d.v.openFloat = amount(r[12]);
-            d.v.closeFloat = amount(r[13]);
-            d.v.roundingUp = amount(r[14]);
-            d.v.roundingDown = amount(r[15]);
-            d.v.floatVariance = amount(r[16]);
-            d.v.tillsOverUnder = amount(r[17]);
-            d.v.vouchersCommission = amount(r[18]);
-            d.v.vouchers = amount(r[19]);
+                d.v.tender[n] = r.Amount(5 + n);
+            d.v.wallets = r.Amount(9);
+            d.v.transfers = r.Amount(10);
+            d.v.deposits = r.Amount(11);
+            d.v.openFloat = r.Amount(12);
+            d.v.closeFloat = r.Amount(13);
+            d.v.roundingUp = r.Amount(14);
+            d.v.roundingDown = r.Amount(15);
+            d.v.floatVariance = r.Amount(16);
+            d.v.tillsOverUnder = r.Amount(17);
+            d.v.vouchersCommission = r.Amount(18);
+            d.v.vouchers = r.Amount(19);
             days << d;
         }
     } catch (const std::exception& e) {
@@ -875,8 +873,8 @@ bool glgsp_Posted(const QString& branch, const QString& date, const QString& txT
         sql += QStringLiteral(" AND TRIM(RefNo3) = $%1").arg(params.size());
     }
     try {
-        const pqxx::result r = qData->Corvane.Read(sql, params);
-        return !r.empty() && r[0][0].as<int>() > 0;
+        const TRows r = uow_Read(qData->Corvane, sql, params);
+        return !r.Empty() && r[0].Integer(0) > 0;
     } catch (const std::exception& e) {
         if (error)
             *error = serverText(e);

@@ -8,37 +8,27 @@
 #include "SysMoney.h"
 #include "SysSQLBuild.h"
 #include "SysSession.h"
+#include "SysUnitOfWork.h"
 
 #include <QSet>
 #include <QTime>
-
-#include <pqxx/pqxx>
 
 using namespace qor;
 
 namespace {
 
-std::string utf8(const QString& s) { return s.toUtf8().toStdString(); }
-QString text(const pqxx::field& f) { return f.is_null() ? QString() : QString::fromUtf8(f.c_str()); }
-double amount(const pqxx::row& r, const char* column) { return r[column].is_null() ? 0.0 : r[column].as<double>(); }
 
 // The tender columns in screen order.
 const char* const kColumns[10] = {"Cash",          "Cheques",       "CreditCards",   "Vouchers",      "Transfers",
                                   "TenderAmount1", "TenderAmount2", "TenderAmount3", "TenderAmount4", "Wallets"};
 
-TPickupDraw amountsOf(const pqxx::row& r)
+TPickupDraw amountsOf(const TRow& r)
 {
     TPickupDraw d;
     for (int i = 0; i < 10; ++i)
-        pcr_SetAmount(d, i, amount(r, kColumns[i]));
+        pcr_SetAmount(d, i, r.Amount(kColumns[i]));
     return d;
 }
-
-// Thrown inside a unit of work to roll it back with a message.
-struct TRefusal {
-    QString text;
-    QString focus;
-};
 
 QString serverText(const std::exception& e) { return QString::fromUtf8(e.what()).trimmed(); }
 
@@ -60,7 +50,7 @@ void addAudit(TInsertSQL& s)
 
 // Adds each tender's change to a cash-office till's totals; the till must
 // exist when anything changes.
-void creditCofTill(pqxx::work& tx, const QString& cofTillNo, const TPickupDraw& change)
+void creditCofTill(TUnitOfWork& tx, const QString& cofTillNo, const TPickupDraw& change)
 {
     TUpdateSQL cof(QStringLiteral("POSCOFTillMst"));
     bool any = false;
@@ -77,8 +67,8 @@ void creditCofTill(pqxx::work& tx, const QString& cofTillNo, const TPickupDraw& 
     cof.Where("CO", vt_Text(xCO));
     cof.Where("Branch", vt_Text(xBranch));
     cof.Where("COFTillNo", vt_Text(cofTillNo));
-    if (tx.exec(utf8(cof.Text())).affected_rows() != 1)
-        throw TRefusal{"Cash Office Till : " + cofTillNo + " NOT FOUND", QStringLiteral("till")};
+    if (tx.Exec(cof.Text()).Affected() != 1)
+        throw TRefusal{QString(), "Cash Office Till : " + cofTillNo + " NOT FOUND", QStringLiteral("till")};
 }
 
 // Carries a change of a till's pickups to its cash-up: the live till row
@@ -87,52 +77,52 @@ void creditCofTill(pqxx::work& tx, const QString& cofTillNo, const TPickupDraw& 
 // moves with its pickups (the till figure rises by what was picked up). The
 // row is locked first. Once the cash-office day is closed every till of it
 // is closed, so its pickups always reach the history row.
-void carryToCashup(pqxx::work& tx, const QString& tillNo, int cashupNo, const QString& date, double change)
+void carryToCashup(TUnitOfWork& tx, const QString& tillNo, int cashupNo, const QString& date, double change)
 {
     if (sg_SameAmount(change, 0))
         return;
     {
-        const pqxx::result till = tx.exec_params(
+        const TRows till = tx.Exec(
             "SELECT RecID, Status, CashupNo FROM POSTillMaster WHERE CO = $1 AND Branch = $2 AND TillNo = $3 "
             "FOR UPDATE",
-            utf8(xCO), utf8(xBranch), utf8(tillNo));
-        if (!till.empty() && text(till[0]["Status"]).trimmed() != QLatin1String("C") &&
-            !till[0]["CashupNo"].is_null() && till[0]["CashupNo"].as<int>() == cashupNo) {
+            {xCO, xBranch, tillNo});
+        if (!till.Empty() && till[0].Text("Status").trimmed() != QLatin1String("C") &&
+            !till[0].IsNull("CashupNo") && till[0].Integer("CashupNo") == cashupNo) {
             TUpdateSQL m(QStringLiteral("POSTillMaster"));
             m.Set("PickUps", "PickUps + " + vt_Amount(change));
-            m.Where("RecID", vt_Integer(till[0]["RecID"].as<int>()));
-            tx.exec(utf8(m.Text()));
+            m.Where("RecID", vt_Integer(till[0].Integer("RecID")));
+            tx.Exec(m.Text());
             return;
         }
     }
-    const pqxx::result hist = tx.exec_params(
+    const TRows hist = tx.Exec(
         "SELECT RecID FROM POSTillHistory WHERE CO = $1 AND Branch = $2 AND TillNo = $3 AND CashUpDate = $4 AND "
         "CashUpNo = $5 ORDER BY RecID LIMIT 1 FOR UPDATE",
-        utf8(xCO), utf8(xBranch), utf8(tillNo), utf8(date), cashupNo);
-    if (hist.empty())
-        throw TRefusal{"Till History Data not found for Till : " + tillNo + " Cashup : " + QString::number(cashupNo),
+        {xCO, xBranch, tillNo, date, QString::number(cashupNo)});
+    if (hist.Empty())
+        throw TRefusal{QString(), "Till History Data not found for Till : " + tillNo + " Cashup : " + QString::number(cashupNo),
                        QStringLiteral("cash")};
     TUpdateSQL h(QStringLiteral("POSTillHistory"));
     h.Set("Pickups", "Pickups + " + vt_Amount(change));
     h.Set("OverUnder", "OverUnder + " + vt_Amount(change));
-    h.Where("RecID", vt_Integer(hist[0][0].as<int>()));
-    tx.exec(utf8(h.Text()));
+    h.Where("RecID", vt_Integer(hist[0].Integer(0)));
+    tx.Exec(h.Text());
 }
 
 // The next free second from now for a pickup of this till, cash-up and
 // date, so that every pickup keeps a key of its own.
-QString freeTime(pqxx::work& tx, const QString& tillNo, int cashupNo, const QString& date)
+QString freeTime(TUnitOfWork& tx, const QString& tillNo, int cashupNo, const QString& date)
 {
     QTime at = QTime::fromString(sg_GetTime(), QStringLiteral("HH:mm:ss"));
     if (!at.isValid())
         at = QTime(0, 0, 0);
-    const pqxx::result taken = tx.exec_params(
+    const TRows taken = tx.Exec(
         "SELECT PickUpTime FROM POSTillPickUps WHERE CO = $1 AND Branch = $2 AND TillNo = $3 AND CashupNo = $4 "
         "AND PickUpDate = $5",
-        utf8(xCO), utf8(xBranch), utf8(tillNo), cashupNo, utf8(date));
+        {xCO, xBranch, tillNo, QString::number(cashupNo), date});
     QSet<QString> used;
     for (const auto& r : taken)
-        used.insert(text(r[0]).trimmed());
+        used.insert(r.Text(0).trimmed());
     while (used.contains(at.toString(QStringLiteral("HH:mm:ss"))) && at < QTime(23, 59, 59))
         at = at.addSecs(1);
     return at.toString(QStringLiteral("HH:mm:ss"));
@@ -186,19 +176,19 @@ TCofPickupRow cpk_Read(int recID)
 {
     TCofPickupRow out;
     try {
-        const pqxx::result r =
-            qData->Corvane.Read(QStringLiteral("SELECT * FROM POSCOFPickUps WHERE RecID = $1 AND CO = $2"),
+        const TRows r =
+            uow_Read(qData->Corvane, QStringLiteral("SELECT * FROM POSCOFPickUps WHERE RecID = $1 AND CO = $2"),
                                 {QString::number(recID), xCO});
-        if (r.empty())
+        if (r.Empty())
             return out;
-        const pqxx::row p = r[0];
+        const TRow p = r[0];
         out.found = true;
-        out.recID = p["RecID"].as<int>();
-        out.cofTillNo = text(p["COFTillNo"]);
-        out.pickupDate = text(p["PickUpDate"]);
-        out.pickupTime = text(p["PickUpTime"]);
-        out.details = text(p["Details"]);
-        out.cashupNo = p["CashupNo"].is_null() ? 0 : p["CashupNo"].as<int>();
+        out.recID = p.Integer("RecID");
+        out.cofTillNo = p.Text("COFTillNo");
+        out.pickupDate = p.Text("PickUpDate");
+        out.pickupTime = p.Text("PickUpTime");
+        out.details = p.Text("Details");
+        out.cashupNo = p.Integer("CashupNo");
         out.amounts = amountsOf(p);
     } catch (const std::exception& e) {
         out = TCofPickupRow{};
@@ -214,7 +204,7 @@ TPickupDraw cpk_SumTillPickups(const QString& date, QString* error)
     for (int i = 0; i < 10; ++i)
         sums += QString(i ? ", " : "") + "COALESCE(SUM(" + kColumns[i] + "), 0) AS " + kColumns[i];
     try {
-        const pqxx::result r = qData->Corvane.Read(
+        const TRows r = uow_Read(qData->Corvane, 
             "SELECT " + sums + " FROM POSTillPickUps WHERE CO = $1 AND Branch = $2 AND PickUpDate = $3",
             {xCO, xBranch, date});
         out = amountsOf(r[0]);
@@ -240,11 +230,11 @@ TCorrectionResult cpk_Save(const TCofPickupEdit& edit)
     TCorrectionResult out;
     try {
         if (pcr_AllZero(edit.amounts))
-            throw TRefusal{QString::fromLatin1(kEnterPickupAmount), QStringLiteral("cash")};
+            throw TRefusal{QString(), QString::fromLatin1(kEnterPickupAmount), QStringLiteral("cash")};
         const QString till = edit.cofTillNo.trimmed();
         if (edit.function == 1 && cpk_CofTillName(till).isEmpty())
-            throw TRefusal{QStringLiteral("InValid Cash Office Till Entered"), QStringLiteral("till")};
-        pqxx::work tx(qData->Corvane.Raw());
+            throw TRefusal{QString(), QStringLiteral("InValid Cash Office Till Entered"), QStringLiteral("till")};
+        TUnitOfWork tx(qData->Corvane);
         TSplitTransaction key;
         TSplitSave how = TSplitSave::NewTransaction;
         if (edit.function == 1) {
@@ -259,31 +249,31 @@ TCorrectionResult cpk_Save(const TCofPickupEdit& edit)
             addAudit(s);
             s.Add("Details", vt_Text("Manual PickUps"));
             s.Add("CashupNo", vt_Integer(0));
-            out.recID = tx.exec(utf8(s.Text() + QStringLiteral(" RETURNING RecID")))[0][0].as<int>();
+            out.recID = tx.Exec(s.Text() + QStringLiteral(" RETURNING RecID"))[0].Integer(0);
             key = TSplitTransaction{till, QStringLiteral("COFTPU"), 0, QString(), edit.pickupDate, edit.pickupTime};
         } else {
-            const pqxx::result r = tx.exec_params(
-                "SELECT * FROM POSCOFPickUps WHERE RecID = $1 AND CO = $2 FOR UPDATE", edit.recID, utf8(xCO));
-            if (r.empty())
-                throw TRefusal{QString::fromLatin1(kPickupNotFound), QString()};
+            const TRows r = tx.Exec(
+                "SELECT * FROM POSCOFPickUps WHERE RecID = $1 AND CO = $2 FOR UPDATE", {QString::number(edit.recID), xCO});
+            if (r.Empty())
+                throw TRefusal{QString(), QString::fromLatin1(kPickupNotFound), QString()};
             TUpdateSQL u(QStringLiteral("POSCOFPickUps"));
             for (int i = 0; i < 10; ++i)
                 u.Set(kColumns[i], vt_Amount(pcr_Amount(edit.amounts, i)));
             setAudit(u);
             u.Where("RecID", vt_Integer(edit.recID));
-            if (tx.exec(utf8(u.Text())).affected_rows() != 1)
-                throw TRefusal{QString::fromLatin1(kPickupNotFound), QString()};
+            if (tx.Exec(u.Text()).Affected() != 1)
+                throw TRefusal{QString(), QString::fromLatin1(kPickupNotFound), QString()};
             out.recID = edit.recID;
-            const pqxx::row p = r[0];
-            key = TSplitTransaction{text(p["COFTillNo"]), QStringLiteral("COFTPU"),
-                                    p["CashupNo"].is_null() ? 0 : p["CashupNo"].as<int>(), QString(),
-                                    text(p["PickUpDate"]), text(p["PickUpTime"])};
+            const TRow p = r[0];
+            key = TSplitTransaction{p.Text("COFTillNo"), QStringLiteral("COFTPU"),
+                                    p.Integer("CashupNo"), QString(),
+                                    p.Text("PickUpDate"), p.Text("PickUpTime")};
             how = TSplitSave::ReplaceExisting;
         }
         if (edit.capture)
             for (const QString& s : ccy_SaveStatements(*edit.capture, key, how))
-                tx.exec(utf8(s));
-        tx.commit();
+                tx.Exec(s);
+        tx.Commit();
         out.saved = true;
     } catch (const TRefusal& r) {
         out = TCorrectionResult{};
@@ -303,18 +293,18 @@ TManualPickupTill mpk_ReadTill(const QString& tillNo, const QString& date, bool 
     TManualPickupTill out;
     const QString table = dayOpen ? QStringLiteral("POSTillMaster") : QStringLiteral("POSTillHistory");
     try {
-        const pqxx::result r =
-            dayOpen ? qData->Corvane.Read(QStringLiteral("SELECT * FROM POSTillMaster WHERE CO = $1 AND Branch = $2 "
+        const TRows r =
+            dayOpen ? uow_Read(qData->Corvane, QStringLiteral("SELECT * FROM POSTillMaster WHERE CO = $1 AND Branch = $2 "
                                                          "AND TillNo = $3 ORDER BY RecID LIMIT 1"),
                                           {xCO, xBranch, tillNo})
-                    : qData->Corvane.Read(QStringLiteral("SELECT * FROM POSTillHistory WHERE CO = $1 AND Branch = $2 "
+                    : uow_Read(qData->Corvane, QStringLiteral("SELECT * FROM POSTillHistory WHERE CO = $1 AND Branch = $2 "
                                                          "AND TillNo = $3 AND CashUpDate = $4 ORDER BY RecID LIMIT 1"),
                                           {xCO, xBranch, tillNo, date});
-        if (r.empty())
+        if (r.Empty())
             return out;
         out.found = true;
-        out.returnTill = text(r[0]["ReturnTill"]).trimmed();
-        out.cashupNo = r[0]["CashupNo"].is_null() ? 0 : r[0]["CashupNo"].as<int>();
+        out.returnTill = r[0].Text("ReturnTill").trimmed();
+        out.cashupNo = r[0].Integer("CashupNo");
     } catch (const std::exception& e) {
         out.errorTable = table;
         out.error = serverText(e);
@@ -324,11 +314,11 @@ TManualPickupTill mpk_ReadTill(const QString& tillNo, const QString& date, bool 
         return out;
     const QString debtorBranch = xSHDEB.trimmed().isEmpty() ? xBranch : xSHDEB.trimmed();
     try {
-        const pqxx::result r = qData->Corvane.Read(
+        const TRows r = uow_Read(qData->Corvane, 
             QStringLiteral("SELECT COALESCE(SUM(TotalIncl), 0) FROM DOCHeader WHERE CO = $1 AND Branch = $2 AND "
                            "TranDate = $3 AND TxTp = 'POSCSR' AND TillNo = $4"),
             {xCO, debtorBranch, date, tillNo});
-        out.returns = r[0][0].as<double>();
+        out.returns = r[0].Amount(0);
     } catch (const std::exception& e) {
         out.returnsError = serverText(e);
     }
@@ -365,7 +355,7 @@ TCorrectionResult mpk_Save(const TManualPickup& p)
     }
     const QString cofTill = p.cofTillNo.trimmed();
     try {
-        pqxx::work tx(qData->Corvane.Raw());
+        TUnitOfWork tx(qData->Corvane);
         // The cash-up first (its row locked), then the rows of the pickup.
         carryToCashup(tx, p.tillNo, p.cashupNo, p.pickupDate, total);
         const QString time = freeTime(tx, p.tillNo, p.cashupNo, p.pickupDate);
@@ -384,7 +374,7 @@ TCorrectionResult mpk_Save(const TManualPickup& p)
         t.Add("COFTillNo", vt_Text(cofTill));
         t.Add("PickupNotes", vt_Amount(0));
         t.Add("PickupCoins", vt_Amount(0));
-        out.recID = tx.exec(utf8(t.Text() + QStringLiteral(" RETURNING RecID")))[0][0].as<int>();
+        out.recID = tx.Exec(t.Text() + QStringLiteral(" RETURNING RecID"))[0].Integer(0);
 
         TInsertSQL c(QStringLiteral("POSCOFPickUps"));
         c.Add("CO", vt_Text(xCO));
@@ -397,7 +387,7 @@ TCorrectionResult mpk_Save(const TManualPickup& p)
         addAudit(c);
         c.Add("Details", vt_Text("MANUAL PICKUP"));
         c.Add("CashupNo", vt_Integer(p.cashupNo));
-        tx.exec(utf8(c.Text()));
+        tx.Exec(c.Text());
 
         creditCofTill(tx, cofTill, p.amounts);
 
@@ -409,16 +399,16 @@ TCorrectionResult mpk_Save(const TManualPickup& p)
             const TSplitTransaction tillKey{p.tillNo, QStringLiteral("POSTPU"), p.cashupNo, QString(), p.pickupDate,
                                             time};
             for (const QString& s : ccy_SaveStatements(till, tillKey, TSplitSave::NewTransaction))
-                tx.exec(utf8(s));
+                tx.Exec(s);
             TCurrencyCapture cof(TSplitTable::CashOffice);
             if (p.capture->Accepted())
                 cof.Accept(p.capture->Lines(), p.capture->HomeTotal());
             const TSplitTransaction cofKey{cofTill, QStringLiteral("COFTPU"), p.cashupNo, QString(), p.pickupDate,
                                            time};
             for (const QString& s : ccy_SaveStatements(cof, cofKey, TSplitSave::NewTransaction))
-                tx.exec(utf8(s));
+                tx.Exec(s);
         }
-        tx.commit();
+        tx.Commit();
         out.saved = true;
     } catch (const TRefusal& r) {
         out = TCorrectionResult{};
@@ -435,23 +425,23 @@ TCorrectionResult mpk_Save(const TManualPickup& p)
 
 namespace {
 
-TPickupRow pickupOf(const pqxx::row& p)
+TPickupRow pickupOf(const TRow& p)
 {
     TPickupRow r;
-    r.recID = p["RecID"].as<int>();
-    r.co = text(p["CO"]);
-    r.branch = text(p["Branch"]);
-    r.tillNo = text(p["TillNo"]);
-    r.cashupNo = p["CashupNo"].is_null() ? 0 : p["CashupNo"].as<int>();
-    r.pickupDate = text(p["PickUpDate"]);
-    r.pickupTime = text(p["PickUpTime"]);
-    r.cashOfficeTill = text(p["CashOfficeTill"]);
-    r.cofTillNo = text(p["COFTillNo"]);
+    r.recID = p.Integer("RecID");
+    r.co = p.Text("CO");
+    r.branch = p.Text("Branch");
+    r.tillNo = p.Text("TillNo");
+    r.cashupNo = p.Integer("CashupNo");
+    r.pickupDate = p.Text("PickUpDate");
+    r.pickupTime = p.Text("PickUpTime");
+    r.cashOfficeTill = p.Text("CashOfficeTill");
+    r.cofTillNo = p.Text("COFTillNo");
     r.draw = amountsOf(p);
-    r.dtoDate = text(p["DTODate"]);
-    r.dtoTime = text(p["DTOTime"]);
-    r.dtoUser = text(p["DTOUser"]);
-    r.dtoMacID = text(p["DTOMacID"]);
+    r.dtoDate = p.Text("DTODate");
+    r.dtoTime = p.Text("DTOTime");
+    r.dtoUser = p.Text("DTOUser");
+    r.dtoMacID = p.Text("DTOMacID");
     return r;
 }
 
@@ -461,10 +451,10 @@ TTillPickupRead cpc_Read(int recID)
 {
     TTillPickupRead out;
     try {
-        const pqxx::result r =
-            qData->Corvane.Read(QStringLiteral("SELECT * FROM POSTillPickUps WHERE RecID = $1 AND CO = $2"),
+        const TRows r =
+            uow_Read(qData->Corvane, QStringLiteral("SELECT * FROM POSTillPickUps WHERE RecID = $1 AND CO = $2"),
                                 {QString::number(recID), xCO});
-        if (!r.empty()) {
+        if (!r.Empty()) {
             out.found = true;
             out.row = pickupOf(r[0]);
         }
@@ -479,19 +469,19 @@ TCorrectionResult cpc_Save(int recID, const TPickupDraw& amounts, const TCurrenc
 {
     TCorrectionResult out;
     try {
-        pqxx::work tx(qData->Corvane.Raw());
+        TUnitOfWork tx(qData->Corvane);
         // The pickup's till first, read without a lock, then locked in the
         // order a capture locks: till row, then the pickup.
-        const pqxx::result peek = tx.exec_params(
+        const TRows peek = tx.Exec(
             "SELECT TillNo, CashupNo, PickUpDate FROM POSTillPickUps WHERE RecID = $1 AND CO = $2 AND Branch = $3",
-            recID, utf8(xCO), utf8(xBranch));
-        if (peek.empty())
-            throw TRefusal{QString::fromLatin1(kPickupNotFound), QString()};
-        tx.exec_params("SELECT RecID FROM POSTillMaster WHERE CO = $1 AND Branch = $2 AND TillNo = $3 FOR UPDATE",
-                       utf8(xCO), utf8(xBranch), utf8(text(peek[0]["TillNo"])));
-        const pqxx::result r = tx.exec_params("SELECT * FROM POSTillPickUps WHERE RecID = $1 FOR UPDATE", recID);
-        if (r.empty())
-            throw TRefusal{QString::fromLatin1(kPickupNotFound), QString()};
+            {QString::number(recID), xCO, xBranch});
+        if (peek.Empty())
+            throw TRefusal{QString(), QString::fromLatin1(kPickupNotFound), QString()};
+        tx.Exec("SELECT RecID FROM POSTillMaster WHERE CO = $1 AND Branch = $2 AND TillNo = $3 FOR UPDATE",
+                {xCO, xBranch, peek[0].Text("TillNo")});
+        const TRows r = tx.Exec("SELECT * FROM POSTillPickUps WHERE RecID = $1 FOR UPDATE", {QString::number(recID)});
+        if (r.Empty())
+            throw TRefusal{QString(), QString::fromLatin1(kPickupNotFound), QString()};
         const TPickupRow stored = pickupOf(r[0]);
 
         TPickupDraw change;
@@ -503,8 +493,8 @@ TCorrectionResult cpc_Save(int recID, const TPickupDraw& amounts, const TCurrenc
             u.Set(kColumns[i], vt_Amount(pcr_Amount(amounts, i)));
         setAudit(u);
         u.Where("RecID", vt_Integer(recID));
-        if (tx.exec(utf8(u.Text())).affected_rows() != 1)
-            throw TRefusal{QString::fromLatin1(kPickupNotFound), QString()};
+        if (tx.Exec(u.Text()).Affected() != 1)
+            throw TRefusal{QString(), QString::fromLatin1(kPickupNotFound), QString()};
 
         carryToCashup(tx, stored.tillNo, stored.cashupNo, stored.pickupDate, sg_RoundTo(2, change.total()));
         if (!stored.cofTillNo.trimmed().isEmpty())
@@ -514,9 +504,9 @@ TCorrectionResult cpc_Save(int recID, const TPickupDraw& amounts, const TCurrenc
             const TSplitTransaction key{stored.tillNo, QStringLiteral("POSTPU"), stored.cashupNo, QString(),
                                         stored.pickupDate, stored.pickupTime};
             for (const QString& s : ccy_SaveStatements(*capture, key, TSplitSave::ReplaceExisting))
-                tx.exec(utf8(s));
+                tx.Exec(s);
         }
-        tx.commit();
+        tx.Commit();
         out.saved = true;
         out.recID = recID;
     } catch (const TRefusal& r) {

@@ -8,8 +8,8 @@
 #include "SysMoneyFormats.h"
 #include "SysSession.h"
 #include "SysSlipWriter.h"
+#include "SysUnitOfWork.h"
 
-#include <pqxx/pqxx>
 
 using namespace qor;
 
@@ -19,8 +19,6 @@ namespace {
 
 const QString kUnit = QStringLiteral("SysPrtCOFDeposits");
 
-QString text(const pqxx::field& f) { return f.is_null() ? QString() : QString::fromUtf8(f.c_str()); }
-double amount(const pqxx::field& f) { return f.is_null() ? 0 : f.as<double>(); }
 QString left12(double v) { return sg_FormatPrintf(QStringLiteral("%-12.2f"), v); }
 
 const QByteArray kInit("\x1b@", 2);
@@ -130,9 +128,9 @@ QByteArray sd_LayoutRecon(const TReconSlip& s)
 
 bool sd_GetDeposits(TDepositSlip& s)
 {
-    pqxx::result r;
+    TRows r;
     try {
-        r = qData->Corvane.Read(QStringLiteral("SELECT * FROM POSCOFDeposits WHERE CO = $1 AND Branch = $2 AND "
+        r = uow_Read(qData->Corvane, QStringLiteral("SELECT * FROM POSCOFDeposits WHERE CO = $1 AND Branch = $2 AND "
                                                "DepositDate = $3 AND DepositTime = $4 AND DepositSlipNo = $5 "
                                                "ORDER BY RecID LIMIT 1"),
                                 {xCO, xBranch, sdDepositDate, sdDepositTime, sdDepositSlipNo});
@@ -142,30 +140,30 @@ bool sd_GetDeposits(TDepositSlip& s)
                      kUnit, QStringLiteral("sd_GetDeposits"));
         return false;
     }
-    if (r.empty())
+    if (r.Empty())
         return false;
-    const pqxx::row row = r[0];
+    const TRow row = r[0];
     s.branchShortName = xBRShortName;
     s.ccySymbol = xCCYSymbol;
-    s.depositDate = text(row["DepositDate"]);
-    s.depositTime = text(row["DepositTime"]);
-    s.slipNo = text(row["DepositSlipNo"]);
-    s.reference = text(row["Reference"]);
-    s.cash = amount(row["Cash"]);
-    s.cheques = amount(row["Cheques"]);
-    s.dtoDate = text(row["DTODate"]);
-    s.dtoTime = text(row["DTOTime"]);
-    s.dtoUser = text(row["DTOUser"]);
-    s.dtoMacID = text(row["DTOMacID"]);
+    s.depositDate = row.Text("DepositDate");
+    s.depositTime = row.Text("DepositTime");
+    s.slipNo = row.Text("DepositSlipNo");
+    s.reference = row.Text("Reference");
+    s.cash = row.Amount("Cash");
+    s.cheques = row.Amount("Cheques");
+    s.dtoDate = row.Text("DTODate");
+    s.dtoTime = row.Text("DTOTime");
+    s.dtoUser = row.Text("DTOUser");
+    s.dtoMacID = row.Text("DTOMacID");
     return true;
 }
 
 bool sd_Read_POSCOFTillCCYTxans(TDepositSlip& s)
 {
     cof_ClearCcySlots(s.ccyCode, s.ccyAmount, s.ccyTotal);
-    pqxx::result r;
+    TRows r;
     try {
-        r = qData->Corvane.Read(QStringLiteral("SELECT * FROM POSCOFTillCCYTxans WHERE CO = $1 AND Branch = $2 AND "
+        r = uow_Read(qData->Corvane, QStringLiteral("SELECT * FROM POSCOFTillCCYTxans WHERE CO = $1 AND Branch = $2 AND "
                                                "TxTp = 'COFDEP' AND DocNo = $3 AND TranDate = $4 AND TranTime = $5 "
                                                "ORDER BY RecID"),
                                 {xCO, xBranch, s.slipNo, s.depositDate, s.depositTime});

@@ -11,8 +11,8 @@
 #include "SysMoneyMasks.h"
 #include "SysSession.h"
 #include "SysSlipWriter.h"
+#include "SysUnitOfWork.h"
 
-#include <pqxx/pqxx>
 
 using namespace qor;
 
@@ -23,8 +23,6 @@ namespace {
 
 const QString kUnit = QStringLiteral("SysPrtCOFEndOfDay");
 
-QString text(const pqxx::field& f) { return f.is_null() ? QString() : QString::fromUtf8(f.c_str()); }
-double amount(const pqxx::field& f) { return f.is_null() ? 0 : f.as<double>(); }
 
 // "%10.2n" with the thousands blank; a minus sign prints as ",".
 QString amountText(double v) { return sg_ReplaceNonDigits(sg_FormatMask(QStringLiteral("%10.2n"), v)); }
@@ -45,9 +43,9 @@ QString shortNameOf(const QString& branch)
     if (branch == xBranch)
         return xBRShortName;
     try {
-        const pqxx::result r = qData->Corvane.Read(
+        const TRows r = uow_Read(qData->Corvane, 
             QStringLiteral("SELECT ShortName FROM SYSBranch WHERE CO = $1 AND Branch = $2"), {xCO, branch});
-        return r.empty() ? branch : text(r[0][0]);
+        return r.Empty() ? branch : r[0].Text(0);
     } catch (const std::exception& e) {
         readError(QStringLiteral("999999"), QStringLiteral("SYSBranch"), e, QStringLiteral("scofeod_GetDayRecord"));
         return branch;
@@ -85,18 +83,18 @@ TPayoutSums readPayoutSums(const QString& branch)
 {
     TPayoutSums s;
     try {
-        const pqxx::result r = qData->Corvane.Read(
+        const TRows r = uow_Read(qData->Corvane, 
             QStringLiteral("SELECT GLAcNo, SUM(Amount) AS Amount FROM POSCOFPayOuts WHERE CO = $1 AND Branch = $2 "
                            "AND PayDate = $3 GROUP BY GLAcNo"),
             {xCO, branch, scofeodTranDate});
         for (const auto& row : r) {
-            const QString code = text(row[0]).trimmed();
+            const QString code = row.Text(0).trimmed();
             if (code == QLatin1String("ATMPAY"))
-                s.atmPay = amount(row[1]);
+                s.atmPay = row.Amount(1);
             else if (code == QLatin1String("ATMRTN"))
-                s.atmReturn = amount(row[1]);
+                s.atmReturn = row.Amount(1);
             else if (code == QLatin1String("MANRTN"))
-                s.manReturn = amount(row[1]);
+                s.manReturn = row.Amount(1);
         }
     } catch (const std::exception& e) {
         readError(QStringLiteral("220-10"), QStringLiteral("POSCOFPayOuts"), e, QStringLiteral("SumPayOuts"));
@@ -166,9 +164,9 @@ bool SumPayOuts(TCofEndOfDaySlip& s)
 bool scofeod_GetDayRecord(TCofEndOfDaySlip& s)
 {
     const QString branch = dayBranch();
-    pqxx::result r;
+    TRows r;
     try {
-        r = qData->Corvane.Read(
+        r = uow_Read(qData->Corvane, 
             QStringLiteral("SELECT * FROM POSCOFConsolidateHist WHERE CO = $1 AND Branch = $2 AND TranDate = $3"),
             {xCO, branch, scofeodTranDate});
     } catch (const std::exception& e) {
@@ -176,33 +174,33 @@ bool scofeod_GetDayRecord(TCofEndOfDaySlip& s)
                   QStringLiteral("scofeod_GetDayRecord"));
         return false;
     }
-    if (r.empty()) {
+    if (r.Empty()) {
         sg_ShowError(QStringLiteral("99999"), QStringLiteral("System Error : PayOut Record not Found"), kUnit,
                      QStringLiteral("scofeod_PrintPayOutSlip"));
         return false;
     }
-    const pqxx::row row = r[0];
+    const TRow row = r[0];
     TCofDayFigures f;
     tenderForms(branch, f.tenderForm);
-    f.openFloat = amount(row["openfloat"]);
-    f.closeFloat = amount(row["closefloat"]);
-    f.cash = amount(row["cash"]);
-    f.cheques = amount(row["cheques"]);
-    f.creditCards = amount(row["creditcards"]);
-    f.vouchers = amount(row["vouchers"]);
-    f.transfers = amount(row["transfers"]);
-    f.wallets = amount(row["wallets"]);
+    f.openFloat = row.Amount("openfloat");
+    f.closeFloat = row.Amount("closefloat");
+    f.cash = row.Amount("cash");
+    f.cheques = row.Amount("cheques");
+    f.creditCards = row.Amount("creditcards");
+    f.vouchers = row.Amount("vouchers");
+    f.transfers = row.Amount("transfers");
+    f.wallets = row.Amount("wallets");
     for (int n = 0; n < 4; ++n)
-        f.tender[n] = amount(row[QStringLiteral("tender%1amount").arg(n + 1).toStdString()]);
-    f.payOuts = amount(row["payouts"]);
-    f.deposits = amount(row["deposits"]);
+        f.tender[n] = row.Amount(QStringLiteral("tender%1amount").arg(n + 1).toUtf8().constData());
+    f.payOuts = row.Amount("payouts");
+    f.deposits = row.Amount("deposits");
     f.atmReplenish = s.atmReplenish;
     f.atmReturn = s.atmReturn;
     f.replenishments = s.manReplenish;
 
     s.branchShortName = shortNameOf(branch);
     s.tranDate = scofeodTranDate;
-    s.closeTime = text(row["dtotime"]);
+    s.closeTime = row.Text("dtotime");
     s.openFloat = f.openFloat;
     s.closeFloat = f.closeFloat;
     s.totalPickups = f.cash + f.cheques + f.creditCards + f.vouchers + f.transfers + f.wallets + f.tender[0] +

@@ -7,8 +7,8 @@
 #include "SysMoneyFormats.h"
 #include "SysSession.h"
 #include "SysSlipWriter.h"
+#include "SysUnitOfWork.h"
 
-#include <pqxx/pqxx>
 
 using namespace qor;
 
@@ -18,8 +18,6 @@ namespace {
 
 const QString kUnit = QStringLiteral("SysPrtCOFPayOut");
 
-QString text(const pqxx::field& f) { return f.is_null() ? QString() : QString::fromUtf8(f.c_str()); }
-double amount(const pqxx::field& f) { return f.is_null() ? 0 : f.as<double>(); }
 
 const QByteArray kInit("\x1b@", 2);
 const QByteArray kLarge("\x1b!1", 3);
@@ -74,9 +72,9 @@ QByteArray smp_Layout(const TCofPayoutSlip& s)
 
 bool smp_GetRecord(TCofPayoutSlip& s)
 {
-    pqxx::result r;
+    TRows r;
     try {
-        r = qData->Corvane.Read(QStringLiteral("SELECT * FROM POSCOFPayOuts WHERE CO = $1 AND Branch = $2 AND "
+        r = uow_Read(qData->Corvane, QStringLiteral("SELECT * FROM POSCOFPayOuts WHERE CO = $1 AND Branch = $2 AND "
                                                "DocNo = $3 ORDER BY RecID LIMIT 1"),
                                 {xCO, xBranch, smpDocNo});
     } catch (const std::exception& e) {
@@ -85,36 +83,36 @@ bool smp_GetRecord(TCofPayoutSlip& s)
                      kUnit, QStringLiteral("smp_GetRecord"));
         return false;
     }
-    if (r.empty())
+    if (r.Empty())
         return false;
-    const pqxx::row row = r[0];
+    const TRow row = r[0];
     s.title = smpTitle;
     s.branchShortName = xBRShortName;
     s.docNo = smpDocNo;
     s.ccySymbol = xCCYSymbol;
-    s.txTp = text(row["TxTp"]);
-    s.payDate = text(row["PayDate"]);
-    s.payTime = text(row["PayTime"]);
-    s.sapGLAcNo = text(row["SAPGLAcNo"]);
-    s.payee = text(row["Payee"]);
-    s.details = text(row["Details"]);
-    s.reference = text(row["Reference"]);
-    s.supervisor = text(row["Supervisor"]);
-    s.amount = amount(row["Amount"]);
-    s.glAcNo = text(row["GLAcNo"]).trimmed();
-    s.dtoDate = text(row["DTODate"]);
-    s.dtoTime = text(row["DTOTime"]);
-    s.dtoUser = text(row["DTOUser"]);
-    s.dtoMacID = text(row["DTOMacID"]);
+    s.txTp = row.Text("TxTp");
+    s.payDate = row.Text("PayDate");
+    s.payTime = row.Text("PayTime");
+    s.sapGLAcNo = row.Text("SAPGLAcNo");
+    s.payee = row.Text("Payee");
+    s.details = row.Text("Details");
+    s.reference = row.Text("Reference");
+    s.supervisor = row.Text("Supervisor");
+    s.amount = row.Amount("Amount");
+    s.glAcNo = row.Text("GLAcNo").trimmed();
+    s.dtoDate = row.Text("DTODate");
+    s.dtoTime = row.Text("DTOTime");
+    s.dtoUser = row.Text("DTOUser");
+    s.dtoMacID = row.Text("DTOMacID");
     return true;
 }
 
 bool smp_Read_POSCOFTillCCYTxans(TCofPayoutSlip& s)
 {
     cof_ClearCcySlots(s.ccyCode, s.ccyAmount, s.ccyTotal);
-    pqxx::result r;
+    TRows r;
     try {
-        r = qData->Corvane.Read(QStringLiteral("SELECT * FROM POSCOFTillCCYTxans WHERE CO = $1 AND Branch = $2 AND "
+        r = uow_Read(qData->Corvane, QStringLiteral("SELECT * FROM POSCOFTillCCYTxans WHERE CO = $1 AND Branch = $2 AND "
                                                "TxTp = $3 AND DocNo = $4 ORDER BY RecID"),
                                 {xCO, xBranch, s.glAcNo, smpDocNo});
     } catch (const std::exception& e) {

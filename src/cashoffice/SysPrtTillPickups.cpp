@@ -9,8 +9,8 @@
 #include "SysMoneyFormats.h"
 #include "SysSession.h"
 #include "SysSlipWriter.h"
+#include "SysUnitOfWork.h"
 
-#include <pqxx/pqxx>
 
 using namespace qor;
 
@@ -21,8 +21,6 @@ namespace {
 
 const QString kUnit = QStringLiteral("SysPrtTillPickups");
 
-QString text(const pqxx::field& f) { return f.is_null() ? QString() : QString::fromUtf8(f.c_str()); }
-double amount(const pqxx::row& r, const char* column) { return r[column].is_null() ? 0 : r[column].as<double>(); }
 QString f12(double v) { return sg_FormatPrintf(QStringLiteral("%12.2f"), v); }
 
 const QByteArray kInit("\x1b@", 2);
@@ -119,9 +117,9 @@ QByteArray stpup_Layout(const TPickupSlip& s)
 bool stpup_ReadPickup(TPickupSlip& s)
 {
     stpupMessage.clear();
-    pqxx::result r;
+    TRows r;
     try {
-        r = qData->Corvane.Read(QStringLiteral("SELECT * FROM POSTillPickups WHERE CO = $1 AND Branch = $2 AND "
+        r = uow_Read(qData->Corvane, QStringLiteral("SELECT * FROM POSTillPickups WHERE CO = $1 AND Branch = $2 AND "
                                                "TillNo = $3 AND CashupNo = $4::integer AND PickupDate = $5 AND "
                                                "PickupTime = $6"),
                                 pickupKey());
@@ -129,11 +127,11 @@ bool stpup_ReadPickup(TPickupSlip& s)
         stpupMessage = QStringLiteral("SQL Error on Table: POSTillPickups\r") + QString::fromUtf8(e.what()).trimmed();
         return false;
     }
-    if (r.empty()) {
+    if (r.Empty()) {
         stpupMessage = QStringLiteral("System Error : Pickup Record not Found");
         return false;
     }
-    const pqxx::row row = r[0];
+    const TRow row = r[0];
     s.branchShortName = xBRShortName;
     s.cofTillNo = xCOFTillNo;
     s.cofTillName = xCOFTillName;
@@ -142,22 +140,22 @@ bool stpup_ReadPickup(TPickupSlip& s)
     s.pickupDate = stpupPickUpDate;
     s.pickupTime = stpupPickUpTime;
     s.ccySymbol = xCCYSymbol;
-    s.cash = amount(row, "Cash");
-    s.cheques = amount(row, "Cheques");
-    s.creditCards = amount(row, "CreditCards");
-    s.vouchers = amount(row, "Vouchers");
-    s.transfers = amount(row, "Transfers");
-    s.wallets = amount(row, "Wallets");
-    s.tender[0] = amount(row, "TenderAmount1");
-    s.tender[1] = amount(row, "TenderAmount2");
-    s.tender[2] = amount(row, "TenderAmount3");
-    s.tender[3] = amount(row, "TenderAmount4");
-    s.notes = amount(row, "PickupNotes");
-    s.coins = amount(row, "PickupCoins");
-    s.dtoDate = text(row["DTODate"]);
-    s.dtoTime = text(row["DTOTime"]);
-    s.dtoUser = text(row["DTOUser"]);
-    s.dtoMacID = text(row["DTOMacID"]);
+    s.cash = row.Amount("Cash");
+    s.cheques = row.Amount("Cheques");
+    s.creditCards = row.Amount("CreditCards");
+    s.vouchers = row.Amount("Vouchers");
+    s.transfers = row.Amount("Transfers");
+    s.wallets = row.Amount("Wallets");
+    s.tender[0] = row.Amount("TenderAmount1");
+    s.tender[1] = row.Amount("TenderAmount2");
+    s.tender[2] = row.Amount("TenderAmount3");
+    s.tender[3] = row.Amount("TenderAmount4");
+    s.notes = row.Amount("PickupNotes");
+    s.coins = row.Amount("PickupCoins");
+    s.dtoDate = row.Text("DTODate");
+    s.dtoTime = row.Text("DTOTime");
+    s.dtoUser = row.Text("DTOUser");
+    s.dtoMacID = row.Text("DTOMacID");
     const QString types[4] = {xTenderType1, xTenderType2, xTenderType3, xTenderType4};
     for (int n = 0; n < 4; ++n) {
         QString desc;
@@ -170,13 +168,13 @@ bool stpup_ReadPickup(TPickupSlip& s)
     s.voucherList.clear();
     if (s.vouchers != 0) {
         try {
-            const pqxx::result v = qData->Corvane.Read(
+            const TRows v = uow_Read(qData->Corvane, 
                 QStringLiteral("SELECT VoucherNo, VoucherKey, Amount FROM POSVouchers WHERE CO = $1 AND "
                                "VoucherBranch = $2 AND PickupTill = $3 AND CashupNo = $4::integer AND PickupDate = $5 "
                                "AND PickupTime = $6 ORDER BY VoucherNo"),
                 pickupKey());
             for (const auto& line : v)
-                s.voucherList << TPickupSlipVoucher{text(line["VoucherNo"]), amount(line, "Amount")};
+                s.voucherList << TPickupSlipVoucher{line.Text("VoucherNo"), line.Amount("Amount")};
         } catch (const std::exception& e) {
             stpupMessage = QStringLiteral("SQL Error on Table: POSVouchers\r") + QString::fromUtf8(e.what()).trimmed();
         }
@@ -187,9 +185,9 @@ bool stpup_ReadPickup(TPickupSlip& s)
 bool stpup_Read_POSTillCCYTxans(TPickupSlip& s)
 {
     cof_ClearCcySlots(s.ccyCode, s.ccyAmount, s.ccyTotal);
-    pqxx::result r;
+    TRows r;
     try {
-        r = qData->Corvane.Read(QStringLiteral("SELECT * FROM POSTillCCYTxans WHERE CO = $1 AND Branch = $2 AND "
+        r = uow_Read(qData->Corvane, QStringLiteral("SELECT * FROM POSTillCCYTxans WHERE CO = $1 AND Branch = $2 AND "
                                                "TillNo = $3 AND TxTp = 'POSTPU' AND TxNo = $4::integer AND "
                                                "TranDate = $5 AND TranTime = $6 ORDER BY RecID"),
                                 pickupKey());

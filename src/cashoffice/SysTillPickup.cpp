@@ -9,20 +9,17 @@
 #include "SysSQLBuild.h"
 #include "SysLoadData.h"
 #include "SysSession.h"
+#include "SysUnitOfWork.h"
 #include "SysVoucherList.h"
 
 #include <QHash>
 #include <QSet>
 #include <QTime>
 
-#include <pqxx/pqxx>
-
 using namespace qor;
 
 namespace {
 
-std::string utf8(const QString& s) { return s.toUtf8().toStdString(); }
-QString text(const pqxx::field& f) { return f.is_null() ? QString() : QString::fromUtf8(f.c_str()); }
 
 // The tender columns of a pickup and of a cash-office till, with the drawn
 // amount of each.
@@ -44,11 +41,6 @@ QList<TTenderColumn> tenderColumns(const TPickupDraw& d)
             {"Wallets", d.wallets}};
 }
 
-// Thrown inside the unit of work to roll it back with a message.
-struct TRefusal {
-    QString errorNo, text;
-};
-
 void setAudit(TUpdateSQL& u)
 {
     u.Set("DTODate", vt_Text(sg_GetDate(0)));
@@ -69,9 +61,9 @@ TPickupTill tpu_ReadTill(const QString& tillNo)
 {
     TPickupTill out;
     out.tillNo = tillNo;
-    pqxx::result till;
+    TRows till;
     try {
-        till = qData->Corvane.Read(QStringLiteral("SELECT * FROM POSTillMaster WHERE CO = $1 AND Branch = $2 AND "
+        till = uow_Read(qData->Corvane, QStringLiteral("SELECT * FROM POSTillMaster WHERE CO = $1 AND Branch = $2 AND "
                                                   "TillNo = $3"),
                                    {xCO, xBranch, tillNo});
     } catch (const std::exception& e) {
@@ -79,26 +71,26 @@ TPickupTill tpu_ReadTill(const QString& tillNo)
         out.error = QStringLiteral("SQL Error Reading POSTILLMASTER\r") + QString::fromUtf8(e.what()).trimmed();
         return out;
     }
-    if (till.empty()) {
+    if (till.Empty()) {
         out.errorNo = QStringLiteral("014-001");
         out.error = "Till : " + tillNo + " NOT FOUND ";
         return out;
     }
-    const pqxx::row t = till[0];
+    const TRow t = till[0];
     out.found = true;
-    out.recID = t["RecID"].as<int>();
-    out.name = text(t["Name"]);
-    out.status = text(t["Status"]).trimmed();
+    out.recID = t.Integer("RecID");
+    out.name = t.Text("Name");
+    out.status = t.Text("Status").trimmed();
     static const QHash<QString, QString> statusTexts{{"O", "Open"},     {"X", "Locked"},  {"B", "Balanced"},
                                                      {"C", "Closed"},   {"W", "Counting"}};
     out.statusText = statusTexts.value(out.status);
-    out.openFloat = t["OpenFloat"].as<double>();
-    out.closeFloat = t["CloseFloat"].as<double>();
-    out.cashupNo = t["CashupNo"].as<int>();
+    out.openFloat = t.Amount("OpenFloat");
+    out.closeFloat = t.Amount("CloseFloat");
+    out.cashupNo = t.Integer("CashupNo");
 
     QHash<QString, double> picked;
     try {
-        const pqxx::result p = qData->Corvane.Read(
+        const TRows p = uow_Read(qData->Corvane, 
             QStringLiteral("SELECT COALESCE(sum(Cash), 0) AS Cash, COALESCE(sum(Cheques), 0) AS Cheques, "
                            "COALESCE(sum(CreditCards), 0) AS CreditCards, COALESCE(sum(Vouchers), 0) AS Vouchers, "
                            "COALESCE(sum(Transfers), 0) AS Transfers, COALESCE(sum(Wallets), 0) AS Wallets, "
@@ -108,8 +100,8 @@ TPickupTill tpu_ReadTill(const QString& tillNo)
                            "COALESCE(sum(TenderAmount4), 0) AS TenderAmount4 FROM POSTillPickUps "
                            "WHERE CO = $1 AND Branch = $2 AND TillNo = $3 AND CashupNo = $4::integer"),
             {xCO, xBranch, tillNo, QString::number(out.cashupNo)});
-        for (const auto& f : p[0])
-            picked.insert(QString::fromUtf8(f.name()).toLower(), f.as<double>());
+        for (int c = 0; c < p[0].Columns(); ++c)
+            picked.insert(p[0].Name(c).toLower(), p[0].Amount(c));
     } catch (const std::exception& e) {
         out.errorNo = QStringLiteral("014004");
         out.error = QStringLiteral("SQL Error on Table: POSTillPickups\r") + QString::fromUtf8(e.what()).trimmed();
@@ -149,7 +141,7 @@ TPickupTill tpu_ReadTill(const QString& tillNo)
         TPickupTenderRow r;
         r.code = QString::fromLatin1(d.code);
         r.label = d.label;
-        r.takings = t[d.column].as<double>();
+        r.takings = t.Amount(d.column);
         r.pickups = picked.value(QString::fromLatin1(d.column).toLower());
         out.rows << r;
     }
@@ -187,9 +179,9 @@ TVoucherCheck tpu_CheckVoucher(const QString& entry, const QList<TPickupVoucher>
     const QString key = entry.trimmed();
     if (key.isEmpty())
         return out;
-    pqxx::result r;
+    TRows r;
     try {
-        r = qData->Corvane.Read(
+        r = uow_Read(qData->Corvane, 
             QStringLiteral("SELECT RecID, VoucherNo, Status, Name, Amount, PickUpTill, PickUpDate FROM POSVouchers "
                            "WHERE CO = $1 AND VoucherBranch = $2 AND (VoucherNo = $3 OR VoucherKey = $3) "
                            "ORDER BY RecID"),
@@ -198,20 +190,20 @@ TVoucherCheck tpu_CheckVoucher(const QString& entry, const QList<TPickupVoucher>
         out.error = QStringLiteral("SQL Error on Table: POSVouchers :-\r") + QString::fromUtf8(e.what()).trimmed();
         return out;
     }
-    if (r.empty()) {
+    if (r.Empty()) {
         out.error = QStringLiteral("Voucher Number Entered is Invalid");
         return out;
     }
     const auto row = r[0];
-    const QString status = text(row["Status"]).trimmed();
-    const QString pickupTill = text(row["PickUpTill"]).trimmed();
+    const QString status = row.Text("Status").trimmed();
+    const QString pickupTill = row.Text("PickUpTill").trimmed();
     if (status == QLatin1String("U")) {
         out.error = QStringLiteral("Voucher NOT USED. CANNOT Pickup Unused Vouchers");
         return out;
     }
     if (!pickupTill.isEmpty()) {
         out.error = QStringLiteral("Voucher Pickup Done\rTill.No : ") + pickupTill + QStringLiteral("\rPickUp Date : ") +
-                    text(row["PickUpDate"]);
+                    row.Text("PickUpDate");
         return out;
     }
     // Only a redeemed voucher holds money that is in the till.
@@ -219,17 +211,17 @@ TVoucherCheck tpu_CheckVoucher(const QString& entry, const QList<TPickupVoucher>
         out.error = QStringLiteral("Voucher NOT REDEEMED. CANNOT Pickup");
         return out;
     }
-    const QString voucherNo = text(row["VoucherNo"]).trimmed();
+    const QString voucherNo = row.Text("VoucherNo").trimmed();
     if (cof_VoucherListed(list, key, voucherNo)) {
         out.error = QStringLiteral("Voucher Already Selected");
         return out;
     }
     out.ok = true;
-    out.voucher.recID = row["RecID"].as<int>();
+    out.voucher.recID = row.Integer("RecID");
     out.voucher.voucherNo = voucherNo;
     out.voucher.status = status;
-    out.voucher.name = text(row["Name"]);
-    out.voucher.amount = row["Amount"].as<double>();
+    out.voucher.name = row.Text("Name");
+    out.voucher.amount = row.Amount("Amount");
     return out;
 }
 
@@ -247,34 +239,34 @@ TPickupResult tpu_SavePickup(const TPickupRequest& request)
         return out;
     }
     try {
-        pqxx::work tx(qData->Corvane.Raw());
+        TUnitOfWork tx(qData->Corvane);
         // The till row first: whoever holds it saves first, the other waits
         // and then reads the till as the first left it.
-        const pqxx::result till = tx.exec_params(
+        const TRows till = tx.Exec(
             "SELECT RecID, Status, CashupNo FROM POSTillMaster WHERE CO = $1 AND Branch = $2 AND TillNo = $3 "
             "FOR UPDATE",
-            utf8(xCO), utf8(xBranch), utf8(request.tillNo));
-        if (till.empty())
+            {xCO, xBranch, request.tillNo});
+        if (till.Empty())
             throw TRefusal{"014-001", "Till : " + request.tillNo + " NOT FOUND "};
-        const QString status = text(till[0]["Status"]).trimmed();
+        const QString status = till[0].Text("Status").trimmed();
         if (status == QLatin1String("B"))
             throw TRefusal{"999999", "Cannot Pickup - Till Already Balanced"};
         if (status == QLatin1String("C"))
             throw TRefusal{"999999", "Cannot Pickup - Till is CLOSED"};
-        const int tillRecID = till[0]["RecID"].as<int>();
-        out.cashupNo = till[0]["CashupNo"].as<int>();
+        const int tillRecID = till[0].Integer("RecID");
+        out.cashupNo = till[0].Integer("CashupNo");
 
         // The stamp, after the lock: the next free second of this till's
         // cash-up, so that every pickup keeps a key of its own.
         out.pickupDate = sg_GetDate(0);
         QTime at = QTime::fromString(sg_GetTime(), QStringLiteral("HH:mm:ss"));
-        const pqxx::result taken = tx.exec_params(
+        const TRows taken = tx.Exec(
             "SELECT PickUpTime FROM POSTillPickUps WHERE CO = $1 AND Branch = $2 AND TillNo = $3 AND CashupNo = $4 "
             "AND PickUpDate = $5",
-            utf8(xCO), utf8(xBranch), utf8(request.tillNo), out.cashupNo, utf8(out.pickupDate));
+            {xCO, xBranch, request.tillNo, QString::number(out.cashupNo), out.pickupDate});
         QSet<QString> used;
         for (const auto& r : taken)
-            used.insert(text(r[0]).trimmed());
+            used.insert(r.Text(0).trimmed());
         while (used.contains(at.toString(QStringLiteral("HH:mm:ss"))) && at < QTime(23, 59, 59))
             at = at.addSecs(1);
         out.pickupTime = at.toString(QStringLiteral("HH:mm:ss"));
@@ -296,12 +288,12 @@ TPickupResult tpu_SavePickup(const TPickupRequest& request)
         ins.Add("DTOTime", vt_Text(sg_GetTime()));
         ins.Add("DTOUser", vt_Text(xUserCode));
         ins.Add("DTOMacID", vt_Text(xComputerName, 20));
-        out.recID = tx.exec(utf8(ins.Text() + QStringLiteral(" RETURNING RecID")))[0][0].as<int>();
+        out.recID = tx.Exec(ins.Text() + QStringLiteral(" RETURNING RecID"))[0].Integer(0);
 
         TUpdateSQL master(QStringLiteral("POSTillMaster"));
         master.Set("PickUps", "PickUps + " + vt_Amount(d.total()));
         master.Where("RecID", vt_Integer(tillRecID));
-        tx.exec(utf8(master.Text()));
+        tx.Exec(master.Text());
 
         TUpdateSQL cof(QStringLiteral("POSCOFTillMst"));
         for (const TTenderColumn& t : tenderColumns(d))
@@ -311,7 +303,7 @@ TPickupResult tpu_SavePickup(const TPickupRequest& request)
         cof.Where("CO", vt_Text(xCO));
         cof.Where("Branch", vt_Text(xBranch));
         cof.Where("COFTillNo", vt_Text(cofTill));
-        if (tx.exec(utf8(cof.Text())).affected_rows() != 1)
+        if (tx.Exec(cof.Text()).Affected() != 1)
             throw TRefusal{"999999", "Cash Office Till : " + cofTill + " NOT FOUND"};
 
         for (const TPickupVoucher& v : request.vouchers) {
@@ -327,7 +319,7 @@ TPickupResult tpu_SavePickup(const TPickupRequest& request)
             u.Where("VoucherBranch", vt_Text(xBranch));
             u.Where("Status", vt_Text("P"));
             u.Where("COALESCE(PickupTill, '')", vt_Text(QString()));
-            if (tx.exec(utf8(u.Text())).affected_rows() != 1)
+            if (tx.Exec(u.Text()).Affected() != 1)
                 throw TRefusal{"999999", "Voucher " + v.voucherNo.trimmed() + " was picked up by another user"};
         }
 
@@ -335,9 +327,9 @@ TPickupResult tpu_SavePickup(const TPickupRequest& request)
             const TSplitTransaction key{request.tillNo, QStringLiteral("POSTPU"), out.cashupNo, QString(),
                                         out.pickupDate, out.pickupTime};
             for (const QString& s : ccy_SaveStatements(*request.capture, key, TSplitSave::NewTransaction))
-                tx.exec(utf8(s));
+                tx.Exec(s);
         }
-        tx.commit();
+        tx.Commit();
         out.saved = true;
     } catch (const TRefusal& r) {
         out = TPickupResult{};
@@ -355,41 +347,41 @@ TReverseResult tpu_ReversePickup(int recID)
 {
     TReverseResult out;
     try {
-        pqxx::work tx(qData->Corvane.Raw());
+        TUnitOfWork tx(qData->Corvane);
         // The pickup's till first, read without a lock, then locked in the
         // order a save locks: till row, then the pickup.
-        const pqxx::result peek = tx.exec_params(
-            "SELECT TillNo FROM POSTillPickUps WHERE RecID = $1 AND CO = $2 AND Branch = $3", recID, utf8(xCO),
-            utf8(xBranch));
-        if (peek.empty())
+        const TRows peek = tx.Exec(
+            "SELECT TillNo FROM POSTillPickUps WHERE RecID = $1 AND CO = $2 AND Branch = $3",
+            {QString::number(recID), xCO, xBranch});
+        if (peek.Empty())
             throw TRefusal{"999999", "Pickup already deleted"};
-        const QString tillNo = text(peek[0][0]);
-        const pqxx::result till = tx.exec_params(
+        const QString tillNo = peek[0].Text(0);
+        const TRows till = tx.Exec(
             "SELECT RecID, CashupNo FROM POSTillMaster WHERE CO = $1 AND Branch = $2 AND TillNo = $3 FOR UPDATE",
-            utf8(xCO), utf8(xBranch), utf8(tillNo));
-        const pqxx::result gone = tx.exec_params("DELETE FROM POSTillPickUps WHERE RecID = $1 RETURNING *", recID);
-        if (gone.size() != 1)
+            {xCO, xBranch, tillNo});
+        const TRows gone = tx.Exec("DELETE FROM POSTillPickUps WHERE RecID = $1 RETURNING *", {QString::number(recID)});
+        if (gone.Size() != 1)
             throw TRefusal{"999999", "Pickup already deleted"};
-        const pqxx::row p = gone[0];
-        const int cashupNo = p["CashupNo"].as<int>();
-        if (till.empty() || till[0]["CashupNo"].as<int>() != cashupNo)
+        const TRow p = gone[0];
+        const int cashupNo = p.Integer("CashupNo");
+        if (till.Empty() || till[0].Integer("CashupNo") != cashupNo)
             throw TRefusal{"999999", "Only a pickup of the till's current cash-up can be reversed"};
         TPickupDraw d;
-        d.cash = p["Cash"].as<double>();
-        d.cheques = p["Cheques"].as<double>();
-        d.creditCards = p["CreditCards"].as<double>();
-        d.vouchers = p["Vouchers"].as<double>();
-        d.transfers = p["Transfers"].as<double>();
-        d.wallets = p["Wallets"].as<double>();
+        d.cash = p.Amount("Cash");
+        d.cheques = p.Amount("Cheques");
+        d.creditCards = p.Amount("CreditCards");
+        d.vouchers = p.Amount("Vouchers");
+        d.transfers = p.Amount("Transfers");
+        d.wallets = p.Amount("Wallets");
         for (int n = 0; n < 4; ++n)
-            d.tender[n] = p[("TenderAmount" + std::to_string(n + 1)).c_str()].as<double>();
-        const QString date = text(p["PickUpDate"]), time = text(p["PickUpTime"]);
-        const QString cofTill = text(p["COFTillNo"]).trimmed();
+            d.tender[n] = p.Amount(("TenderAmount" + std::to_string(n + 1)).c_str());
+        const QString date = p.Text("PickUpDate"), time = p.Text("PickUpTime");
+        const QString cofTill = p.Text("COFTillNo").trimmed();
 
         TUpdateSQL master(QStringLiteral("POSTillMaster"));
         master.Set("PickUps", "PickUps - " + vt_Amount(d.total()));
-        master.Where("RecID", vt_Integer(till[0]["RecID"].as<int>()));
-        tx.exec(utf8(master.Text()));
+        master.Where("RecID", vt_Integer(till[0].Integer("RecID")));
+        tx.Exec(master.Text());
 
         if (!cofTill.isEmpty()) {
             TUpdateSQL cof(QStringLiteral("POSCOFTillMst"));
@@ -400,7 +392,7 @@ TReverseResult tpu_ReversePickup(int recID)
             cof.Where("CO", vt_Text(xCO));
             cof.Where("Branch", vt_Text(xBranch));
             cof.Where("COFTillNo", vt_Text(cofTill));
-            tx.exec(utf8(cof.Text()));
+            tx.Exec(cof.Text());
         }
 
         TUpdateSQL v(QStringLiteral("POSVouchers"));
@@ -414,7 +406,7 @@ TReverseResult tpu_ReversePickup(int recID)
         v.Where("CashupNo", vt_Integer(cashupNo));
         v.Where("PickUpDate", vt_Text(date));
         v.Where("PickUpTime", vt_Text(time));
-        tx.exec(utf8(v.Text()));
+        tx.Exec(v.Text());
 
         // The audit trail keeps who reversed which pickup and what it held.
         sa_InitAudit();
@@ -430,13 +422,13 @@ TReverseResult tpu_ReversePickup(int recID)
         audNewValue = 0;
         if (!sa_GenerateAuditSQL())
             throw TRefusal{"999999", "Audit : " + audErrorMsg};
-        tx.exec(utf8(audReturnSQL));
+        tx.Exec(audReturnSQL);
 
         if (ccy_SplitActive())
-            tx.exec_params("DELETE FROM POSTillCCYTxans WHERE CO = $1 AND Branch = $2 AND TillNo = $3 AND TxTp = "
+            tx.Exec("DELETE FROM POSTillCCYTxans WHERE CO = $1 AND Branch = $2 AND TillNo = $3 AND TxTp = "
                        "'POSTPU' AND TxNo = $4 AND TranDate = $5 AND TranTime = $6",
-                       utf8(xCO), utf8(xBranch), utf8(tillNo), cashupNo, utf8(date), utf8(time));
-        tx.commit();
+                    {xCO, xBranch, tillNo, QString::number(cashupNo), date, time});
+        tx.Commit();
         out.reversed = true;
     } catch (const TRefusal& r) {
         out.error = r.text;
@@ -448,19 +440,19 @@ TReverseResult tpu_ReversePickup(int recID)
 
 namespace {
 
-TPickupRow pickupRow(const pqxx::row& p)
+TPickupRow pickupRow(const TRow& p)
 {
     TPickupRow r;
-    r.recID = p["RecID"].as<int>();
-    r.co = text(p["CO"]);
-    r.branch = text(p["Branch"]);
-    r.tillNo = text(p["TillNo"]);
-    r.cashupNo = p["CashupNo"].is_null() ? 0 : p["CashupNo"].as<int>();
-    r.pickupDate = text(p["PickUpDate"]);
-    r.pickupTime = text(p["PickUpTime"]);
-    r.cashOfficeTill = text(p["CashOfficeTill"]);
-    r.cofTillNo = text(p["COFTillNo"]);
-    const auto amount = [&](const char* c) { return p[c].is_null() ? 0.0 : p[c].as<double>(); };
+    r.recID = p.Integer("RecID");
+    r.co = p.Text("CO");
+    r.branch = p.Text("Branch");
+    r.tillNo = p.Text("TillNo");
+    r.cashupNo = p.Integer("CashupNo");
+    r.pickupDate = p.Text("PickUpDate");
+    r.pickupTime = p.Text("PickUpTime");
+    r.cashOfficeTill = p.Text("CashOfficeTill");
+    r.cofTillNo = p.Text("COFTillNo");
+    const auto amount = [&](const char* c) { return p.Amount(c); };
     r.draw.cash = amount("Cash");
     r.draw.cheques = amount("Cheques");
     r.draw.creditCards = amount("CreditCards");
@@ -471,10 +463,10 @@ TPickupRow pickupRow(const pqxx::row& p)
         r.draw.tender[n] = amount(("TenderAmount" + std::to_string(n + 1)).c_str());
     r.draw.notes = amount("PickupNotes");
     r.draw.coins = amount("PickupCoins");
-    r.dtoDate = text(p["DTODate"]);
-    r.dtoTime = text(p["DTOTime"]);
-    r.dtoUser = text(p["DTOUser"]);
-    r.dtoMacID = text(p["DTOMacID"]);
+    r.dtoDate = p.Text("DTODate");
+    r.dtoTime = p.Text("DTOTime");
+    r.dtoUser = p.Text("DTOUser");
+    r.dtoMacID = p.Text("DTOMacID");
     return r;
 }
 
@@ -485,19 +477,19 @@ TPickupList tpu_ListPickups(const QString& tillNo, const QString& pickupDate)
     TPickupList out;
     const QStringList keys{xCO, xBranch, tillNo, pickupDate};
     try {
-        const pqxx::result t = qData->Corvane.Read(
+        const TRows t = uow_Read(qData->Corvane, 
             QStringLiteral("SELECT COALESCE(sum(Cash + Cheques + CreditCards + Vouchers + Transfers + TenderAmount1 + "
                            "TenderAmount2 + TenderAmount3 + TenderAmount4 + Wallets), 0) FROM POSTillPickUps "
                            "WHERE CO = $1 AND Branch = $2 AND TillNo = $3 AND PickUpDate = $4"),
             keys);
-        out.total = t[0][0].as<double>();
+        out.total = t[0].Amount(0);
     } catch (const std::exception& e) {
         out.errorNo = QStringLiteral("012-001");
         out.error = QStringLiteral("SQL Error on Table: POSTillPickups :-\r") + QString::fromUtf8(e.what()).trimmed();
         return out;
     }
     try {
-        const pqxx::result r = qData->Corvane.Read(
+        const TRows r = uow_Read(qData->Corvane, 
             QStringLiteral("SELECT * FROM POSTillPickUps WHERE CO = $1 AND Branch = $2 AND TillNo = $3 AND "
                            "PickUpDate = $4 ORDER BY PickUpTime, RecID"),
             keys);

@@ -204,14 +204,13 @@ void TDBConnection::Execute(const QString& sql)
 
 QString TDBConnection::ExecuteInTransaction(const QString& sql)
 {
-    enum class Stage { Begin, Sent, Commit };
     for (int attempt = 0;; ++attempt) {
         ensureConnected();
-        Stage stage = Stage::Begin;
+        bool begun = false, committing = false;
         long long txid = -1;
         try {
             pqxx::work tx(*m_conn);
-            stage = Stage::Sent;
+            begun = true;
             // The transaction's id comes back with the batch, in the same
             // round trip, so that a lost answer to COMMIT can be settled.
             const pqxx::result r = tx.exec(toStd(sql) + "\n;SELECT txid_current() AS corvane_txid");
@@ -219,53 +218,59 @@ QString TDBConnection::ExecuteInTransaction(const QString& sql)
                 txid = r[0][0].as<long long>();
             else
                 txid = tx.exec("SELECT txid_current()")[0][0].as<long long>();
-            stage = Stage::Commit;
+            committing = true;
             tx.commit();
             return QString();
         } catch (const std::exception& e) {
-            const bool inDoubt = dynamic_cast<const pqxx::in_doubt_error*>(&e) != nullptr;
-            if (!inDoubt && !lostNow(e))
-                throw EDatabaseError(serverText(e));
-            const QString server = serverText(e);
-            const bool restored = restore();
-            if (stage == Stage::Begin) {
-                // Nothing of the batch reached the server.
-                if (restored && LocalFailover && attempt == 0)
+            // Nothing of the batch reached the server: a connection with
+            // failover sends it once more on the new session.
+            if (!begun && LocalFailover && attempt == 0 && lostNow(e)) {
+                if (restore())
                     continue;
-                throw EConnectionLost((restored ? RestoredText() : lostText(server)) + "\rBatch: not saved");
+                throw EConnectionLost(lostText(serverText(e)) + "\rBatch: not saved");
             }
-            if (stage == Stage::Sent && !inDoubt) {
-                // No COMMIT was sent: the server rolls back what it received.
-                throw EConnectionLost((restored ? RestoredText() : lostText(server)) + "\rBatch: not saved");
-            }
-            // The answer to COMMIT was lost: ask the server what became of it.
-            QString state = QStringLiteral("unknown: check before retrying");
-            if (restored && txid >= 0) {
-                for (int i = 0; i < 100; ++i) {
-                    std::optional<std::string> status;
-                    try {
-                        pqxx::nontransaction q(*m_conn);
-                        const pqxx::result r = q.exec_params("SELECT txid_status($1)", txid);
-                        if (!r[0][0].is_null())
-                            status = r[0][0].as<std::string>();
-                    } catch (const std::exception&) {
-                        break;
-                    }
-                    if (!status)
-                        break;
-                    if (*status == "committed")
-                        return RestoredText() + "\rBatch: saved";
-                    if (*status == "aborted") {
-                        state = QStringLiteral("not saved");
-                        break;
-                    }
-                    // Still in progress on the old session: it ends soon.
-                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                }
-            }
-            throw EConnectionLost((restored ? RestoredText() : lostText(server)) + "\rBatch: " + state);
+            return settle(e, committing, txid);
         }
     }
+}
+
+QString TDBConnection::settle(const std::exception& e, bool committing, long long txid)
+{
+    const bool inDoubt = dynamic_cast<const pqxx::in_doubt_error*>(&e) != nullptr;
+    if (!inDoubt && !lostNow(e))
+        throw EDatabaseError(serverText(e));
+    const QString server = serverText(e);
+    const bool restored = restore();
+    if (!committing && !inDoubt) {
+        // No COMMIT was sent: the server rolls back what it received.
+        throw EConnectionLost((restored ? RestoredText() : lostText(server)) + "\rBatch: not saved");
+    }
+    // The answer to COMMIT was lost: ask the server what became of it.
+    QString state = QStringLiteral("unknown: check before retrying");
+    if (restored && txid >= 0) {
+        for (int i = 0; i < 100; ++i) {
+            std::optional<std::string> status;
+            try {
+                pqxx::nontransaction q(*m_conn);
+                const pqxx::result r = q.exec_params("SELECT txid_status($1)", txid);
+                if (!r[0][0].is_null())
+                    status = r[0][0].as<std::string>();
+            } catch (const std::exception&) {
+                break;
+            }
+            if (!status)
+                break;
+            if (*status == "committed")
+                return RestoredText() + "\rBatch: saved";
+            if (*status == "aborted") {
+                state = QStringLiteral("not saved");
+                break;
+            }
+            // Still in progress on the old session: it ends soon.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    throw EConnectionLost((restored ? RestoredText() : lostText(server)) + "\rBatch: " + state);
 }
 
 // ---------------------------------------------------------------- query

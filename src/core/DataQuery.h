@@ -105,8 +105,14 @@ public:
     pqxx::connection_base& Raw();
 
 private:
+    friend class TUnitOfWork;
     void ensureConnected();
     bool lostNow(const std::exception& e) const;
+    // After a failure inside a transaction: raises what the caller is told.
+    // committing says whether COMMIT had been sent; txid is the
+    // transaction's id (-1 when not known). Answers the note of a batch
+    // the server says was saved.
+    QString settle(const std::exception& e, bool committing, long long txid);
     bool restore();
     QString lostText(const QString& serverText) const;
     QString what() const;

@@ -3,8 +3,8 @@
 #include "DataUQOR.h"
 #include "SysFuncGlobal.h"
 #include "SysMessages.h"
+#include "SysUnitOfWork.h"
 
-#include <pqxx/pqxx>
 
 using namespace qor;
 
@@ -18,24 +18,18 @@ int TRowImage::IndexOf(const QString& name) const
 
 namespace {
 
-bool isNumberType(pqxx::oid type)
-{
-    // int2, int4, int8, float4, float8, numeric
-    return type == 21 || type == 23 || type == 20 || type == 700 || type == 701 || type == 1700;
-}
-
-TRowImage imageOf(const pqxx::result& r)
+TRowImage imageOf(const TRows& r)
 {
     TRowImage row;
-    if (r.empty())
+    if (r.Empty())
         return row;
     row.Found = true;
-    for (pqxx::row::size_type c = 0; c < r.columns(); ++c) {
-        row.Names << QString::fromUtf8(r.column_name(c));
-        const bool null = r[0][c].is_null();
+    for (int c = 0; c < r.Columns(); ++c) {
+        row.Names << r.Name(c);
+        const bool null = r[0].IsNull(c);
         row.Nulls << null;
-        row.Texts << (null ? QString() : QString::fromUtf8(r[0][c].c_str()));
-        row.Numeric << isNumberType(r.column_type(c));
+        row.Texts << r[0].Text(c);
+        row.Numeric << r.Numeric(c);
     }
     return row;
 }
@@ -46,7 +40,7 @@ bool qor_ReadRowImage(TDBConnection& connection, const QString& sql, TRowImage& 
 {
     row = TRowImage{};
     try {
-        row = imageOf(connection.Read(sql));
+        row = imageOf(uow_Read(connection, sql));
         return true;
     } catch (const EQorError& e) {
         error = e.Message;
@@ -62,18 +56,20 @@ bool TqData::qor_ExecSQL_ReadExec(int xMemoNo, const QString& readSQL, const TRe
     buffer.Clear();
     QString second;
     try {
-        pqxx::work tx(Corvane.Raw());
+        TUnitOfWork tx(Corvane);
         if (!first.trimmed().isEmpty())
-            tx.exec(first.toUtf8().toStdString());
-        const pqxx::result r = tx.exec(readSQL.toUtf8().toStdString());
-        const TRowImage row = imageOf(r);
+            tx.Exec(first);
+        const TRowImage row = imageOf(tx.Exec(readSQL));
         QStringList statements;
         if (!then(row, statements))
             return false;   // the work is rolled back when tx goes
         second = statements.join(QStringLiteral(";\n"));
         if (!second.trimmed().isEmpty())
-            tx.exec(second.toUtf8().toStdString());
-        tx.commit();
+            tx.Exec(second);
+        // A lost answer to COMMIT that the server settled as saved is said.
+        const QString note = tx.Commit();
+        if (!note.isEmpty())
+            dlg_MessageBox(note, "WARNING");
         return true;
     } catch (const std::exception& e) {
         const QString text = QString::fromUtf8(e.what()).trimmed();

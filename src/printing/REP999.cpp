@@ -6,6 +6,7 @@
 #include "SysLoadCommon.h"
 #include "SysMessages.h"
 #include "SysSQLBuild.h"
+#include "SysUnitOfWork.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -13,7 +14,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <pqxx/pqxx>
 
 using namespace qor;
 
@@ -129,11 +129,11 @@ bool TfrmREP999::Download_Cloud_Report()
     const QString sql = ins.Text() + QStringLiteral(" ON CONFLICT (Suite, RepName) DO UPDATE SET ") +
                         sets.join(QStringLiteral(", ")) + QStringLiteral(", ReportTemplate = EXCLUDED.ReportTemplate");
     try {
-        pqxx::work tx(cData->CorvaneCommon.Raw());
-        const pqxx::binarystring bin(blob.constData(), size_t(blob.size()));
-        const pqxx::result r = tx.exec_params(sql.toStdString(), bin);
-        tx.commit();
-        return r.affected_rows() > 0;
+        // The template goes as bytea's hex text.
+        TUnitOfWork tx(cData->CorvaneCommon);
+        const TRows r = tx.Exec(sql, {QStringLiteral("\\x") + QString::fromLatin1(blob.toHex())});
+        tx.Commit();
+        return r.Affected() > 0;
     } catch (const std::exception& e) {
         xLogMessage = QStringLiteral("vcSysReports: ") + xRepName;
         sg_ShowError(QStringLiteral("999-03"), QStringLiteral("SQL Error on Target Table: vcSysReports\r") +

@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "LockWait.h"
 #include "SysFuncGlobal.h"
+#include "SysUnitOfWork.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -320,6 +321,82 @@ TEST_F(ConnectionLoss, AServerSessionEndedDuringCommitIsNotSaved)
     ASSERT_EQ(env.dialogs.count("MESSAGEBOX"), 1);
     EXPECT_TRUE(env.dialogs.last().field("xMessage").endsWith("\rBatch: not saved"))
         << env.dialogs.last().field("xMessage").toStdString();
+}
+
+
+// The unit of work answers a lost COMMIT as the batch runner does: saved when
+// the server says so, else not saved, or unknown when it cannot be asked.
+TEST_F(ConnectionLoss, AUnitOfWorkSettlesALostCommitWithTheServer)
+{
+    const struct {
+        const char* name;
+        CommitCutter::Cut cut;
+        bool refuseReconnect;
+        int rows;
+        const char* answer;
+    } cases[] = {
+        {"committed, answer lost", CommitCutter::Cut::AfterCommitAnswer, false, 1, "\rBatch: saved"},
+        {"COMMIT never arrived", CommitCutter::Cut::BeforeCommit, false, 0, "\rBatch: not saved"},
+        {"server cannot be asked", CommitCutter::Cut::BeforeCommit, true, 0,
+         "\rBatch: unknown: check before retrying"},
+    };
+    int id = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cutter.Refuse = false;
+        throughCutter();
+        ++id;
+        QString answer;
+        {
+            TUnitOfWork uow(env.qData.Corvane);
+            uow.Exec(QStringLiteral("INSERT INTO t_loss VALUES ($1)"), {QString::number(id)});
+            EXPECT_EQ(uow.Exec(QStringLiteral("SELECT count(*) AS n FROM t_loss WHERE id = $1"), {QString::number(id)})[0]
+                          .Integer("n"),
+                      1)
+                << "a read inside the work sees its own rows";
+            cutter.NextCut = c.cut;
+            cutter.Refuse = c.refuseReconnect;
+            try {
+                answer = uow.Commit();
+            } catch (const EConnectionLost& e) {
+                answer = e.Message;
+            }
+        }
+        EXPECT_EQ(cutter.Cuts.exchange(0), 1) << "the cut happened at COMMIT";
+        EXPECT_TRUE(answer.endsWith(QLatin1String(c.answer))) << answer.toStdString();
+        EXPECT_EQ(env.company->count(QStringLiteral("SELECT count(*) FROM t_loss WHERE id = %1").arg(id)), c.rows);
+        cutter.Refuse = false;
+    }
+}
+
+TEST_F(ConnectionLoss, AUnitOfWorkLeftOrRefusedWritesNothing)
+{
+    {
+        TUnitOfWork uow(env.qData.Corvane);
+        uow.Exec(QStringLiteral("INSERT INTO t_loss VALUES (1)"));
+    }
+    try {
+        TUnitOfWork uow(env.qData.Corvane);
+        uow.Exec(QStringLiteral("INSERT INTO t_loss VALUES (2)"));
+        throw TRefusal{QStringLiteral("999999"), QStringLiteral("refused")};
+    } catch (const TRefusal& r) {
+        EXPECT_EQ(r.text, "refused");
+    }
+    try {
+        TUnitOfWork uow(env.qData.Corvane);
+        uow.Exec(QStringLiteral("INSERT INTO t_loss VALUES (3)"));
+        uow.Exec(QStringLiteral("INSERT INTO t_loss VALUES (3)"));
+        ADD_FAILURE() << "a duplicate key raises";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message.contains("duplicate key")) << e.Message.toStdString();
+    }
+    EXPECT_EQ(env.company->count("SELECT count(*) FROM t_loss"), 0);
+    {
+        TUnitOfWork uow(env.qData.Corvane);
+        EXPECT_EQ(uow.Exec(QStringLiteral("INSERT INTO t_loss VALUES (4), (5)")).Affected(), 2);
+        EXPECT_EQ(uow.Commit(), QString());
+    }
+    EXPECT_EQ(env.company->count("SELECT count(*) FROM t_loss"), 2);
 }
 
 } // namespace

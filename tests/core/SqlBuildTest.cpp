@@ -164,4 +164,66 @@ TEST(SqlBuild, NoUnitJoinsAnInsertOrUpdateByHand)
                                     << findings.join('\n').toStdString();
 }
 
+
+// Where a unit reaches the database library itself instead of the data
+// layer: its header, its names, or the raw connection under a data module.
+QStringList databaseLibraryUses(const QString& code)
+{
+    static const QRegularExpression use(QStringLiteral(R"((#\s*include\s*[<"]pqxx/|\bpqxx::|\.Raw\(\)))"));
+    QStringList found;
+    const QStringList lines = code.split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.startsWith(QLatin1String("//")))
+            continue;
+        if (use.match(line).hasMatch())
+            found << QString::number(i + 1) + ": " + line;
+    }
+    return found;
+}
+
+TEST(SqlBuild, DatabaseLibraryUsesAreFound)
+{
+    const struct {
+        const char* code;
+        bool flagged;
+    } cases[] = {
+        {"#include <pqxx/pqxx>", true},
+        {"#include \"pqxx/result\"", true},
+        {"pqxx::work tx(qData->Corvane.Raw());", true},
+        {"void f(const pqxx::result& r);", true},
+        {"TUnitOfWork uow(qData->Corvane);", false},
+        {"// a pqxx::work of our own would skip the settling of COMMIT", false},
+        {"const TRows r = uow_Read(qData->Corvane, sql, {xCO});", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(!databaseLibraryUses(QString::fromUtf8(c.code)).isEmpty(), c.flagged);
+    }
+}
+
+// One road to the database: only the core's data layer holds the library,
+// so every write goes through its unit of work and runners.
+TEST(SqlBuild, OnlyTheCoreReachesTheDatabaseLibrary)
+{
+    const QString root = tst_SourcePath(QStringLiteral("src"));
+    QStringList findings;
+    int files = 0;
+    QDirIterator it(root, {"*.cpp", "*.h", "*.inc"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = path.mid(root.size() + 1);
+        if (relative.startsWith(QLatin1String("core/")))
+            continue;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        ++files;
+        for (const QString& finding : databaseLibraryUses(QString::fromUtf8(f.readAll())))
+            findings << relative + ":" + finding;
+    }
+    EXPECT_GT(files, 50) << "the sources were not found under " << root.toStdString();
+    EXPECT_TRUE(findings.isEmpty()) << "use TUnitOfWork, uow_Read or the runners (core SysUnitOfWork.h, DataQuery.h):\n"
+                                    << findings.join('\n').toStdString();
+}
+
 } // namespace

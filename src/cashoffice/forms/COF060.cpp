@@ -10,6 +10,7 @@
 #include "SysMoney.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
+#include "SysUnitOfWork.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,7 +23,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <pqxx/pqxx>
 
 using namespace qor;
 
@@ -36,11 +36,11 @@ QString cofTillName(const QString& cofTillNo)
     if (!xCOFTillName.trimmed().isEmpty() || cofTillNo.trimmed().isEmpty())
         return xCOFTillName;
     try {
-        const pqxx::result r = qData->Corvane.Read(
+        const TRows r = uow_Read(qData->Corvane, 
             QStringLiteral("SELECT Name FROM POSCOFTillMst WHERE CO = $1 AND Branch = $2 AND COFTillNo = $3"),
             {xCO, xBranch, cofTillNo.trimmed()});
-        if (!r.empty() && !r[0][0].is_null())
-            return QString::fromUtf8(r[0][0].c_str());
+        if (!r.Empty())
+            return r[0].Text(0);
     } catch (const std::exception&) {
         // The name is only shown.
     }
