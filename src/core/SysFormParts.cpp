@@ -1,5 +1,7 @@
 #include "SysFormParts.h"
 
+#include "SysTeardown.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,3 +107,5 @@ void TEntryDialog::keyPressEvent(QKeyEvent* e)
         return;
     QDialog::keyPressEvent(e);
 }
+
+TEntryDialog::~TEntryDialog() { sg_DisconnectFrom(this); }

@@ -29,6 +29,9 @@ class TEntryDialog : public QDialog {
     Q_OBJECT
 public:
     using QDialog::QDialog;
+    // As a launched screen's: the fields' signals while they are deleted
+    // do not reach the dialog's handlers.
+    ~TEntryDialog() override;
     virtual void btnCancelClick() = 0;
 
 protected:

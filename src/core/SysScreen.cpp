@@ -1,6 +1,7 @@
 #include "SysScreen.h"
 
 #include "SysMDI.h"
+#include "SysTeardown.h"
 
 #include <QCloseEvent>
 #include <QMap>
@@ -11,6 +12,8 @@ TQorScreen::TQorScreen(const QString& screenCode, QWidget* parent) : QWidget(par
     setObjectName("frm" + screenCode);
     setAttribute(Qt::WA_DeleteOnClose);
 }
+
+TQorScreen::~TQorScreen() { sg_DisconnectFrom(this); }
 
 void TQorScreen::CommandKey(int character) { Q_UNUSED(character); }
 

@@ -13,6 +13,9 @@ class TQorScreen : public QWidget {
     Q_OBJECT
 public:
     explicit TQorScreen(const QString& screenCode, QWidget* parent = nullptr);
+    // The child widgets are deleted after the screen's own part; what they
+    // signal while they go does not reach its handlers.
+    ~TQorScreen() override;
 
     const QString& ScreenCode() const { return m_code; }
     QString Hint;   // the screen's number, as decimal text

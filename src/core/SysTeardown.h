@@ -2,7 +2,8 @@
 // A screen's child widgets are deleted after the screen's own destructor has
 // run; the signals they send while they go (a box losing its focus, a grid
 // dropping its rows) must not reach the handlers of the half-gone screen.
-// A screen whose handlers could run then calls this in its destructor.
+// The screen bases (TQorScreen, TEntryDialog) call this in their
+// destructors; a modal screen on a plain QDialog calls it in its own.
 class QObject;
 
 // Cuts every connection from the receiver's descendants to the receiver.

@@ -17,7 +17,6 @@
 #include "SysSession.h"
 #include "SysStatusBar.h"
 #include "tills/forms/TillFormParts.h"
-#include "SysTeardown.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -1287,11 +1286,4 @@ void TfrmCOF220::Activated()
 void TfrmCOF220::Register()
 {
     scr_Register(kScreen, [] { return new TfrmCOF220; });
-}
-
-TfrmCOF220::~TfrmCOF220()
-{
-    // The child widgets are deleted after this screen's own part is gone;
-    // the signals they send while they go must not reach its handlers.
-    sg_DisconnectFrom(this);
 }

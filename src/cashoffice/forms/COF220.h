@@ -31,7 +31,6 @@ class TfrmCOF220 : public TQorScreen {
     Q_OBJECT
 public:
     explicit TfrmCOF220(QWidget* parent = nullptr);
-    ~TfrmCOF220() override;
 
     // Day state.
     QString sBranch, sDayStatus = QStringLiteral("C");

@@ -221,12 +221,7 @@ TfrmPOS030A::TfrmPOS030A(QWidget* parent) : TEntryDialog(parent)
     connect(f10, &QShortcut::activated, btnSave, &QToolButton::click);
 }
 
-TfrmPOS030A::~TfrmPOS030A()
-{
-    // The box loses its focus while the dialog is taken down; its exit
-    // handler must not run on a screen that is going.
-    disconnect(edtAccount, nullptr, this, nullptr);
-}
+TfrmPOS030A::~TfrmPOS030A() = default;
 
 void TfrmPOS030A::showEvent(QShowEvent* e)
 {

@@ -119,12 +119,7 @@ TfrmPOS030B::TfrmPOS030B(QWidget* parent) : TQorScreen(kScreen, parent)
     key(QKeySequence(Qt::Key_F6), btnClearAll);
 }
 
-TfrmPOS030B::~TfrmPOS030B()
-{
-    // The box loses its focus while the dialog is taken down; its exit
-    // handler must not run on a screen that is going.
-    disconnect(edtCheqDate, nullptr, this, nullptr);
-}
+TfrmPOS030B::~TfrmPOS030B() = default;
 
 void TfrmPOS030B::showEvent(QShowEvent* e)
 {

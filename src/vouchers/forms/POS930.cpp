@@ -12,7 +12,6 @@
 #include "SysMessages.h"
 #include "SysMDI.h"
 #include "SysStatusBar.h"
-#include "SysTeardown.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -470,11 +469,4 @@ void TfrmPOS930::Register()
         a.Result = ok ? text : r.field("xDefault");
         return a;
     });
-}
-
-TfrmPOS930::~TfrmPOS930()
-{
-    // The child widgets are deleted after this screen's own part is gone;
-    // the signals they send while they go must not reach its handlers.
-    sg_DisconnectFrom(this);
 }

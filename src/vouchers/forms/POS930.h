@@ -20,7 +20,6 @@ class TfrmPOS930 : public TQorScreen {
     Q_OBJECT
 public:
     explicit TfrmPOS930(QWidget* parent = nullptr);
-    ~TfrmPOS930() override;
 
     TSysGrid* grdVouchers;
     TStatusBar* StatusBar;
