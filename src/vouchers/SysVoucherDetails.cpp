@@ -181,22 +181,20 @@ TVoucherUpdate vchd_Update(const TVoucherDetail& stored, const TVoucherInput& in
     u.Set(QStringLiteral("DTOUser"), vt_Text(xUserCode, 10));
     u.Set(QStringLiteral("DTOMacID"), vt_Text(xComputerName, 20));
     u.Where(QStringLiteral("RecID"), vt_Integer(stored.RecID));
-    u.WhereCondition("COALESCE(trim(Status), '') = " + vt_Text(stored.Status.trimmed()));
+    u.WhereCondition(vch_StatusGuard({stored.Status}));
     sg_ClearSQL();
     if (!vch_AddVoucherTriggers(stored.VoucherNo.trimmed(), error)) {
         sg_ClearSQL();
         return TVoucherUpdate::Failed;
     }
-    bool changed = false;
-    const bool ok = qData->qor_ExecSQL_ReadExec(
-        1, "WITH u AS (" + u.Text() + " RETURNING RecID) SELECT RecID FROM u",
-        [&](const TRowImage& row, QStringList&) {
-            changed = !row.Found;
-            return row.Found;
-        });
-    if (ok)
+    switch (vch_WriteIfUnchanged(u.Text())) {
+    case TGuardedWrite::Written:
         return TVoucherUpdate::Updated;
-    return changed ? TVoucherUpdate::StatusChanged : TVoucherUpdate::Failed;
+    case TGuardedWrite::Lost:
+        return TVoucherUpdate::StatusChanged;
+    default:
+        return TVoucherUpdate::Failed;
+    }
 }
 
 QString vchd_DeleteRefusal() { return QStringLiteral("Voucher has been Redeemed : Cannot Delete"); }
@@ -222,17 +220,16 @@ TVoucherDelete vchd_Delete(const TVoucherDetail& stored, QString& error)
         sg_ClearSQL();
         return TVoucherDelete::Failed;
     }
-    bool redeemed = false;
-    const QString guarded = "WITH d AS (DELETE FROM POSVouchers WHERE RecID = " + vt_Integer(stored.RecID) +
-                            " AND Status IN ('U', 'H') AND COALESCE(trim(PaidDocNo), '') = ''"
-                            " AND COALESCE(trim(PickupTill), '') = '' RETURNING RecID) SELECT RecID FROM d";
-    const bool ok = qData->qor_ExecSQL_ReadExec(1, guarded, [&](const TRowImage& row, QStringList&) {
-        redeemed = !row.Found;
-        return row.Found;
-    });
-    if (ok)
+    switch (vch_WriteIfUnchanged("DELETE FROM POSVouchers WHERE RecID = " + vt_Integer(stored.RecID) + " AND " +
+                                 vch_StatusGuard({QStringLiteral("U"), QStringLiteral("H")}) +
+                                 " AND COALESCE(trim(PaidDocNo), '') = '' AND COALESCE(trim(PickupTill), '') = ''")) {
+    case TGuardedWrite::Written:
         return TVoucherDelete::Deleted;
-    return redeemed ? TVoucherDelete::Redeemed : TVoucherDelete::Failed;
+    case TGuardedWrite::Lost:
+        return TVoucherDelete::Redeemed;
+    default:
+        return TVoucherDelete::Failed;
+    }
 }
 
 TVoucherAdd vchd_AddNew(const TVoucherInput& in, QString& voucherNo, QString& error)
