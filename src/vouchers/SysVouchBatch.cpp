@@ -504,6 +504,7 @@ bool vb_GetSmsMessage(TBatchSmsTemplate& out, QString& error)
         q.Open();
     } catch (const EQorError& e) {
         error = e.Message;
+        out.ReadFailed = true;
         return false;
     }
     if (!q.IsEmpty()) {
@@ -512,6 +513,17 @@ bool vb_GetSmsMessage(TBatchSmsTemplate& out, QString& error)
         out.Trailer = q.FieldByName("TxtTrailer").AsString();
     }
     return true;
+}
+
+bool Get_SMS_Message(const QString& screen, TBatchSmsTemplate& out)
+{
+    QString error;
+    if (!vb_GetSmsMessage(out, error)) {
+        sg_ShowError(QStringLiteral("999999"), "SQL Error on Table: SysTxanSMS :-\r" + error, screen,
+                     QStringLiteral("Get_SMS_Message"));
+        return false;
+    }
+    return out.Found;
 }
 
 QString vb_SmsText(const TBatchSmsTemplate& t, const TBatchLine& line, const QString& voucherExpDate)

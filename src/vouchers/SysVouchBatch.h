@@ -120,11 +120,15 @@ TBatchSave vb_SaveLine(int mode, int batchNo, int recID, const TBatchLineInput& 
 
 struct TBatchSmsTemplate {
     bool Found = false;
+    bool ReadFailed = false;   // the read failed: not found, for want of an answer
     QString Header, Trailer;
 };
 // The "POSVNO" / "C" message of the log-in branch. False when the read
 // failed (error filled).
 bool vb_GetSmsMessage(TBatchSmsTemplate& out, QString& error);
+// The same message; a failed read is shown on the error screen under the
+// screen code ("SQL Error on Table: SysTxanSMS"). True when found.
+bool Get_SMS_Message(const QString& screen, TBatchSmsTemplate& out);
 // The filled message of a line.
 QString vb_SmsText(const TBatchSmsTemplate& t, const TBatchLine& line, const QString& voucherExpDate);
 // Sends a line's voucher SMS to its stored number through the form-post

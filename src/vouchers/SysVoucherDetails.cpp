@@ -11,6 +11,7 @@
 #include "SysSQLBuild.h"
 #include "SysSendSMS.h"
 #include "SysSession.h"
+#include "SysVouchBatch.h"
 #include "SysVouchers.h"
 #include "vtPOSVouchers.h"
 #include "vtSvrTrig.h"
@@ -303,25 +304,16 @@ TVoucherSmsOutcome vchd_SendSMS(int recID)
                      QStringLiteral("Send_SMS"));
         return out;
     }
-    TQuery q(QStringLiteral("vQuery10"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT * FROM SysTxanSMS ")
-          << QStringLiteral(" WHERE CO = $1 AND Branch = $2 AND TxTp = 'POSVNO' AND MsgType = 'C'");
-    q.Params = {xCO, xBranch};
-    try {
-        q.Open();
-    } catch (const EQorError& e) {
-        sg_ShowError(QStringLiteral("999999"), "SQL Error on Table: SysTxanSMS :-\r" + e.Message, kPrg,
-                     QStringLiteral("Get_SMS_Message"));
+    TBatchSmsTemplate t;
+    if (!Get_SMS_Message(kPrg, t) && t.ReadFailed)
         return out;
-    }
-    if (q.IsEmpty() || !v.Found) {
+    if (!t.Found || !v.Found) {
         out.status = QStringLiteral("Message NOT SET UP for Voucher SMS");
         out.kind = QStringLiteral("Error");
         return out;
     }
-    const QString header = q.FieldByName("TxtHeader").AsString();
-    const QString trailer = q.FieldByName("TxtTrailer").AsString();
-    q.Close();
+    const QString header = t.Header;
+    const QString trailer = t.Trailer;
 
     // Only what is stored: the number the voucher was sent to, never unsaved typing.
     syssms_Clear_SMS_Params();

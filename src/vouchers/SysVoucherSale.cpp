@@ -122,33 +122,17 @@ bool GetVoucherStockData(const QString& screen, TSaleStock& out)
     return true;
 }
 
-bool Get_SMS_Message(const QString& screen, TBatchSmsTemplate& out)
-{
-    QString error;
-    if (!vb_GetSmsMessage(out, error)) {
-        showReadError(QStringLiteral("SysTxanSMS"), error, screen, QStringLiteral("Get_SMS_Message"));
-        return false;
-    }
-    return out.Found;
-}
-
 bool vs_VoucherSmsReady(const QString& screen, bool sending, TBatchSmsTemplate& out, QString& refusal)
 {
     refusal.clear();
-    QString error;
-    if (!vb_GetSmsMessage(out, error)) {
-        showReadError(QStringLiteral("SysTxanSMS"), error, screen, QStringLiteral("Get_SMS_Message"));
+    if (!Get_SMS_Message(screen, out)) {
+        if (!out.ReadFailed)
+            refusal = QStringLiteral("Message NOT SET UP for Voucher SMS");
         return false;
     }
-    if (!out.Found) {
-        refusal = QStringLiteral("Message NOT SET UP for Voucher SMS");
-        return false;
-    }
-    if (sending && sfqor_GetParamValue(QStringLiteral("SYS"), 104).trimmed().isEmpty()) {
-        refusal = QStringLiteral("SMS Gateway NOT SET UP : enter its address in System Parameter SYS 104");
-        return false;
-    }
-    return true;
+    if (sending)
+        refusal = ssms_GatewayRefusal();
+    return refusal.isEmpty();
 }
 
 TOpenToBuy GetAccountData(const QString& screen, const QString& account, double creditLimit,
@@ -467,8 +451,11 @@ TBulkRefusal Validate_Input(TBulkInput& in)
     if (in.SendSMS && !in.CellNo.trimmed().isEmpty()) {
         TBatchSmsTemplate t;
         QString refusal;
-        if (!vs_VoucherSmsReady(QStringLiteral("POS930B"), true, t, refusal))
-            return refuse(refusal.isEmpty() ? QStringLiteral("Message NOT SET UP for Voucher SMS") : refusal, "");
+        if (!vs_VoucherSmsReady(QStringLiteral("POS930B"), true, t, refusal)) {
+            TBulkRefusal r = refuse(refusal, "");
+            r.shown = refusal.isEmpty();   // the failed read is on the error screen
+            return r;
+        }
     }
     // A count below one, a value of nothing and a value above the maximum
     // issue nothing sensible: refused here, before anything is drawn.

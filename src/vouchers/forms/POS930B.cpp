@@ -363,7 +363,7 @@ void TfrmPOS930B::Generate()
     showTotal();
 
     const TBulkRefusal r = Validate_Input(in);
-    if (!r.text.isEmpty()) {
+    if (r.refused()) {
         sg_StatusMessage("Error", r.text, StatusBar, 1);
         if (auto* w = r.focus.isEmpty() ? nullptr : findChild<QWidget*>(r.focus))
             w->setFocus();
