@@ -11,7 +11,6 @@
 #include "SysSQLBuild.h"
 #include "SysSendSMS.h"
 #include "SysSession.h"
-#include "SysVoucherSale.h"
 
 #include <QDate>
 #include <QLocale>
@@ -194,6 +193,18 @@ QString vb_CleanText(const QString& text, int width)
         if (c.category() != QChar::Other_Control && c != QChar::LineSeparator && c != QChar::ParagraphSeparator)
             out += c;
     return width > 0 ? out.left(width) : out;
+}
+
+double vb_MaxVoucherAmount()
+{
+    bool ok = false;
+    const double v = QLocale::c().toDouble(sfqor_GetParamValue(QStringLiteral("POS"), 18).trimmed(), &ok);
+    return ok && sg_IsAmount(v) && v > 0 ? v : 0;
+}
+
+bool vb_ExceedsMaxVoucher(double amount, double max)
+{
+    return max != 0 && amount > max && !sg_SameAmount(amount, max);
 }
 
 // ====================================================================== header
@@ -449,6 +460,8 @@ TBatchRefusal vb_ValidateLine(int mode, int batchNo, const TBatchLineInput& in)
     double value = 0;
     if (!vb_ParseAmount(in.ValueText, value))
         return refuse("Enter the Voucher Value", "edValue");
+    if (vb_ExceedsMaxVoucher(value, vb_MaxVoucherAmount()))
+        return refuse("Voucher Value Exceeds Maximum Allowed Parameter", "edValue");
     const QString cell = in.CellNo.trimmed();
     if (cell.isEmpty())
         return refuse("Enter the Cell Number", "edCellNo");
@@ -692,10 +705,7 @@ QList<TImportRow> vb_PreviewRows(const QList<QStringList>& records, const TImpor
     const auto cell = [](const QStringList& r, int col) {
         return col > 0 && col <= r.size() ? r.at(col - 1) : QString();
     };
-    const double maxAmount = vs_MaxVoucherAmount();
-    const auto tooLarge = [&](double amount) {
-        return maxAmount != 0 && amount > maxAmount && !sg_SameAmount(amount, maxAmount);
-    };
+    const double maxAmount = vb_MaxVoucherAmount();
     QSet<QString> seen = taken;
     const int first = skipFirst ? 1 : 0;
     const int total = int(records.size()) - first;
@@ -717,7 +727,7 @@ QList<TImportRow> vb_PreviewRows(const QList<QStringList>& records, const TImpor
         } else {
             amountOk = vb_ParseAmount(amountText, row.Amount);
         }
-        if (amountOk && tooLarge(row.Amount))
+        if (amountOk && vb_ExceedsMaxVoucher(row.Amount, maxAmount))
             amountOk = false;
         if (row.CellNo.isEmpty() || !sg_ValidCellNo(row.CellNo))
             row.Status = QStringLiteral("Cell.Error");

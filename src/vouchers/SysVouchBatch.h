@@ -39,6 +39,13 @@ bool vb_ParseAmount(const QString& text, double& amount);
 // A text for a column: control characters dropped, cut to width.
 QString vb_CleanText(const QString& text, int width);
 
+// The largest value of one voucher, POS parameter 18; 0 (no maximum) when
+// the parameter is blank or no number.
+double vb_MaxVoucherAmount();
+// Whether amount is above the maximum max (as vb_MaxVoucherAmount answers
+// it; 0 for none), amounts equal to the cent counting as equal.
+bool vb_ExceedsMaxVoucher(double amount, double max);
+
 // ---------------------------------------------------------------- batch header
 
 struct TVoucherBatchHeader {

@@ -182,13 +182,6 @@ bool Verify_ReferenceNo(const QString& screen, const QString& referenceNo, QStri
     return true;
 }
 
-double vs_MaxVoucherAmount()
-{
-    bool ok = false;
-    const double v = QLocale::c().toDouble(sfqor_GetParamValue(QStringLiteral("POS"), 18).trimmed(), &ok);
-    return ok && sg_IsAmount(v) && v > 0 ? v : 0;
-}
-
 // ====================================================================== the sale
 
 bool Create_SaleDocument(TAccountSale& sale, const TSaleDebtor& d, const TSaleStock& k)
@@ -463,8 +456,7 @@ TBulkRefusal Validate_Input(TBulkInput& in)
         return refuse(QStringLiteral("Enter the Number of Vouchers"), "edCount");
     if (!sg_IsAmount(in.Value) || in.Value <= 0 || sg_SameAmount(in.Value, 0))
         return refuse(QStringLiteral("Enter the Voucher Value"), "edValue");
-    const double max = vs_MaxVoucherAmount();
-    if (max != 0 && in.Value > max && !sg_SameAmount(in.Value, max))
+    if (vb_ExceedsMaxVoucher(in.Value, vb_MaxVoucherAmount()))
         return refuse(QStringLiteral("Voucher Value Exceeds Maximum Allowed Parameter"), "edValue");
     const double total = sg_RoundTo(2, in.Count * in.Value);
     TSaleStock stock;
@@ -539,8 +531,7 @@ TBulkOutcome Generate_Vouchers(const TBulkInput& in)
     const TOpenToBuy otb = GetAccountData(screen, sale.Account, debtor.CreditLimit, debtor.PreAuthInd, in.DateCreated);
     if (otb.Amount < total && !sg_SameAmount(otb.Amount, total))
         return fail(QStringLiteral("NO Available Credit on Account"));
-    const double max = vs_MaxVoucherAmount();
-    if (max != 0 && in.Value > max && !sg_SameAmount(in.Value, max))
+    if (vb_ExceedsMaxVoucher(in.Value, vb_MaxVoucherAmount()))
         return fail(QStringLiteral("Voucher Value Exceeds Maximum Allowed Parameter"));
     sale.PreAuthRecID = otb.PreAuthRecID;
 

@@ -67,10 +67,6 @@ TOpenToBuy GetAccountData(const QString& screen, const QString& account, double 
 // counts as none.
 bool Verify_ReferenceNo(const QString& screen, const QString& referenceNo, QString& message);
 
-// The largest value of one voucher, POS parameter 18; 0 (no maximum) when
-// the parameter is blank or no number.
-double vs_MaxVoucherAmount();
-
 // ---------------------------------------------------------------- the sale
 
 struct TAccountSale {

@@ -252,6 +252,6 @@ TEST_F(VoucherSale, ABlankOrBadMaximumMeansNoMaximum)
         SCOPED_TRACE(c.param);
         xParameters.removeIf([](const TParameter& p) { return p.ParamCode == "POS" && p.ParamNo == 18; });
         param("POS", 18, c.param);
-        EXPECT_DOUBLE_EQ(vs_MaxVoucherAmount(), c.max);
+        EXPECT_DOUBLE_EQ(vb_MaxVoucherAmount(), c.max);
     }
 }
