@@ -133,11 +133,28 @@ bool vb_VoucherNoOf(const QString& n, TBatchVoucherNo& out)
     return true;
 }
 
+bool vb_DrawVoucherBlock(int count, qint64& first)
+{
+    first = 0;
+    if (count < 1)
+        return false;
+    QString text;
+    try {
+        sld_GenerateDocNos(xCO, xBranch, QStringLiteral("POS"), QStringLiteral("POSVNO"), count, text);
+    } catch (const EQorError& e) {
+        sg_ShowError(QStringLiteral("999999"), e.Message, QStringLiteral("SysVouchBatch"),
+                     QStringLiteral("vb_DrawVoucherBlock"));
+        return false;
+    }
+    first = text.trimmed().toLongLong();
+    return first > 0;
+}
+
 bool vb_DrawVoucherNo(TBatchVoucherNo& out)
 {
-    QString n;
-    sld_GenerateDocNo(xCO, xBranch, QStringLiteral("POS"), QStringLiteral("POSVNO"), n);
-    return vb_VoucherNoOf(n, out);
+    qint64 n = 0;
+    out = TBatchVoucherNo{};
+    return vb_DrawVoucherBlock(1, n) && vb_VoucherNoOf(QString::number(n), out);
 }
 
 bool vb_DrawVoucherNos(int count, QList<TBatchVoucherNo>& out)
@@ -145,10 +162,8 @@ bool vb_DrawVoucherNos(int count, QList<TBatchVoucherNo>& out)
     out.clear();
     if (count < 1)
         return true;
-    QString first;
-    sld_GenerateDocNos(xCO, xBranch, QStringLiteral("POS"), QStringLiteral("POSVNO"), count, first);
-    const qint64 n = first.trimmed().toLongLong();
-    if (n <= 0)
+    qint64 n = 0;
+    if (!vb_DrawVoucherBlock(count, n))
         return false;
     out.reserve(count);
     for (int i = 0; i < count; ++i) {

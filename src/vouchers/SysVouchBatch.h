@@ -23,11 +23,16 @@ struct TBatchVoucherNo {
 // The number and key of a line for a "POSVNO" number n (1 to 10 digits).
 // False for "0", a blank text or anything that is not such a number.
 bool vb_VoucherNoOf(const QString& n, TBatchVoucherNo& out);
-// Draws the next "POSVNO" number of the log-in company and branch and makes
-// the line's number and key of it; false when the sequence gives "0".
+// Draws count (from 1) "POSVNO" numbers of the log-in company and branch as
+// one block in one statement: first is the first of them. False when the
+// sequence is not defined or gives "0", and when the draw failed (shown on
+// the error screen); numbers a failed draw may have used are a gap.
+bool vb_DrawVoucherBlock(int count, qint64& first);
+// Draws the next "POSVNO" number and makes the line's number and key of it;
+// false as vb_DrawVoucherBlock.
 bool vb_DrawVoucherNo(TBatchVoucherNo& out);
-// Draws a block of count "POSVNO" numbers in one call and makes the lines'
-// numbers and keys of them, in order; false when the sequence gives "0".
+// Draws a block of count numbers and makes the lines' numbers and keys of
+// them, in order; false as vb_DrawVoucherBlock.
 bool vb_DrawVoucherNos(int count, QList<TBatchVoucherNo>& out);
 
 // ---------------------------------------------------------------- amounts and texts

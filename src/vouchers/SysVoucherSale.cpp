@@ -517,15 +517,13 @@ TBulkOutcome Generate_Vouchers(const TBulkInput& in)
     if (!GetVoucherStockData(screen, stock))
         return fail(QStringLiteral("No Voucher Stock Item Listed. POS-Param[11]"));
 
-    // Every number first: a failure from here on leaves gaps, nothing else.
-    for (int i = 0; i < in.Count; ++i) {
-        QString no;
-        sld_GenerateDocNo(xCO, xBranch, QStringLiteral("POS"), QStringLiteral("POSVNO"), no);
-        no = no.trimmed();
-        if (no.isEmpty() || no == QLatin1String("0"))
-            return fail(QStringLiteral("Error Generating Voucher No"));
-        out.VoucherNos << no;
-    }
+    // Every number first, as one block: a failure from here on leaves gaps,
+    // nothing else.
+    qint64 firstNo = 0;
+    if (!vb_DrawVoucherBlock(in.Count, firstNo))
+        return fail(QStringLiteral("Error Generating Voucher No"));
+    for (int i = 0; i < in.Count; ++i)
+        out.VoucherNos << QString::number(firstNo + i);
 
     // The account as it stands now, not as it was when the screen read it.
     const TOpenToBuy otb = GetAccountData(screen, sale.Account, debtor.CreditLimit, debtor.PreAuthInd, in.DateCreated);
