@@ -93,6 +93,9 @@ bool loadHeader(const QString& where, const QStringList& params, TVoucherBatchHe
     return true;
 }
 
+// A cell number as a line stores it.
+QString storedCell(const QString& cellNo) { return vb_CleanText(cellNo.trimmed(), kCellWidth).trimmed(); }
+
 // The INSERT of one line.
 QString lineInsert(int batchNo, const TBatchVoucherNo& no, double value, const QString& name, const QString& cellNo,
                    const QString& address, const QString& delivered, const QString& smsText)
@@ -106,11 +109,50 @@ QString lineInsert(int batchNo, const TBatchVoucherNo& no, double value, const Q
     i.Add(QStringLiteral("VoucherValue"), vt_Amount(value));
     i.Add(QStringLiteral("Status"), vt_Text(QStringLiteral("U")));
     i.Add(QStringLiteral("VouchName"), vt_Text(vb_CleanText(name, kNameWidth)));
-    i.Add(QStringLiteral("CellNo"), vt_Text(vb_CleanText(cellNo, kCellWidth)));
+    i.Add(QStringLiteral("CellNo"), vt_Text(storedCell(cellNo)));
     i.Add(QStringLiteral("VouchAddr"), vt_Text(vb_CleanText(address, kAddrWidth)));
     i.Add(QStringLiteral("SMSDelivered"), vt_Text(vb_CleanText(delivered, 60)));
     i.Add(QStringLiteral("SMSText"), vt_Text(vb_CleanText(smsText, kSmsTextWidth)));
     return i.Text();
+}
+
+// The cell numbers taken on a batch: the one statement behind every reading
+// of the rule that a cell number serves one line of a batch.
+QString cellsTakenSQL(int batchNo)
+{
+    return "SELECT DISTINCT trim(CellNo) AS CellNo FROM POSVouchBulkDetl WHERE CO = " + vt_Text(xCO) +
+           " AND Branch = " + vt_Text(xBranch) + " AND BatchNo = " + vt_Integer(batchNo);
+}
+
+enum class TNewLines { Written, Taken, Failed };
+// Writes the inserts of new lines carrying cells in one unit of work: the
+// batch header's row locked first, so that writers of one batch go one
+// after the other and the cells-taken read sees every line written before;
+// Taken, with nothing written, when one of cells is on the batch already.
+// Failed when the data module refused the work (it has reported it).
+TNewLines writeNewLines(int batchNo, const QSet<QString>& cells, const QStringList& inserts)
+{
+    sg_ClearSQL();
+    sg_AddSQL("SELECT RecID FROM POSVouchBulkHdr WHERE CO = " + vt_Text(xCO) + " AND Branch = " + vt_Text(xBranch) +
+                  " AND BatchNo = " + vt_Integer(batchNo) + " FOR UPDATE",
+              QStringLiteral("NEW"));
+    QStringList quoted;
+    quoted.reserve(cells.size());
+    for (const QString& c : cells)
+        quoted << vt_Text(c);
+    const QString read = "SELECT count(*) AS Taken FROM (" + cellsTakenSQL(batchNo) + ") T WHERE T.CellNo IN (" +
+                         quoted.join(QLatin1Char(',')) + ")";
+    bool taken = false;
+    const bool ok = qData->qor_ExecSQL_ReadExec(1, read, [&](const TRowImage& row, QStringList& statements) {
+        taken = row.Texts.value(row.IndexOf(QStringLiteral("taken"))).toInt() != 0;
+        if (taken)
+            return false;
+        statements = inserts;
+        return true;
+    });
+    if (ok)
+        return TNewLines::Written;
+    return taken ? TNewLines::Taken : TNewLines::Failed;
 }
 
 } // namespace
@@ -482,11 +524,10 @@ TBatchRefusal vb_ValidateLine(int mode, int batchNo, const TBatchLineInput& in)
         return refuse("Enter the Cell Number", "edCellNo");
     if (!sg_ValidCellNo(cell))
         return refuse("Cell Number Entered is Invalid", "edCellNo");
-    if (mode == 1 && sld_CheckDuplicates("SELECT RECID FROM POSVouchBulkDetl WHERE CO = " + sql_Quote(xCO) +
-                                             " AND Branch = " + sql_Quote(xBranch) + " AND BatchNo = " +
-                                             sql_Quote(QString::number(batchNo)) + "::integer AND trim(CellNo) = " +
-                                             sql_Quote(cell),
-                                         kDetl))
+    // An early word only: the save checks again under the batch's lock.
+    QSet<QString> taken;
+    QString readError;
+    if (mode == 1 && vb_BatchCellNos(batchNo, taken, readError) && taken.contains(storedCell(cell)))
         return refuse("Cell Number Already Entered on a Previous Line", "edCellNo");
     return r;
 }
@@ -500,13 +541,21 @@ TBatchSave vb_SaveLine(int mode, int batchNo, int recID, const TBatchLineInput& 
         TBatchVoucherNo no;
         if (!vb_DrawVoucherNo(no))
             return TBatchSave::NoNumber;
-        sg_AddSQL(lineInsert(batchNo, no, value, in.Name, in.CellNo.trimmed(), in.Address, in.SMSDelivered, in.SMSText),
-                  QStringLiteral("NEW"));
+        switch (writeNewLines(batchNo, {storedCell(in.CellNo)},
+                              {lineInsert(batchNo, no, value, in.Name, in.CellNo, in.Address, in.SMSDelivered,
+                                          in.SMSText)})) {
+        case TNewLines::Written:
+            return TBatchSave::Saved;
+        case TNewLines::Taken:
+            return TBatchSave::CellTaken;
+        default:
+            return TBatchSave::Failed;
+        }
     } else if (mode == 2) {
         TUpdateSQL u(kDetl);
         u.Set(QStringLiteral("VoucherValue"), vt_Amount(value));
         u.Set(QStringLiteral("VouchName"), vt_Text(vb_CleanText(in.Name, kNameWidth)));
-        u.Set(QStringLiteral("CellNo"), vt_Text(vb_CleanText(in.CellNo.trimmed(), kCellWidth)));
+        u.Set(QStringLiteral("CellNo"), vt_Text(storedCell(in.CellNo)));
         u.Set(QStringLiteral("VouchAddr"), vt_Text(vb_CleanText(in.Address, kAddrWidth)));
         u.Set(QStringLiteral("SMSText"), vt_Text(vb_CleanText(in.SMSText, kSmsTextWidth)));
         u.Where(QStringLiteral("RecID"), vt_Integer(recID));
@@ -729,7 +778,7 @@ QList<TImportRow> vb_PreviewRows(const QList<QStringList>& records, const TImpor
             progress(i - first, total);
         const QStringList& r = records.at(i);
         TImportRow row;
-        row.CellNo = vb_CleanText(cell(r, cols.CellNo).trimmed(), kCellWidth);
+        row.CellNo = storedCell(cell(r, cols.CellNo));
         row.Name = vb_CleanText(cell(r, cols.Name), kNameWidth);
         row.Address = vb_CleanText(cell(r, cols.Address), kAddrWidth);
         const QString amountText = cell(r, cols.Amount).trimmed();
@@ -765,9 +814,7 @@ bool vb_BatchCellNos(int batchNo, QSet<QString>& out, QString& error)
 {
     out.clear();
     TQuery q(QStringLiteral("qryBatchCells"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT DISTINCT trim(CellNo) AS CellNo FROM POSVouchBulkDetl")
-          << QStringLiteral(" WHERE CO = $1 AND Branch = $2 AND BatchNo = $3");
-    q.Params = {xCO, xBranch, QString::number(batchNo)};
+    q.SQL << cellsTakenSQL(batchNo);
     try {
         q.Open();
     } catch (const EQorError& e) {
@@ -789,7 +836,7 @@ TImportResult vb_ImportRows(int batchNo, const QList<TImportRow>& rows, const QS
     for (const TImportRow& r : rows)
         if (r.Status.isEmpty() && !r.CellNo.trimmed().isEmpty()) {
             accepted << &r;
-            cells.insert(r.CellNo.trimmed());
+            cells.insert(storedCell(r.CellNo));
         }
     if (accepted.isEmpty())
         return TImportResult::Nothing;
@@ -803,32 +850,19 @@ TImportResult vb_ImportRows(int batchNo, const QList<TImportRow>& rows, const QS
     QList<TBatchVoucherNo> numbers;
     if (!vb_DrawVoucherNos(total, numbers))
         return TImportResult::NoNumber;
-    sg_ClearSQL();
+    QStringList inserts;
+    inserts.reserve(total);
     for (int i = 0; i < total; ++i) {
         const TImportRow& r = *accepted.at(i);
-        sg_AddSQL(lineInsert(batchNo, numbers.at(i), r.Amount, r.Name, r.CellNo, r.Address, QString(), smsText),
-                  i == 0 ? QStringLiteral("NEW") : QString());
+        inserts << lineInsert(batchNo, numbers.at(i), r.Amount, r.Name, r.CellNo, r.Address, QString(), smsText);
         if (progress && (i + 1) % 500 == 0)
             progress(i + 1, total);
     }
-    // The line editor's rule holds at the write as well: with the new lines
-    // in, each of their cell numbers is on exactly one line of the batch.
-    QStringList quoted;
-    quoted.reserve(total);
-    for (const QString& c : cells)
-        quoted << vt_Text(c);
-    const QString check = "SELECT count(*) AS Lines FROM POSVouchBulkDetl WHERE CO = " + vt_Text(xCO) +
-                          " AND Branch = " + vt_Text(xBranch) + " AND BatchNo = " + vt_Integer(batchNo) +
-                          " AND trim(CellNo) IN (" + quoted.join(QLatin1Char(',')) + ")";
-    bool duplicate = false;
-    const bool ok = qData->qor_ExecSQL_ReadExec(1, check, [&](const TRowImage& row, QStringList&) {
-        duplicate = row.Texts.value(row.IndexOf(QStringLiteral("lines"))).toInt() != total;
-        return !duplicate;
-    });
+    const TNewLines w = writeNewLines(batchNo, cells, inserts);
     if (progress)
         progress(total, total);
-    if (!ok)
-        return duplicate ? TImportResult::Duplicate : TImportResult::Failed;
+    if (w != TNewLines::Written)
+        return w == TNewLines::Taken ? TImportResult::Duplicate : TImportResult::Failed;
     if (written)
         *written = total;
     return TImportResult::Imported;

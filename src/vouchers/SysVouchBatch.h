@@ -90,7 +90,7 @@ struct TBatchRefusal {
 // no whole number refuses the save, naming where it comes from.
 TBatchRefusal vb_ValidateHeader(int mode, const TBatchHeaderInput& in, QString& expiry);
 
-enum class TBatchSave { Saved, NoNumber, Failed };
+enum class TBatchSave { Saved, NoNumber, CellTaken, Failed };
 // Mode 1 a new open batch under a "POSVBN" number (NoNumber when the
 // sequence gives "0"; nothing written); mode 2 an update of the edited
 // fields, where count and value change only while the batch has no lines;
@@ -119,12 +119,15 @@ QString vb_LinesSQL();
 struct TBatchLineInput {
     QString ValueText, Name, CellNo, Address, SMSDelivered, SMSText;
 };
-// The checks of a line save (mode 3 checks nothing): a positive amount, a
-// cell number of the right form and, for a new line, one not yet on the
-// batch.
+// The checks of a line save (mode 3 checks nothing): a positive amount not
+// above the maximum voucher value, a cell number of the right form and, for
+// a new line, one not yet on the batch (an early message: the save checks
+// it again under the batch's lock).
 TBatchRefusal vb_ValidateLine(int mode, int batchNo, const TBatchLineInput& in);
 
-// Mode 1 a new line with a drawn number (NoNumber when it is "0"); mode 2
+// Mode 1 a new line with a drawn number (NoNumber when it is "0"), written
+// under the batch header's row lock only while its cell number is on no
+// line of the batch (CellTaken, nothing written, the number a gap); mode 2
 // the edited fields (number, key, status and stamp stay); mode 3 the line.
 TBatchSave vb_SaveLine(int mode, int batchNo, int recID, const TBatchLineInput& in);
 
@@ -198,6 +201,7 @@ enum class TImportResult { Imported, Nothing, NoNumber, Duplicate, Failed };
 // Writes every accepted row (blank status, a cell number) as a line of the
 // batch, in one transaction, with numbers drawn as one block first (a "0"
 // stops before anything is written). Duplicate, with nothing written, when
-// one of the cell numbers is on the batch by then or twice among the rows.
+// one of the cell numbers is twice among the rows or, under the batch
+// header's row lock as a line save, on the batch by then.
 TImportResult vb_ImportRows(int batchNo, const QList<TImportRow>& rows, const QString& smsText, int* written = nullptr,
                             const TImportProgress& progress = {});

@@ -1,10 +1,13 @@
-// Voucher numbers against a second session: a number draw whose connection
-// is lost hands out nothing.
+// Voucher numbers and batch lines against a second session: a number draw
+// whose connection is lost hands out nothing, and a cell number written by
+// another session first is refused at the write.
 #include "LockWait.h"
 #include "VoucherBatchTestSupport.h"
 #include "SysVouchBatch.h"
 
 #include <pqxx/pqxx>
+
+#include <functional>
 
 using namespace qor;
 
@@ -41,3 +44,43 @@ TEST_F(VoucherBatchRaces, ADrawWhoseSessionEndsHandsOutNoNumber)
     EXPECT_EQ(sequence(), 4713);
 }
 
+// Writers of one batch's lines go one after the other: a cell number that
+// another session writes while this one waits for the batch is refused at
+// the write, by the line editor and the import alike, and nothing is added.
+TEST_F(VoucherBatchRaces, ACellNumberWrittenFirstElsewhereIsRefusedAtTheWrite)
+{
+    header(910, "O");
+    const struct {
+        const char* name;
+        std::function<bool()> refused;
+    } cases[] = {
+        {"a line save",
+         [] {
+             TBatchLineInput in;
+             in.ValueText = "50";
+             in.CellNo = " 0821234567 ";
+             return vb_SaveLine(1, 910, 0, in) == TBatchSave::CellTaken;
+         }},
+        {"an import",
+         [] {
+             TImportRow row;
+             row.CellNo = "0821234567";
+             row.Amount = 50;
+             return vb_ImportRows(910, {row}, QString()) == TImportResult::Duplicate;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.company->exec("DELETE FROM POSVouchBulkDetl");
+        pqxx::connection other(env.company->conninfo().toStdString());
+        pqxx::work w(other);
+        w.exec("SELECT RecID FROM POSVouchBulkHdr WHERE BatchNo = 910 FOR UPDATE");
+        w.exec("INSERT INTO POSVouchBulkDetl (CO, Branch, BatchNo, VoucherNo, VoucherKey, VoucherValue, Status, CellNo)"
+               " VALUES ('01','B01',910,'5555555599990','5555-55559-9990',20,'U','0821234567')");
+        testdb::TActWhenBlocked commit(env.company->conninfo(), other.backendpid(), [&] { w.commit(); });
+        EXPECT_TRUE(c.refused());
+        EXPECT_TRUE(commit.join()) << "the write did not wait for the batch";
+        EXPECT_EQ(lines(910), 1);
+        EXPECT_EQ(count("SELECT count(*) FROM POSVouchBulkDetl WHERE VoucherValue = 50"), 0);
+    }
+}
