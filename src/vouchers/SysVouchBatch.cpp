@@ -13,6 +13,7 @@
 #include "SysSession.h"
 
 #include <QDate>
+#include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -824,6 +825,55 @@ bool vb_BatchCellNos(int batchNo, QSet<QString>& out, QString& error)
     for (q.First(); !q.Eof(); q.Next())
         out.insert(q.FieldByName("CellNo").AsString());
     return true;
+}
+
+TImportPrepared vb_PrepareImport(int batchNo, const TImportRequest& request, const QList<TImportRow>& earlier,
+                                 const TImportProgress& progress)
+{
+    TImportPrepared out;
+    const auto refuse = [&](const QString& text, const char* focus) {
+        out.Refusal = text;
+        out.Focus = QString::fromLatin1(focus);
+        return out;
+    };
+    if (request.Columns.Selected() == 0)
+        return refuse(QStringLiteral("Enter Column Selections"), "grdColumns");
+    const QString fileName = request.FileName.trimmed();
+    if (fileName.isEmpty())
+        return refuse(QStringLiteral("Select the CSV File to be Imported"), "edFileName");
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse("Cannot Open the CSV File : " + file.errorString(), "");
+    const QString tooLarge = vb_CsvSizeRefusal(file.size());
+    if (!tooLarge.isEmpty())
+        return refuse(tooLarge, "");
+    const QString text = vb_DecodeCsv(file.readAll());
+    file.close();
+    QString parseError;
+    const QList<QStringList> records = vb_ParseCsv(text, request.Delimiter, &parseError);
+    if (!parseError.isEmpty())
+        return refuse(parseError, "");
+    if (records.isEmpty() || records.first().isEmpty() || records.first().first().trimmed().isEmpty())
+        return out;
+    const QString noColumn = vb_ColumnRefusal(records, request.Columns, request.SkipFirst);
+    if (!noColumn.isEmpty())
+        return refuse(noColumn, "grdColumns");
+    // A cell number serves one line of the batch: those on its lines and
+    // those already accepted in the preview are taken.
+    QSet<QString> taken;
+    QString readError;
+    if (!vb_BatchCellNos(batchNo, taken, readError)) {
+        sg_ShowError(QStringLiteral("999999"), "SQL Error on Table: POSVouchBulkDetl :-\r" + readError,
+                     QStringLiteral("POS964"), QStringLiteral("Import"));
+        out.Shown = true;
+        return out;
+    }
+    for (const TImportRow& r : earlier)
+        if (r.Status.isEmpty())
+            taken.insert(r.CellNo);
+    out.Rows = vb_PreviewRows(records, request.Columns, request.SkipFirst, request.DefaultValue, request.BatchHasLines,
+                              out.Errors, progress, taken);
+    return out;
 }
 
 TImportResult vb_ImportRows(int batchNo, const QList<TImportRow>& rows, const QString& smsText, int* written,

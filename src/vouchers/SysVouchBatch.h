@@ -197,6 +197,28 @@ QList<TImportRow> vb_PreviewRows(const QList<QStringList>& records, const TImpor
 // failed (error filled).
 bool vb_BatchCellNos(int batchNo, QSet<QString>& out, QString& error);
 
+struct TImportRequest {
+    TImportColumns Columns;
+    QString FileName;
+    QChar Delimiter = QLatin1Char(',');
+    bool SkipFirst = false;
+    double DefaultValue = 0;    // the batch header's value
+    bool BatchHasLines = false;
+};
+struct TImportPrepared {
+    QString Refusal;   // why nothing was read, for the status bar; empty when none
+    QString Focus;     // object name of the widget to focus, may be empty
+    bool Shown = false;   // the batch's lines could not be read: on the error screen already
+    QList<TImportRow> Rows;   // the preview; empty as well for an empty file
+    int Errors = 0;
+};
+// The import of a file into the preview, checked in this order: columns
+// chosen, a file named, opened, not too large, decoded (vb_DecodeCsv) and
+// parsed, the chosen columns present; then vb_PreviewRows against the cell
+// numbers on the batch and on the rows accepted in earlier.
+TImportPrepared vb_PrepareImport(int batchNo, const TImportRequest& request, const QList<TImportRow>& earlier,
+                                 const TImportProgress& progress = {});
+
 enum class TImportResult { Imported, Nothing, NoNumber, Duplicate, Failed };
 // Writes every accepted row (blank status, a cell number) as a line of the
 // batch, in one transaction, with numbers drawn as one block first (a "0"
