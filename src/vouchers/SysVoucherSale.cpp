@@ -28,6 +28,25 @@ namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy/MM/dd");
 
+// The debtor's row, locked: generations on one account go one after the
+// other, and what the first has booked is in the second's read of the
+// open-to-buy.
+QString accountLockSQL(const QString& account)
+{
+    return "SELECT Account FROM DEBMaster WHERE CO = " + vt_Text(xCO) + " AND Branch = " + vt_Text(xSHDEB) +
+           " AND Account = " + vt_Text(account) + " FOR UPDATE";
+}
+
+// The account's open-to-buy without a pre-authorisation: its credit limit
+// less its balance in the period, as GetAccountData reads it.
+QString openToBuySQL(const QString& account)
+{
+    return "SELECT M.CreditLimit - B.openingbalance AS OpenToBuy FROM DEBMaster M, deb_get_currentbalance(" +
+           vt_Text(xCO) + ", " + vt_Text(xSHDEB) + ", " + vt_Text(account) + ", " + vt_Integer(xAP) +
+           ") B WHERE M.CO = " + vt_Text(xCO) + " AND M.Branch = " + vt_Text(xSHDEB) + " AND M.Account = " +
+           vt_Text(account);
+}
+
 // A print of a batch's lines: changes whenever a line is added, removed or
 // edited. Used when the lines are read and again by the guard statement.
 QString linesPrintExpr(const QString& co, const QString& branch, const QString& batchNo)
@@ -580,8 +599,31 @@ TBulkOutcome Generate_Vouchers(const TBulkInput& in)
             return fail(QStringLiteral("Error Creating Offline Till Triggers"));
         }
     }
-    if (!qData->qor_ExecSQL(1))
+    // Booked under the account's lock, the open-to-buy read once more there:
+    // two generations on one account cannot spend it twice. A
+    // pre-authorisation is guarded by its own row in the booking.
+    const QString booking = xSQLMemo1.Text();
+    sg_ClearSQL();
+    sg_AddSQL(accountLockSQL(sale.Account), QStringLiteral("NEW"));
+    bool noCredit = false;
+    const QString read = sale.PreAuthRecID != 0 ? QStringLiteral("SELECT NULL AS OpenToBuy")
+                                                : openToBuySQL(sale.Account);
+    const bool saved = qData->qor_ExecSQL_ReadExec(1, read, [&](const TRowImage& row, QStringList& statements) {
+        const int c = row.IndexOf(QStringLiteral("opentobuy"));
+        if (c >= 0 && !row.Nulls.value(c)) {
+            const double available = QLocale::c().toDouble(row.Texts.value(c));
+            noCredit = available < total && !sg_SameAmount(available, total);
+        }
+        if (noCredit)
+            return false;
+        statements << booking;
+        return true;
+    });
+    if (!saved) {
+        if (noCredit)
+            return fail(QStringLiteral("NO Available Credit on Account"));
         return fail(QStringLiteral("Error Saving Vouchers"));   // reported by the data module
+    }
     out.Generated = true;
 
     if (in.SendSMS) {

@@ -4,6 +4,9 @@
 #include "VoucherSaleTestSupport.h"
 #include "SysVoucherSale.h"
 #include "SysVouchers.h"
+#include "LockWait.h"
+
+#include <pqxx/pqxx>
 
 using namespace qor;
 
@@ -142,6 +145,28 @@ TEST_F(VoucherSale, TheOpenToBuyIsReadAgainAtGenerate)
     out = Generate_Vouchers(bulk(1, 100));
     EXPECT_TRUE(out.Generated) << out.Status.toStdString();
     EXPECT_EQ(value("SELECT DCurr FROM DEBBalance WHERE Account = 'D1001'"), "5000");
+}
+
+// Two generations on one account go one after the other: what another
+// workstation books while this one waits for the account is in this one's
+// open-to-buy, so the two cannot spend it twice.
+TEST_F(VoucherSale, AGenerationWaitsForTheAccountAndReadsWhatTheOtherBooked)
+{
+    pqxx::connection other(env.company->conninfo().toStdString());
+    pqxx::work w(other);
+    w.exec("SELECT Account FROM DEBMaster WHERE Account = 'D1001' FOR UPDATE");
+    w.exec("INSERT INTO DEBBalance (CO, Branch, Account, AP, DCurr) VALUES ('01','B01','D1001',202603,4900)");
+    testdb::TActWhenBlocked commit(env.company->conninfo(), other.backendpid(), [&] { w.commit(); });
+    const TBulkOutcome out = Generate_Vouchers(bulk(2, 100));
+    EXPECT_TRUE(commit.join()) << "the generation did not wait for the account";
+    EXPECT_FALSE(out.Generated);
+    EXPECT_EQ(out.Status, "NO Available Credit on Account");
+    EXPECT_EQ(env.dialogs.count("MESSAGEBOX"), 0) << "a refusal, not a failure";
+    for (const char* table : {"DOCHeader", "DEBTxan", "POSVouchers", "SVRTrig"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(rows(table), 0);
+    }
+    EXPECT_EQ(value("SELECT DCurr FROM DEBBalance WHERE Account = 'D1001'"), "4900");
 }
 
 TEST_F(VoucherSale, APreAuthorisationIsUsedUpOnceAndOnlyWhileOpen)
