@@ -27,6 +27,7 @@ using namespace qor;
 namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy/MM/dd");
+constexpr int kRecipientWidth = 25;   // the voucher's RetnCounterNo
 
 // The debtor's row, locked: generations on one account go one after the
 // other, and what the first has booked is in the second's read of the
@@ -496,6 +497,10 @@ TBulkRefusal Validate_Input(TBulkInput& in)
             return refuse(QStringLiteral("The Cell Number format is INVALID"), "edCellNo");
         if (in.RecipientName.trimmed().isEmpty())
             return refuse(QStringLiteral("Enter the Recipients Name"), "edRecipient");
+        // Kept whole with the voucher, as the message names the recipient.
+        if (in.RecipientName.trimmed().size() > kRecipientWidth)
+            return refuse(QStringLiteral("The Recipients Name is too long : at most %1 characters").arg(kRecipientWidth),
+                          "edRecipient");
         if (in.Count != 1)
             return refuse(QStringLiteral("CANNOT Generate Multiple Vouchers to a SMS Recipient"), "edCount");
     }
@@ -584,7 +589,7 @@ TBulkOutcome Generate_Vouchers(const TBulkInput& in)
         if (in.SendSMS) {
             v.zPhone = in.CellNo.trimmed();
             v.zExternalNo = QStringLiteral("S");   // the mark of an SMS voucher
-            v.zRetnCounterNo = in.RecipientName;
+            v.zRetnCounterNo = in.RecipientName.trimmed();
         }
         const QString result = v.GenerateSQL();
         if (result != QLatin1String("0"))

@@ -229,6 +229,14 @@ TEST_F(VoucherSale, TheChecksBeforeAGeneration)
          "Enter the Cell Number of the Recipient", "edCellNo"},
         {"SMS to a bad number", [](TBulkInput& in) { in.SendSMS = true; in.Count = 1; in.CellNo = "12345"; },
          "The Cell Number format is INVALID", "edCellNo"},
+        {"SMS to a name longer than the voucher keeps",
+         [](TBulkInput& in) {
+             in.SendSMS = true;
+             in.Count = 1;
+             in.CellNo = "0821234567";
+             in.RecipientName = QString(26, 'N');
+         },
+         "The Recipients Name is too long : at most 25 characters", "edRecipient"},
         {"SMS without a name", [](TBulkInput& in) { in.SendSMS = true; in.Count = 1; in.CellNo = "0821234567"; },
          "Enter the Recipients Name", "edRecipient"},
         {"SMS for two", [](TBulkInput& in) {
