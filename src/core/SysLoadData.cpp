@@ -3,7 +3,9 @@
 #include "DataUCMN.h"
 #include "DataUQOR.h"
 #include "SysFuncGlobal.h"
+#include "SysMessages.h"
 #include "SysSession.h"
+#include "SysUnitOfWork.h"
 #include "platform/Platform.h"
 
 #include <QComboBox>
@@ -60,6 +62,27 @@ void checkNumberArgs(const char* routine, const QString& CO, const QString& BRAN
     }
 }
 
+// Draws count numbers of one sequence as a block in one statement: the
+// first of them (0 when the sequence gives 0 or less), or an empty text when
+// the sequence is not defined. The advance is a unit of work of its own, so
+// the numbers are handed out only once the server has kept it; a connection
+// lost on the way raises, the statement is not sent again, and numbers the
+// server may have kept are left as a gap, never given twice.
+QString drawBlock(int count, const QString& CO, const QString& BRANCH, const QString& MODCODE, const QString& TXTP)
+{
+    TUnitOfWork uow(qData->Corvane);
+    const TRows r = uow.Exec(QStringLiteral("SELECT first_number FROM corvane_generate_numbers($1, $2, $3, $4, $5)"),
+                             {CO, BRANCH, MODCODE, TXTP, QString::number(count)});
+    // A lost answer to COMMIT that the server settled as saved: the numbers
+    // are ours, and the restored connection is said as the batch runner says it.
+    const QString note = uow.Commit();
+    if (!note.isEmpty())
+        dlg_MessageBox(note, "WARNING");
+    if (r.Empty())
+        return {};
+    return QString::number(r[0].Integer("first_number"));
+}
+
 } // namespace
 
 void sld_GenerateDocNo(const QString& CO, const QString& BRANCH, const QString& MODCODE, const QString& TXTP,
@@ -67,24 +90,14 @@ void sld_GenerateDocNo(const QString& CO, const QString& BRANCH, const QString& 
 {
     docNo = QStringLiteral("0");
     checkNumberArgs("sld_GenerateDocNo", CO, BRANCH, MODCODE, TXTP);
-
-    CompanyRead r;
-    r.q.SQL << QStringLiteral("SELECT number AS NUMBER FROM corvane_generate_number($1, $2, $3, $4)");
-    r.q.Params << CO << BRANCH << MODCODE << TXTP;
-    r.q.Open();   // a failure of the statement reaches the caller unchanged
-    if (r.q.Eof())
+    const QString number = drawBlock(1, CO, BRANCH, MODCODE, TXTP);
+    if (number.isEmpty())
         return;
-    try {
-        const int number = r.q.FieldByName("NUMBER").AsInteger();
-        docNo = QString::number(number);
-        if (number == 0)
-            throw EQorError(QStringLiteral("%1.sld_GenerateDocNo] Failed to generate document number for \"%2\"/\"%3\".")
-                                .arg(kUnit, MODCODE, TXTP));
-    } catch (const EQorError& e) {
-        docNo = QStringLiteral("0");
-        throw EQorError(QStringLiteral("%1.sld_GenerateDocNo] SQL Error executing CORVANE_GENERATE_NUMBER for \"%2\"/\"%3\".\r%4")
-                            .arg(kUnit, MODCODE, TXTP, e.Message));
-    }
+    if (number.toInt() == 0)
+        throw EQorError(QStringLiteral("%1.sld_GenerateDocNo] SQL Error executing CORVANE_GENERATE_NUMBER for \"%2\"/\"%3\".\r"
+                                       "%1.sld_GenerateDocNo] Failed to generate document number for \"%2\"/\"%3\".")
+                            .arg(kUnit, MODCODE, TXTP));
+    docNo = number;
 }
 
 void sld_GenerateDocNos(const QString& CO, const QString& BRANCH, const QString& MODCODE, const QString& TXTP,
@@ -94,18 +107,13 @@ void sld_GenerateDocNos(const QString& CO, const QString& BRANCH, const QString&
     checkNumberArgs("sld_GenerateDocNos", CO, BRANCH, MODCODE, TXTP);
     if (count < 1)
         throw EQorError(QStringLiteral("%1.sld_GenerateDocNos] Invalid COUNT parameter: %2.").arg(kUnit).arg(count));
-
-    CompanyRead r;
-    r.q.SQL << QStringLiteral("SELECT first_number, last_number FROM corvane_generate_numbers($1, $2, $3, $4, $5)");
-    r.q.Params << CO << BRANCH << MODCODE << TXTP << QString::number(count);
-    r.q.Open();   // a failure of the statement reaches the caller unchanged
-    if (r.q.Eof())
+    const QString first = drawBlock(count, CO, BRANCH, MODCODE, TXTP);
+    if (first.isEmpty())
         return;
-    const int first = r.q.FieldByName("first_number").AsInteger();
-    if (first <= 0)
+    if (first.toInt() <= 0)
         throw EQorError(QStringLiteral("%1.sld_GenerateDocNos] Failed to generate document numbers for \"%2\"/\"%3\".")
                             .arg(kUnit, MODCODE, TXTP));
-    firstNo = QString::number(first);
+    firstNo = first;
 }
 
 bool sld_ValidAP(const QString& date)

@@ -78,6 +78,13 @@ void ssms_ReadJSONValue(const QString& xResponse, const QString& xKey, QString& 
         xValue = v.toVariant().toString();
 }
 
+QString ssms_GatewayRefusal()
+{
+    if (!sfqor_GetParamValue("SYS", 104).trimmed().isEmpty())
+        return {};
+    return QStringLiteral("SMS Gateway NOT SET UP : enter its address in System Parameter SYS 104");
+}
+
 bool ssms_SendSMS_HTTP()
 {
     smsSendError.clear();
@@ -85,6 +92,9 @@ bool ssms_SendSMS_HTTP()
         smsSendError = kInvalidNumber;
         return false;
     }
+    smsSendError = ssms_GatewayRefusal();
+    if (!smsSendError.isEmpty())
+        return false;
     const QString defaultSender = sfqor_GetParamValue("SYS", 99);
     if (smsSender.trimmed().isEmpty() && !defaultSender.trimmed().isEmpty())
         smsSender = defaultSender;

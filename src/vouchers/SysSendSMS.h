@@ -25,6 +25,11 @@ void ssms_Clear_Send_Params();
 // group and one "-", "." or U+25CF between the groups allowed.
 bool ssms_ValidCellNo(const QString& xCellNo);
 
+// The refusal of the form-post gateway while its address (SYS 104) is
+// blank, else "". The form-post sender refuses with it, so every road that
+// sends through it is covered; callers ask it first to refuse before they
+// book anything.
+QString ssms_GatewayRefusal();
 bool ssms_SendSMS_HTTP();
 bool ssms_SendSMS_API();
 

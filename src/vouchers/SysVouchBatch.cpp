@@ -11,9 +11,9 @@
 #include "SysSQLBuild.h"
 #include "SysSendSMS.h"
 #include "SysSession.h"
-#include "SysVoucherSale.h"
 
 #include <QDate>
+#include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -94,6 +94,9 @@ bool loadHeader(const QString& where, const QStringList& params, TVoucherBatchHe
     return true;
 }
 
+// A cell number as a line stores it.
+QString storedCell(const QString& cellNo) { return vb_CleanText(cellNo.trimmed(), kCellWidth).trimmed(); }
+
 // The INSERT of one line.
 QString lineInsert(int batchNo, const TBatchVoucherNo& no, double value, const QString& name, const QString& cellNo,
                    const QString& address, const QString& delivered, const QString& smsText)
@@ -107,11 +110,50 @@ QString lineInsert(int batchNo, const TBatchVoucherNo& no, double value, const Q
     i.Add(QStringLiteral("VoucherValue"), vt_Amount(value));
     i.Add(QStringLiteral("Status"), vt_Text(QStringLiteral("U")));
     i.Add(QStringLiteral("VouchName"), vt_Text(vb_CleanText(name, kNameWidth)));
-    i.Add(QStringLiteral("CellNo"), vt_Text(vb_CleanText(cellNo, kCellWidth)));
+    i.Add(QStringLiteral("CellNo"), vt_Text(storedCell(cellNo)));
     i.Add(QStringLiteral("VouchAddr"), vt_Text(vb_CleanText(address, kAddrWidth)));
     i.Add(QStringLiteral("SMSDelivered"), vt_Text(vb_CleanText(delivered, 60)));
     i.Add(QStringLiteral("SMSText"), vt_Text(vb_CleanText(smsText, kSmsTextWidth)));
     return i.Text();
+}
+
+// The cell numbers taken on a batch: the one statement behind every reading
+// of the rule that a cell number serves one line of a batch.
+QString cellsTakenSQL(int batchNo)
+{
+    return "SELECT DISTINCT trim(CellNo) AS CellNo FROM POSVouchBulkDetl WHERE CO = " + vt_Text(xCO) +
+           " AND Branch = " + vt_Text(xBranch) + " AND BatchNo = " + vt_Integer(batchNo);
+}
+
+enum class TNewLines { Written, Taken, Failed };
+// Writes the inserts of new lines carrying cells in one unit of work: the
+// batch header's row locked first, so that writers of one batch go one
+// after the other and the cells-taken read sees every line written before;
+// Taken, with nothing written, when one of cells is on the batch already.
+// Failed when the data module refused the work (it has reported it).
+TNewLines writeNewLines(int batchNo, const QSet<QString>& cells, const QStringList& inserts)
+{
+    sg_ClearSQL();
+    sg_AddSQL("SELECT RecID FROM POSVouchBulkHdr WHERE CO = " + vt_Text(xCO) + " AND Branch = " + vt_Text(xBranch) +
+                  " AND BatchNo = " + vt_Integer(batchNo) + " FOR UPDATE",
+              QStringLiteral("NEW"));
+    QStringList quoted;
+    quoted.reserve(cells.size());
+    for (const QString& c : cells)
+        quoted << vt_Text(c);
+    const QString read = "SELECT count(*) AS Taken FROM (" + cellsTakenSQL(batchNo) + ") T WHERE T.CellNo IN (" +
+                         quoted.join(QLatin1Char(',')) + ")";
+    bool taken = false;
+    const bool ok = qData->qor_ExecSQL_ReadExec(1, read, [&](const TRowImage& row, QStringList& statements) {
+        taken = row.Texts.value(row.IndexOf(QStringLiteral("taken"))).toInt() != 0;
+        if (taken)
+            return false;
+        statements = inserts;
+        return true;
+    });
+    if (ok)
+        return TNewLines::Written;
+    return taken ? TNewLines::Taken : TNewLines::Failed;
 }
 
 } // namespace
@@ -134,11 +176,28 @@ bool vb_VoucherNoOf(const QString& n, TBatchVoucherNo& out)
     return true;
 }
 
+bool vb_DrawVoucherBlock(int count, qint64& first)
+{
+    first = 0;
+    if (count < 1)
+        return false;
+    QString text;
+    try {
+        sld_GenerateDocNos(xCO, xBranch, QStringLiteral("POS"), QStringLiteral("POSVNO"), count, text);
+    } catch (const EQorError& e) {
+        sg_ShowError(QStringLiteral("999999"), e.Message, QStringLiteral("SysVouchBatch"),
+                     QStringLiteral("vb_DrawVoucherBlock"));
+        return false;
+    }
+    first = text.trimmed().toLongLong();
+    return first > 0;
+}
+
 bool vb_DrawVoucherNo(TBatchVoucherNo& out)
 {
-    QString n;
-    sld_GenerateDocNo(xCO, xBranch, QStringLiteral("POS"), QStringLiteral("POSVNO"), n);
-    return vb_VoucherNoOf(n, out);
+    qint64 n = 0;
+    out = TBatchVoucherNo{};
+    return vb_DrawVoucherBlock(1, n) && vb_VoucherNoOf(QString::number(n), out);
 }
 
 bool vb_DrawVoucherNos(int count, QList<TBatchVoucherNo>& out)
@@ -146,10 +205,8 @@ bool vb_DrawVoucherNos(int count, QList<TBatchVoucherNo>& out)
     out.clear();
     if (count < 1)
         return true;
-    QString first;
-    sld_GenerateDocNos(xCO, xBranch, QStringLiteral("POS"), QStringLiteral("POSVNO"), count, first);
-    const qint64 n = first.trimmed().toLongLong();
-    if (n <= 0)
+    qint64 n = 0;
+    if (!vb_DrawVoucherBlock(count, n))
         return false;
     out.reserve(count);
     for (int i = 0; i < count; ++i) {
@@ -194,6 +251,18 @@ QString vb_CleanText(const QString& text, int width)
         if (c.category() != QChar::Other_Control && c != QChar::LineSeparator && c != QChar::ParagraphSeparator)
             out += c;
     return width > 0 ? out.left(width) : out;
+}
+
+double vb_MaxVoucherAmount()
+{
+    bool ok = false;
+    const double v = QLocale::c().toDouble(sfqor_GetParamValue(QStringLiteral("POS"), 18).trimmed(), &ok);
+    return ok && sg_IsAmount(v) && v > 0 ? v : 0;
+}
+
+bool vb_ExceedsMaxVoucher(double amount, double max)
+{
+    return max != 0 && amount > max && !sg_SameAmount(amount, max);
 }
 
 // ====================================================================== header
@@ -449,16 +518,17 @@ TBatchRefusal vb_ValidateLine(int mode, int batchNo, const TBatchLineInput& in)
     double value = 0;
     if (!vb_ParseAmount(in.ValueText, value))
         return refuse("Enter the Voucher Value", "edValue");
+    if (vb_ExceedsMaxVoucher(value, vb_MaxVoucherAmount()))
+        return refuse("Voucher Value Exceeds Maximum Allowed Parameter", "edValue");
     const QString cell = in.CellNo.trimmed();
     if (cell.isEmpty())
         return refuse("Enter the Cell Number", "edCellNo");
     if (!sg_ValidCellNo(cell))
         return refuse("Cell Number Entered is Invalid", "edCellNo");
-    if (mode == 1 && sld_CheckDuplicates("SELECT RECID FROM POSVouchBulkDetl WHERE CO = " + sql_Quote(xCO) +
-                                             " AND Branch = " + sql_Quote(xBranch) + " AND BatchNo = " +
-                                             sql_Quote(QString::number(batchNo)) + "::integer AND trim(CellNo) = " +
-                                             sql_Quote(cell),
-                                         kDetl))
+    // An early word only: the save checks again under the batch's lock.
+    QSet<QString> taken;
+    QString readError;
+    if (mode == 1 && vb_BatchCellNos(batchNo, taken, readError) && taken.contains(storedCell(cell)))
         return refuse("Cell Number Already Entered on a Previous Line", "edCellNo");
     return r;
 }
@@ -472,13 +542,21 @@ TBatchSave vb_SaveLine(int mode, int batchNo, int recID, const TBatchLineInput& 
         TBatchVoucherNo no;
         if (!vb_DrawVoucherNo(no))
             return TBatchSave::NoNumber;
-        sg_AddSQL(lineInsert(batchNo, no, value, in.Name, in.CellNo.trimmed(), in.Address, in.SMSDelivered, in.SMSText),
-                  QStringLiteral("NEW"));
+        switch (writeNewLines(batchNo, {storedCell(in.CellNo)},
+                              {lineInsert(batchNo, no, value, in.Name, in.CellNo, in.Address, in.SMSDelivered,
+                                          in.SMSText)})) {
+        case TNewLines::Written:
+            return TBatchSave::Saved;
+        case TNewLines::Taken:
+            return TBatchSave::CellTaken;
+        default:
+            return TBatchSave::Failed;
+        }
     } else if (mode == 2) {
         TUpdateSQL u(kDetl);
         u.Set(QStringLiteral("VoucherValue"), vt_Amount(value));
         u.Set(QStringLiteral("VouchName"), vt_Text(vb_CleanText(in.Name, kNameWidth)));
-        u.Set(QStringLiteral("CellNo"), vt_Text(vb_CleanText(in.CellNo.trimmed(), kCellWidth)));
+        u.Set(QStringLiteral("CellNo"), vt_Text(storedCell(in.CellNo)));
         u.Set(QStringLiteral("VouchAddr"), vt_Text(vb_CleanText(in.Address, kAddrWidth)));
         u.Set(QStringLiteral("SMSText"), vt_Text(vb_CleanText(in.SMSText, kSmsTextWidth)));
         u.Where(QStringLiteral("RecID"), vt_Integer(recID));
@@ -504,6 +582,7 @@ bool vb_GetSmsMessage(TBatchSmsTemplate& out, QString& error)
         q.Open();
     } catch (const EQorError& e) {
         error = e.Message;
+        out.ReadFailed = true;
         return false;
     }
     if (!q.IsEmpty()) {
@@ -512,6 +591,17 @@ bool vb_GetSmsMessage(TBatchSmsTemplate& out, QString& error)
         out.Trailer = q.FieldByName("TxtTrailer").AsString();
     }
     return true;
+}
+
+bool Get_SMS_Message(const QString& screen, TBatchSmsTemplate& out)
+{
+    QString error;
+    if (!vb_GetSmsMessage(out, error)) {
+        sg_ShowError(QStringLiteral("999999"), "SQL Error on Table: SysTxanSMS :-\r" + error, screen,
+                     QStringLiteral("Get_SMS_Message"));
+        return false;
+    }
+    return out.Found;
 }
 
 QString vb_SmsText(const TBatchSmsTemplate& t, const TBatchLine& line, const QString& voucherExpDate)
@@ -680,10 +770,7 @@ QList<TImportRow> vb_PreviewRows(const QList<QStringList>& records, const TImpor
     const auto cell = [](const QStringList& r, int col) {
         return col > 0 && col <= r.size() ? r.at(col - 1) : QString();
     };
-    const double maxAmount = vs_MaxVoucherAmount();
-    const auto tooLarge = [&](double amount) {
-        return maxAmount != 0 && amount > maxAmount && !sg_SameAmount(amount, maxAmount);
-    };
+    const double maxAmount = vb_MaxVoucherAmount();
     QSet<QString> seen = taken;
     const int first = skipFirst ? 1 : 0;
     const int total = int(records.size()) - first;
@@ -692,7 +779,7 @@ QList<TImportRow> vb_PreviewRows(const QList<QStringList>& records, const TImpor
             progress(i - first, total);
         const QStringList& r = records.at(i);
         TImportRow row;
-        row.CellNo = vb_CleanText(cell(r, cols.CellNo).trimmed(), kCellWidth);
+        row.CellNo = storedCell(cell(r, cols.CellNo));
         row.Name = vb_CleanText(cell(r, cols.Name), kNameWidth);
         row.Address = vb_CleanText(cell(r, cols.Address), kAddrWidth);
         const QString amountText = cell(r, cols.Amount).trimmed();
@@ -705,7 +792,7 @@ QList<TImportRow> vb_PreviewRows(const QList<QStringList>& records, const TImpor
         } else {
             amountOk = vb_ParseAmount(amountText, row.Amount);
         }
-        if (amountOk && tooLarge(row.Amount))
+        if (amountOk && vb_ExceedsMaxVoucher(row.Amount, maxAmount))
             amountOk = false;
         if (row.CellNo.isEmpty() || !sg_ValidCellNo(row.CellNo))
             row.Status = QStringLiteral("Cell.Error");
@@ -728,9 +815,7 @@ bool vb_BatchCellNos(int batchNo, QSet<QString>& out, QString& error)
 {
     out.clear();
     TQuery q(QStringLiteral("qryBatchCells"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT DISTINCT trim(CellNo) AS CellNo FROM POSVouchBulkDetl")
-          << QStringLiteral(" WHERE CO = $1 AND Branch = $2 AND BatchNo = $3");
-    q.Params = {xCO, xBranch, QString::number(batchNo)};
+    q.SQL << cellsTakenSQL(batchNo);
     try {
         q.Open();
     } catch (const EQorError& e) {
@@ -740,6 +825,55 @@ bool vb_BatchCellNos(int batchNo, QSet<QString>& out, QString& error)
     for (q.First(); !q.Eof(); q.Next())
         out.insert(q.FieldByName("CellNo").AsString());
     return true;
+}
+
+TImportPrepared vb_PrepareImport(int batchNo, const TImportRequest& request, const QList<TImportRow>& earlier,
+                                 const TImportProgress& progress)
+{
+    TImportPrepared out;
+    const auto refuse = [&](const QString& text, const char* focus) {
+        out.Refusal = text;
+        out.Focus = QString::fromLatin1(focus);
+        return out;
+    };
+    if (request.Columns.Selected() == 0)
+        return refuse(QStringLiteral("Enter Column Selections"), "grdColumns");
+    const QString fileName = request.FileName.trimmed();
+    if (fileName.isEmpty())
+        return refuse(QStringLiteral("Select the CSV File to be Imported"), "edFileName");
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse("Cannot Open the CSV File : " + file.errorString(), "");
+    const QString tooLarge = vb_CsvSizeRefusal(file.size());
+    if (!tooLarge.isEmpty())
+        return refuse(tooLarge, "");
+    const QString text = vb_DecodeCsv(file.readAll());
+    file.close();
+    QString parseError;
+    const QList<QStringList> records = vb_ParseCsv(text, request.Delimiter, &parseError);
+    if (!parseError.isEmpty())
+        return refuse(parseError, "");
+    if (records.isEmpty() || records.first().isEmpty() || records.first().first().trimmed().isEmpty())
+        return out;
+    const QString noColumn = vb_ColumnRefusal(records, request.Columns, request.SkipFirst);
+    if (!noColumn.isEmpty())
+        return refuse(noColumn, "grdColumns");
+    // A cell number serves one line of the batch: those on its lines and
+    // those already accepted in the preview are taken.
+    QSet<QString> taken;
+    QString readError;
+    if (!vb_BatchCellNos(batchNo, taken, readError)) {
+        sg_ShowError(QStringLiteral("999999"), "SQL Error on Table: POSVouchBulkDetl :-\r" + readError,
+                     QStringLiteral("POS964"), QStringLiteral("Import"));
+        out.Shown = true;
+        return out;
+    }
+    for (const TImportRow& r : earlier)
+        if (r.Status.isEmpty())
+            taken.insert(r.CellNo);
+    out.Rows = vb_PreviewRows(records, request.Columns, request.SkipFirst, request.DefaultValue, request.BatchHasLines,
+                              out.Errors, progress, taken);
+    return out;
 }
 
 TImportResult vb_ImportRows(int batchNo, const QList<TImportRow>& rows, const QString& smsText, int* written,
@@ -752,7 +886,7 @@ TImportResult vb_ImportRows(int batchNo, const QList<TImportRow>& rows, const QS
     for (const TImportRow& r : rows)
         if (r.Status.isEmpty() && !r.CellNo.trimmed().isEmpty()) {
             accepted << &r;
-            cells.insert(r.CellNo.trimmed());
+            cells.insert(storedCell(r.CellNo));
         }
     if (accepted.isEmpty())
         return TImportResult::Nothing;
@@ -766,32 +900,19 @@ TImportResult vb_ImportRows(int batchNo, const QList<TImportRow>& rows, const QS
     QList<TBatchVoucherNo> numbers;
     if (!vb_DrawVoucherNos(total, numbers))
         return TImportResult::NoNumber;
-    sg_ClearSQL();
+    QStringList inserts;
+    inserts.reserve(total);
     for (int i = 0; i < total; ++i) {
         const TImportRow& r = *accepted.at(i);
-        sg_AddSQL(lineInsert(batchNo, numbers.at(i), r.Amount, r.Name, r.CellNo, r.Address, QString(), smsText),
-                  i == 0 ? QStringLiteral("NEW") : QString());
+        inserts << lineInsert(batchNo, numbers.at(i), r.Amount, r.Name, r.CellNo, r.Address, QString(), smsText);
         if (progress && (i + 1) % 500 == 0)
             progress(i + 1, total);
     }
-    // The line editor's rule holds at the write as well: with the new lines
-    // in, each of their cell numbers is on exactly one line of the batch.
-    QStringList quoted;
-    quoted.reserve(total);
-    for (const QString& c : cells)
-        quoted << vt_Text(c);
-    const QString check = "SELECT count(*) AS Lines FROM POSVouchBulkDetl WHERE CO = " + vt_Text(xCO) +
-                          " AND Branch = " + vt_Text(xBranch) + " AND BatchNo = " + vt_Integer(batchNo) +
-                          " AND trim(CellNo) IN (" + quoted.join(QLatin1Char(',')) + ")";
-    bool duplicate = false;
-    const bool ok = qData->qor_ExecSQL_ReadExec(1, check, [&](const TRowImage& row, QStringList&) {
-        duplicate = row.Texts.value(row.IndexOf(QStringLiteral("lines"))).toInt() != total;
-        return !duplicate;
-    });
+    const TNewLines w = writeNewLines(batchNo, cells, inserts);
     if (progress)
         progress(total, total);
-    if (!ok)
-        return duplicate ? TImportResult::Duplicate : TImportResult::Failed;
+    if (w != TNewLines::Written)
+        return w == TNewLines::Taken ? TImportResult::Duplicate : TImportResult::Failed;
     if (written)
         *written = total;
     return TImportResult::Imported;

@@ -23,11 +23,16 @@ struct TBatchVoucherNo {
 // The number and key of a line for a "POSVNO" number n (1 to 10 digits).
 // False for "0", a blank text or anything that is not such a number.
 bool vb_VoucherNoOf(const QString& n, TBatchVoucherNo& out);
-// Draws the next "POSVNO" number of the log-in company and branch and makes
-// the line's number and key of it; false when the sequence gives "0".
+// Draws count (from 1) "POSVNO" numbers of the log-in company and branch as
+// one block in one statement: first is the first of them. False when the
+// sequence is not defined or gives "0", and when the draw failed (shown on
+// the error screen); numbers a failed draw may have used are a gap.
+bool vb_DrawVoucherBlock(int count, qint64& first);
+// Draws the next "POSVNO" number and makes the line's number and key of it;
+// false as vb_DrawVoucherBlock.
 bool vb_DrawVoucherNo(TBatchVoucherNo& out);
-// Draws a block of count "POSVNO" numbers in one call and makes the lines'
-// numbers and keys of them, in order; false when the sequence gives "0".
+// Draws a block of count numbers and makes the lines' numbers and keys of
+// them, in order; false as vb_DrawVoucherBlock.
 bool vb_DrawVoucherNos(int count, QList<TBatchVoucherNo>& out);
 
 // ---------------------------------------------------------------- amounts and texts
@@ -38,6 +43,13 @@ bool vb_DrawVoucherNos(int count, QList<TBatchVoucherNo>& out);
 bool vb_ParseAmount(const QString& text, double& amount);
 // A text for a column: control characters dropped, cut to width.
 QString vb_CleanText(const QString& text, int width);
+
+// The largest value of one voucher, POS parameter 18; 0 (no maximum) when
+// the parameter is blank or no number.
+double vb_MaxVoucherAmount();
+// Whether amount is above the maximum max (as vb_MaxVoucherAmount answers
+// it; 0 for none), amounts equal to the cent counting as equal.
+bool vb_ExceedsMaxVoucher(double amount, double max);
 
 // ---------------------------------------------------------------- batch header
 
@@ -78,7 +90,7 @@ struct TBatchRefusal {
 // no whole number refuses the save, naming where it comes from.
 TBatchRefusal vb_ValidateHeader(int mode, const TBatchHeaderInput& in, QString& expiry);
 
-enum class TBatchSave { Saved, NoNumber, Failed };
+enum class TBatchSave { Saved, NoNumber, CellTaken, Failed };
 // Mode 1 a new open batch under a "POSVBN" number (NoNumber when the
 // sequence gives "0"; nothing written); mode 2 an update of the edited
 // fields, where count and value change only while the batch has no lines;
@@ -107,12 +119,15 @@ QString vb_LinesSQL();
 struct TBatchLineInput {
     QString ValueText, Name, CellNo, Address, SMSDelivered, SMSText;
 };
-// The checks of a line save (mode 3 checks nothing): a positive amount, a
-// cell number of the right form and, for a new line, one not yet on the
-// batch.
+// The checks of a line save (mode 3 checks nothing): a positive amount not
+// above the maximum voucher value, a cell number of the right form and, for
+// a new line, one not yet on the batch (an early message: the save checks
+// it again under the batch's lock).
 TBatchRefusal vb_ValidateLine(int mode, int batchNo, const TBatchLineInput& in);
 
-// Mode 1 a new line with a drawn number (NoNumber when it is "0"); mode 2
+// Mode 1 a new line with a drawn number (NoNumber when it is "0"), written
+// under the batch header's row lock only while its cell number is on no
+// line of the batch (CellTaken, nothing written, the number a gap); mode 2
 // the edited fields (number, key, status and stamp stay); mode 3 the line.
 TBatchSave vb_SaveLine(int mode, int batchNo, int recID, const TBatchLineInput& in);
 
@@ -120,11 +135,15 @@ TBatchSave vb_SaveLine(int mode, int batchNo, int recID, const TBatchLineInput& 
 
 struct TBatchSmsTemplate {
     bool Found = false;
+    bool ReadFailed = false;   // the read failed: not found, for want of an answer
     QString Header, Trailer;
 };
 // The "POSVNO" / "C" message of the log-in branch. False when the read
 // failed (error filled).
 bool vb_GetSmsMessage(TBatchSmsTemplate& out, QString& error);
+// The same message; a failed read is shown on the error screen under the
+// screen code ("SQL Error on Table: SysTxanSMS"). True when found.
+bool Get_SMS_Message(const QString& screen, TBatchSmsTemplate& out);
 // The filled message of a line.
 QString vb_SmsText(const TBatchSmsTemplate& t, const TBatchLine& line, const QString& voucherExpDate);
 // Sends a line's voucher SMS to its stored number through the form-post
@@ -178,10 +197,33 @@ QList<TImportRow> vb_PreviewRows(const QList<QStringList>& records, const TImpor
 // failed (error filled).
 bool vb_BatchCellNos(int batchNo, QSet<QString>& out, QString& error);
 
+struct TImportRequest {
+    TImportColumns Columns;
+    QString FileName;
+    QChar Delimiter = QLatin1Char(',');
+    bool SkipFirst = false;
+    double DefaultValue = 0;    // the batch header's value
+    bool BatchHasLines = false;
+};
+struct TImportPrepared {
+    QString Refusal;   // why nothing was read, for the status bar; empty when none
+    QString Focus;     // object name of the widget to focus, may be empty
+    bool Shown = false;   // the batch's lines could not be read: on the error screen already
+    QList<TImportRow> Rows;   // the preview; empty as well for an empty file
+    int Errors = 0;
+};
+// The import of a file into the preview, checked in this order: columns
+// chosen, a file named, opened, not too large, decoded (vb_DecodeCsv) and
+// parsed, the chosen columns present; then vb_PreviewRows against the cell
+// numbers on the batch and on the rows accepted in earlier.
+TImportPrepared vb_PrepareImport(int batchNo, const TImportRequest& request, const QList<TImportRow>& earlier,
+                                 const TImportProgress& progress = {});
+
 enum class TImportResult { Imported, Nothing, NoNumber, Duplicate, Failed };
 // Writes every accepted row (blank status, a cell number) as a line of the
 // batch, in one transaction, with numbers drawn as one block first (a "0"
 // stops before anything is written). Duplicate, with nothing written, when
-// one of the cell numbers is on the batch by then or twice among the rows.
+// one of the cell numbers is twice among the rows or, under the batch
+// header's row lock as a line save, on the batch by then.
 TImportResult vb_ImportRows(int batchNo, const QList<TImportRow>& rows, const QString& smsText, int* written = nullptr,
                             const TImportProgress& progress = {});

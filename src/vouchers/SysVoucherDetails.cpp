@@ -11,6 +11,7 @@
 #include "SysSQLBuild.h"
 #include "SysSendSMS.h"
 #include "SysSession.h"
+#include "SysVouchBatch.h"
 #include "SysVouchers.h"
 #include "vtPOSVouchers.h"
 #include "vtSvrTrig.h"
@@ -181,22 +182,20 @@ TVoucherUpdate vchd_Update(const TVoucherDetail& stored, const TVoucherInput& in
     u.Set(QStringLiteral("DTOUser"), vt_Text(xUserCode, 10));
     u.Set(QStringLiteral("DTOMacID"), vt_Text(xComputerName, 20));
     u.Where(QStringLiteral("RecID"), vt_Integer(stored.RecID));
-    u.WhereCondition("COALESCE(trim(Status), '') = " + vt_Text(stored.Status.trimmed()));
+    u.WhereCondition(vch_StatusGuard({stored.Status}));
     sg_ClearSQL();
     if (!vch_AddVoucherTriggers(stored.VoucherNo.trimmed(), error)) {
         sg_ClearSQL();
         return TVoucherUpdate::Failed;
     }
-    bool changed = false;
-    const bool ok = qData->qor_ExecSQL_ReadExec(
-        1, "WITH u AS (" + u.Text() + " RETURNING RecID) SELECT RecID FROM u",
-        [&](const TRowImage& row, QStringList&) {
-            changed = !row.Found;
-            return row.Found;
-        });
-    if (ok)
+    switch (vch_WriteIfUnchanged(u.Text())) {
+    case TGuardedWrite::Written:
         return TVoucherUpdate::Updated;
-    return changed ? TVoucherUpdate::StatusChanged : TVoucherUpdate::Failed;
+    case TGuardedWrite::Lost:
+        return TVoucherUpdate::StatusChanged;
+    default:
+        return TVoucherUpdate::Failed;
+    }
 }
 
 QString vchd_DeleteRefusal() { return QStringLiteral("Voucher has been Redeemed : Cannot Delete"); }
@@ -222,17 +221,16 @@ TVoucherDelete vchd_Delete(const TVoucherDetail& stored, QString& error)
         sg_ClearSQL();
         return TVoucherDelete::Failed;
     }
-    bool redeemed = false;
-    const QString guarded = "WITH d AS (DELETE FROM POSVouchers WHERE RecID = " + vt_Integer(stored.RecID) +
-                            " AND Status IN ('U', 'H') AND COALESCE(trim(PaidDocNo), '') = ''"
-                            " AND COALESCE(trim(PickupTill), '') = '' RETURNING RecID) SELECT RecID FROM d";
-    const bool ok = qData->qor_ExecSQL_ReadExec(1, guarded, [&](const TRowImage& row, QStringList&) {
-        redeemed = !row.Found;
-        return row.Found;
-    });
-    if (ok)
+    switch (vch_WriteIfUnchanged("DELETE FROM POSVouchers WHERE RecID = " + vt_Integer(stored.RecID) + " AND " +
+                                 vch_StatusGuard({QStringLiteral("U"), QStringLiteral("H")}) +
+                                 " AND COALESCE(trim(PaidDocNo), '') = '' AND COALESCE(trim(PickupTill), '') = ''")) {
+    case TGuardedWrite::Written:
         return TVoucherDelete::Deleted;
-    return redeemed ? TVoucherDelete::Redeemed : TVoucherDelete::Failed;
+    case TGuardedWrite::Lost:
+        return TVoucherDelete::Redeemed;
+    default:
+        return TVoucherDelete::Failed;
+    }
 }
 
 TVoucherAdd vchd_AddNew(const TVoucherInput& in, QString& voucherNo, QString& error)
@@ -306,25 +304,16 @@ TVoucherSmsOutcome vchd_SendSMS(int recID)
                      QStringLiteral("Send_SMS"));
         return out;
     }
-    TQuery q(QStringLiteral("vQuery10"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT * FROM SysTxanSMS ")
-          << QStringLiteral(" WHERE CO = $1 AND Branch = $2 AND TxTp = 'POSVNO' AND MsgType = 'C'");
-    q.Params = {xCO, xBranch};
-    try {
-        q.Open();
-    } catch (const EQorError& e) {
-        sg_ShowError(QStringLiteral("999999"), "SQL Error on Table: SysTxanSMS :-\r" + e.Message, kPrg,
-                     QStringLiteral("Get_SMS_Message"));
+    TBatchSmsTemplate t;
+    if (!Get_SMS_Message(kPrg, t) && t.ReadFailed)
         return out;
-    }
-    if (q.IsEmpty() || !v.Found) {
+    if (!t.Found || !v.Found) {
         out.status = QStringLiteral("Message NOT SET UP for Voucher SMS");
         out.kind = QStringLiteral("Error");
         return out;
     }
-    const QString header = q.FieldByName("TxtHeader").AsString();
-    const QString trailer = q.FieldByName("TxtTrailer").AsString();
-    q.Close();
+    const QString header = t.Header;
+    const QString trailer = t.Trailer;
 
     // Only what is stored: the number the voucher was sent to, never unsaved typing.
     syssms_Clear_SMS_Params();

@@ -27,6 +27,26 @@ using namespace qor;
 namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy/MM/dd");
+constexpr int kRecipientWidth = 25;   // the voucher's RetnCounterNo
+
+// The debtor's row, locked: generations on one account go one after the
+// other, and what the first has booked is in the second's read of the
+// open-to-buy.
+QString accountLockSQL(const QString& account)
+{
+    return "SELECT Account FROM DEBMaster WHERE CO = " + vt_Text(xCO) + " AND Branch = " + vt_Text(xSHDEB) +
+           " AND Account = " + vt_Text(account) + " FOR UPDATE";
+}
+
+// The account's open-to-buy without a pre-authorisation: its credit limit
+// less its balance in the period, as GetAccountData reads it.
+QString openToBuySQL(const QString& account)
+{
+    return "SELECT M.CreditLimit - B.openingbalance AS OpenToBuy FROM DEBMaster M, deb_get_currentbalance(" +
+           vt_Text(xCO) + ", " + vt_Text(xSHDEB) + ", " + vt_Text(account) + ", " + vt_Integer(xAP) +
+           ") B WHERE M.CO = " + vt_Text(xCO) + " AND M.Branch = " + vt_Text(xSHDEB) + " AND M.Account = " +
+           vt_Text(account);
+}
 
 // A print of a batch's lines: changes whenever a line is added, removed or
 // edited. Used when the lines are read and again by the guard statement.
@@ -122,33 +142,17 @@ bool GetVoucherStockData(const QString& screen, TSaleStock& out)
     return true;
 }
 
-bool Get_SMS_Message(const QString& screen, TBatchSmsTemplate& out)
-{
-    QString error;
-    if (!vb_GetSmsMessage(out, error)) {
-        showReadError(QStringLiteral("SysTxanSMS"), error, screen, QStringLiteral("Get_SMS_Message"));
-        return false;
-    }
-    return out.Found;
-}
-
 bool vs_VoucherSmsReady(const QString& screen, bool sending, TBatchSmsTemplate& out, QString& refusal)
 {
     refusal.clear();
-    QString error;
-    if (!vb_GetSmsMessage(out, error)) {
-        showReadError(QStringLiteral("SysTxanSMS"), error, screen, QStringLiteral("Get_SMS_Message"));
+    if (!Get_SMS_Message(screen, out)) {
+        if (!out.ReadFailed)
+            refusal = QStringLiteral("Message NOT SET UP for Voucher SMS");
         return false;
     }
-    if (!out.Found) {
-        refusal = QStringLiteral("Message NOT SET UP for Voucher SMS");
-        return false;
-    }
-    if (sending && sfqor_GetParamValue(QStringLiteral("SYS"), 104).trimmed().isEmpty()) {
-        refusal = QStringLiteral("SMS Gateway NOT SET UP : enter its address in System Parameter SYS 104");
-        return false;
-    }
-    return true;
+    if (sending)
+        refusal = ssms_GatewayRefusal();
+    return refusal.isEmpty();
 }
 
 TOpenToBuy GetAccountData(const QString& screen, const QString& account, double creditLimit,
@@ -196,13 +200,6 @@ bool Verify_ReferenceNo(const QString& screen, const QString& referenceNo, QStri
               "   Date: " + q.FieldByName("DateCreated").AsString() + "\rDetails: " +
               q.FieldByName("Description").AsString();
     return true;
-}
-
-double vs_MaxVoucherAmount()
-{
-    bool ok = false;
-    const double v = QLocale::c().toDouble(sfqor_GetParamValue(QStringLiteral("POS"), 18).trimmed(), &ok);
-    return ok && sg_IsAmount(v) && v > 0 ? v : 0;
 }
 
 // ====================================================================== the sale
@@ -467,8 +464,11 @@ TBulkRefusal Validate_Input(TBulkInput& in)
     if (in.SendSMS && !in.CellNo.trimmed().isEmpty()) {
         TBatchSmsTemplate t;
         QString refusal;
-        if (!vs_VoucherSmsReady(QStringLiteral("POS930B"), true, t, refusal))
-            return refuse(refusal.isEmpty() ? QStringLiteral("Message NOT SET UP for Voucher SMS") : refusal, "");
+        if (!vs_VoucherSmsReady(QStringLiteral("POS930B"), true, t, refusal)) {
+            TBulkRefusal r = refuse(refusal, "");
+            r.shown = refusal.isEmpty();   // the failed read is on the error screen
+            return r;
+        }
     }
     // A count below one, a value of nothing and a value above the maximum
     // issue nothing sensible: refused here, before anything is drawn.
@@ -476,8 +476,7 @@ TBulkRefusal Validate_Input(TBulkInput& in)
         return refuse(QStringLiteral("Enter the Number of Vouchers"), "edCount");
     if (!sg_IsAmount(in.Value) || in.Value <= 0 || sg_SameAmount(in.Value, 0))
         return refuse(QStringLiteral("Enter the Voucher Value"), "edValue");
-    const double max = vs_MaxVoucherAmount();
-    if (max != 0 && in.Value > max && !sg_SameAmount(in.Value, max))
+    if (vb_ExceedsMaxVoucher(in.Value, vb_MaxVoucherAmount()))
         return refuse(QStringLiteral("Voucher Value Exceeds Maximum Allowed Parameter"), "edValue");
     const double total = sg_RoundTo(2, in.Count * in.Value);
     TSaleStock stock;
@@ -498,6 +497,10 @@ TBulkRefusal Validate_Input(TBulkInput& in)
             return refuse(QStringLiteral("The Cell Number format is INVALID"), "edCellNo");
         if (in.RecipientName.trimmed().isEmpty())
             return refuse(QStringLiteral("Enter the Recipients Name"), "edRecipient");
+        // Kept whole with the voucher, as the message names the recipient.
+        if (in.RecipientName.trimmed().size() > kRecipientWidth)
+            return refuse(QStringLiteral("The Recipients Name is too long : at most %1 characters").arg(kRecipientWidth),
+                          "edRecipient");
         if (in.Count != 1)
             return refuse(QStringLiteral("CANNOT Generate Multiple Vouchers to a SMS Recipient"), "edCount");
     }
@@ -538,22 +541,19 @@ TBulkOutcome Generate_Vouchers(const TBulkInput& in)
     if (!GetVoucherStockData(screen, stock))
         return fail(QStringLiteral("No Voucher Stock Item Listed. POS-Param[11]"));
 
-    // Every number first: a failure from here on leaves gaps, nothing else.
-    for (int i = 0; i < in.Count; ++i) {
-        QString no;
-        sld_GenerateDocNo(xCO, xBranch, QStringLiteral("POS"), QStringLiteral("POSVNO"), no);
-        no = no.trimmed();
-        if (no.isEmpty() || no == QLatin1String("0"))
-            return fail(QStringLiteral("Error Generating Voucher No"));
-        out.VoucherNos << no;
-    }
+    // Every number first, as one block: a failure from here on leaves gaps,
+    // nothing else.
+    qint64 firstNo = 0;
+    if (!vb_DrawVoucherBlock(in.Count, firstNo))
+        return fail(QStringLiteral("Error Generating Voucher No"));
+    for (int i = 0; i < in.Count; ++i)
+        out.VoucherNos << QString::number(firstNo + i);
 
     // The account as it stands now, not as it was when the screen read it.
     const TOpenToBuy otb = GetAccountData(screen, sale.Account, debtor.CreditLimit, debtor.PreAuthInd, in.DateCreated);
     if (otb.Amount < total && !sg_SameAmount(otb.Amount, total))
         return fail(QStringLiteral("NO Available Credit on Account"));
-    const double max = vs_MaxVoucherAmount();
-    if (max != 0 && in.Value > max && !sg_SameAmount(in.Value, max))
+    if (vb_ExceedsMaxVoucher(in.Value, vb_MaxVoucherAmount()))
         return fail(QStringLiteral("Voucher Value Exceeds Maximum Allowed Parameter"));
     sale.PreAuthRecID = otb.PreAuthRecID;
 
@@ -589,7 +589,7 @@ TBulkOutcome Generate_Vouchers(const TBulkInput& in)
         if (in.SendSMS) {
             v.zPhone = in.CellNo.trimmed();
             v.zExternalNo = QStringLiteral("S");   // the mark of an SMS voucher
-            v.zRetnCounterNo = in.RecipientName;
+            v.zRetnCounterNo = in.RecipientName.trimmed();
         }
         const QString result = v.GenerateSQL();
         if (result != QLatin1String("0"))
@@ -604,8 +604,31 @@ TBulkOutcome Generate_Vouchers(const TBulkInput& in)
             return fail(QStringLiteral("Error Creating Offline Till Triggers"));
         }
     }
-    if (!qData->qor_ExecSQL(1))
+    // Booked under the account's lock, the open-to-buy read once more there:
+    // two generations on one account cannot spend it twice. A
+    // pre-authorisation is guarded by its own row in the booking.
+    const QString booking = xSQLMemo1.Text();
+    sg_ClearSQL();
+    sg_AddSQL(accountLockSQL(sale.Account), QStringLiteral("NEW"));
+    bool noCredit = false;
+    const QString read = sale.PreAuthRecID != 0 ? QStringLiteral("SELECT NULL AS OpenToBuy")
+                                                : openToBuySQL(sale.Account);
+    const bool saved = qData->qor_ExecSQL_ReadExec(1, read, [&](const TRowImage& row, QStringList& statements) {
+        const int c = row.IndexOf(QStringLiteral("opentobuy"));
+        if (c >= 0 && !row.Nulls.value(c)) {
+            const double available = QLocale::c().toDouble(row.Texts.value(c));
+            noCredit = available < total && !sg_SameAmount(available, total);
+        }
+        if (noCredit)
+            return false;
+        statements << booking;
+        return true;
+    });
+    if (!saved) {
+        if (noCredit)
+            return fail(QStringLiteral("NO Available Credit on Account"));
         return fail(QStringLiteral("Error Saving Vouchers"));   // reported by the data module
+    }
     out.Generated = true;
 
     if (in.SendSMS) {

@@ -44,8 +44,6 @@ struct TSaleStock {
 bool GetDebtorsData(const QString& screen, const QString& account, TSaleDebtor& out);
 // The voucher stock item (POS parameter 11) under the stock-sharing branch.
 bool GetVoucherStockData(const QString& screen, TSaleStock& out);
-// The "POSVNO" / "C" message of the log-in branch.
-bool Get_SMS_Message(const QString& screen, TBatchSmsTemplate& out);
 // The set-up voucher messages need, asked before anything is booked: the
 // voucher message read into out and, when they are to be sent, the
 // gateway's address (SYS parameter 104). False with the refusal naming
@@ -68,10 +66,6 @@ TOpenToBuy GetAccountData(const QString& screen, const QString& account, double 
 // with the error screen's text in message. A failed read is shown and
 // counts as none.
 bool Verify_ReferenceNo(const QString& screen, const QString& referenceNo, QString& message);
-
-// The largest value of one voucher, POS parameter 18; 0 (no maximum) when
-// the parameter is blank or no number.
-double vs_MaxVoucherAmount();
 
 // ---------------------------------------------------------------- the sale
 
@@ -124,8 +118,10 @@ struct TBulkInput {
     QString CellNo, RecipientName;
 };
 struct TBulkRefusal {
-    QString text;    // empty: the generation may go on
+    QString text;    // empty: the generation may go on, unless shown
     QString focus;   // object name of the widget to focus, may be empty
+    bool shown = false;   // refused after a failed read, shown on the error screen already
+    bool refused() const { return !text.isEmpty() || shown; }
 };
 // The checks before a generation, in the screen's order. An empty
 // description takes the type's description.

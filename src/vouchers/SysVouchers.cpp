@@ -146,6 +146,28 @@ TStatusChange vch_StatusChange(TVoucherAction action, const QString& status)
     return c;
 }
 
+QString vch_StatusGuard(const QStringList& statuses)
+{
+    QStringList quoted;
+    for (const QString& st : statuses)
+        quoted << vt_Text(st.trimmed());
+    return "COALESCE(trim(Status), '') IN (" + quoted.join(QStringLiteral(", ")) + ")";
+}
+
+TGuardedWrite vch_WriteIfUnchanged(const QString& statement)
+{
+    bool lost = false;
+    const bool ok = qData->qor_ExecSQL_ReadExec(
+        1, "WITH w AS (" + statement + " RETURNING RecID) SELECT RecID FROM w",
+        [&](const TRowImage& row, QStringList&) {
+            lost = !row.Found;
+            return row.Found;
+        });
+    if (ok)
+        return TGuardedWrite::Written;
+    return lost ? TGuardedWrite::Lost : TGuardedWrite::Failed;
+}
+
 TStatusResult vch_ChangeStatus(int recID, TVoucherAction action, QString& error)
 {
     error.clear();
@@ -203,21 +225,19 @@ TStatusResult vch_ChangeStatus(int recID, TVoucherAction action, QString& error)
         u.Set(QStringLiteral("PaidDocNo"), vt_Text(QString()));
     }
     u.Where(QStringLiteral("RecID"), vt_Integer(recID));
-    u.Where(QStringLiteral("Status"), vt_Text(change.from));
+    u.WhereCondition(vch_StatusGuard({change.from}));
     // A voucher already collected by a cash pickup must not be spent again.
     if (action == TVoucherAction::UnPay)
         u.WhereCondition(QStringLiteral("COALESCE(PickupTill, '') = ''"));
 
-    bool lost = false;
-    const bool ok = qData->qor_ExecSQL_ReadExec(
-        1, "WITH u AS (" + u.Text() + " RETURNING RecID) SELECT RecID FROM u",
-        [&](const TRowImage& changed, QStringList&) {
-            lost = !changed.Found;
-            return changed.Found;
-        });
-    if (ok)
+    switch (vch_WriteIfUnchanged(u.Text())) {
+    case TGuardedWrite::Written:
         return TStatusResult::Changed;
-    return lost ? TStatusResult::NotChanged : TStatusResult::Failed;
+    case TGuardedWrite::Lost:
+        return TStatusResult::NotChanged;
+    default:
+        return TStatusResult::Failed;
+    }
 }
 
 // ------------------------------------------------------------------- reprint

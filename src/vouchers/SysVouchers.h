@@ -52,6 +52,16 @@ bool vch_OfflineTillsActive();
 // error.
 bool vch_AddVoucherTriggers(const QString& voucherNo, QString& error);
 
+// ---- writes that hold only while a voucher is as it was read
+// The guard of such a write: the voucher's status is one of statuses.
+QString vch_StatusGuard(const QStringList& statuses);
+enum class TGuardedWrite { Written, Lost, Failed };
+// Runs the SQL batch and then statement (an UPDATE or DELETE of POSVouchers
+// carrying its guard) in one transaction. Lost, with nothing stored, when
+// the statement found no row; Failed when the batch failed (reported by the
+// data module).
+TGuardedWrite vch_WriteIfUnchanged(const QString& statement);
+
 // ---- status changes
 enum class TVoucherAction { Hold, UnHold, UnPay };
 

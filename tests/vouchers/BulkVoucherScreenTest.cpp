@@ -2,6 +2,7 @@
 // voucher type's expiry and page, the value against the maximum, the
 // account's open-to-buy, and a generation with and without an SMS.
 #include "VoucherSaleTestSupport.h"
+#include "SysFuncCorvane.h"
 #include "SysStatusBar.h"
 #include "forms/POS930.h"
 #include "forms/POS930B.h"
@@ -192,6 +193,55 @@ TEST_F(BulkVoucherScreen, OneVoucherGoesToTheRecipientBySms)
     EXPECT_EQ(value("SELECT VoucherNo || '|' || VoucherKey || '|' || Phone || '|' || ExternalNo || '|' ||"
                     " RetnCounterNo FROM POSVouchers"),
               "4711|4711|0821234567|S|ANN DUBE");
+}
+
+// The voucher message or the gateway missing refuses the generation once:
+// a failed read on the error screen only, a missing set-up on the status
+// bar only.
+TEST_F(BulkVoucherScreen, AnSmsSetUpMissingRefusesWithOneMessage)
+{
+    const struct {
+        const char* name;
+        const char* prepare;
+        const char* undo;
+        const char* gateway;   // SYS 104; empty keeps the fake gateway's
+        const char* status;
+        int errors;
+    } cases[] = {
+        {"the message cannot be read", "ALTER TABLE SysTxanSMS RENAME TO SysTxanSMSGone",
+         "ALTER TABLE SysTxanSMSGone RENAME TO SysTxanSMS", "", "", 1},
+        {"no voucher message", "CREATE TABLE SavedSMS AS SELECT * FROM SysTxanSMS; DELETE FROM SysTxanSMS",
+         "INSERT INTO SysTxanSMS SELECT * FROM SavedSMS; DROP TABLE SavedSMS", "", "Message NOT SET UP for Voucher SMS",
+         0},
+        {"no gateway address", "", "", " ", "SMS Gateway NOT SET UP : enter its address in System Parameter SYS 104", 0},
+    };
+    const QString url = sfqor_GetParamValue("SYS", 104);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (*c.prepare)
+            env.company->exec(c.prepare);
+        if (*c.gateway)
+            smstest::setParam("SYS", 104, c.gateway);
+        const int errorsBefore = env.dialogs.count("ERROR");
+        qor::xStatusText[1].clear();
+        {
+            TfrmPOS930B f;
+            f.show();
+            fill(f, "1", "100");
+            f.chkSendSMS->setChecked(true);
+            f.edRecipient->setText("ANN DUBE");
+            f.edCellNo->setText("0821234567");
+            f.btnGenerate->click();
+            EXPECT_EQ(status1(), c.status);
+            EXPECT_EQ(env.dialogs.count("ERROR") - errorsBefore, c.errors);
+            EXPECT_EQ(env.dialogs.count("YESNO"), 0);
+        }
+        EXPECT_EQ(rows("POSVouchers"), 0);
+        if (*c.undo)
+            env.company->exec(c.undo);
+        smstest::setParam("SYS", 104, url);
+    }
+    EXPECT_TRUE(gateway.messages().isEmpty());
 }
 
 TEST_F(BulkVoucherScreen, ARefusedSmsLeavesTheVoucher)

@@ -178,6 +178,23 @@ TEST_F(SenderTest, InvalidNumberIsRefusedBeforeAnyRequest)
     EXPECT_TRUE(rest.requests().isEmpty());
 }
 
+TEST_F(SenderTest, FormPostWithoutTheGatewayAddressIsRefusedBeforeAnyRequest)
+{
+    for (const char* address : {"", "   "}) {
+        SCOPED_TRACE(address);
+        smstest::setParam("SYS", 104, address);
+        ssms_Clear_Send_Params();
+        smsCellNo = "0821234567";
+        smsSendText = "Hello";
+        EXPECT_FALSE(ssms_SendSMS_HTTP());
+        EXPECT_EQ(smsSendError, "SMS Gateway NOT SET UP : enter its address in System Parameter SYS 104");
+        EXPECT_EQ(ssms_GatewayRefusal(), smsSendError);
+    }
+    EXPECT_TRUE(form.requests().isEmpty());
+    smstest::setParam("SYS", 104, form.url());
+    EXPECT_TRUE(ssms_GatewayRefusal().isEmpty());
+}
+
 TEST_F(SenderTest, FormPostGatewayThatCannotBeReached)
 {
     QTcpServer closed;

@@ -262,3 +262,54 @@ TEST_F(VoucherBatchImport, ACellNumberAlreadyOnTheBatchIsNotWrittenAgain)
     EXPECT_EQ(value("SELECT string_agg(CellNo, ',' ORDER BY CellNo) FROM POSVouchBulkDetl WHERE BatchNo = 960"),
               "0831111111,0842222222,0853333333");
 }
+
+// The import's rules without the screen: each refusal in its order with the
+// field it points at, an empty file read as nothing, and a preview against
+// the batch's lines and the rows accepted before.
+TEST_F(VoucherBatchImport, ThePreparedImportRefusesInOrderAndPreviewsAgainstWhatIsTaken)
+{
+    line(960, "5555555540012", "0831111111", 40);
+    const QString good = file("good.csv", "0831111111,Ann,50\n0842222222,Ben,60\n0853333333,Cat,70\n");
+    const struct {
+        const char* name;
+        TImportColumns columns;
+        QString fileName;
+        const char* refusal;
+        const char* focus;
+    } refusals[] = {
+        {"no column chosen", {}, good, "Enter Column Selections", "grdColumns"},
+        {"no file named", {1, 2, 3, 0}, "  ", "Select the CSV File to be Imported", "edFileName"},
+        {"a column past the file's", {1, 2, 4, 0}, good, "The CSV File has no Column 4 for the Amount (it has 3)",
+         "grdColumns"},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.name);
+        TImportRequest request;
+        request.Columns = c.columns;
+        request.FileName = c.fileName;
+        const TImportPrepared p = vb_PrepareImport(960, request, {});
+        EXPECT_EQ(p.Refusal, c.refusal);
+        EXPECT_EQ(p.Focus, c.focus);
+        EXPECT_TRUE(p.Rows.isEmpty());
+    }
+    TImportRequest request;
+    request.Columns = {1, 2, 3, 0};
+    request.FileName = tmp.filePath("missing.csv");
+    EXPECT_TRUE(vb_PrepareImport(960, request, {}).Refusal.startsWith("Cannot Open the CSV File : "));
+    request.FileName = file("empty.csv", "");
+    const TImportPrepared empty = vb_PrepareImport(960, request, {});
+    EXPECT_TRUE(empty.Refusal.isEmpty());
+    EXPECT_TRUE(empty.Rows.isEmpty());
+
+    TImportRow earlier;
+    earlier.CellNo = "0853333333";
+    request.FileName = good;
+    const TImportPrepared p = vb_PrepareImport(960, request, {earlier});
+    ASSERT_TRUE(p.Refusal.isEmpty()) << p.Refusal.toStdString();
+    QStringList statuses;
+    for (const TImportRow& r : p.Rows)
+        statuses << r.Status;
+    EXPECT_EQ(statuses, QStringList({"Cell.Duplicate", "", "Cell.Duplicate"}));
+    EXPECT_EQ(p.Errors, 2);
+    EXPECT_EQ(lines(960), 1) << "a preview writes nothing";
+}

@@ -280,7 +280,10 @@ TEST_F(VoucherBatches, ALineSaveIsRefusedForABadAmountOrCellNumber)
         {"", "0821234567", "Enter the Voucher Value"},    {"50", "", "Enter the Cell Number"},
         {"50", "12345", "Cell Number Entered is Invalid"},
         {"50", "+27821234567", "Cell Number Entered is Invalid"},
+        {"500.01", "0821234567", "Voucher Value Exceeds Maximum Allowed Parameter"},
+        {"500.005", "0821234567", "Voucher Value Exceeds Maximum Allowed Parameter"},   // 500.01 once rounded
     };
+    param("POS", 18, "500");
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.value) + " / " + c.cell);
         TfrmPOS963 f(1, 0, 901, "Gift");

@@ -4,6 +4,9 @@
 #include "VoucherSaleTestSupport.h"
 #include "SysVoucherSale.h"
 #include "SysVouchers.h"
+#include "LockWait.h"
+
+#include <pqxx/pqxx>
 
 using namespace qor;
 
@@ -144,6 +147,28 @@ TEST_F(VoucherSale, TheOpenToBuyIsReadAgainAtGenerate)
     EXPECT_EQ(value("SELECT DCurr FROM DEBBalance WHERE Account = 'D1001'"), "5000");
 }
 
+// Two generations on one account go one after the other: what another
+// workstation books while this one waits for the account is in this one's
+// open-to-buy, so the two cannot spend it twice.
+TEST_F(VoucherSale, AGenerationWaitsForTheAccountAndReadsWhatTheOtherBooked)
+{
+    pqxx::connection other(env.company->conninfo().toStdString());
+    pqxx::work w(other);
+    w.exec("SELECT Account FROM DEBMaster WHERE Account = 'D1001' FOR UPDATE");
+    w.exec("INSERT INTO DEBBalance (CO, Branch, Account, AP, DCurr) VALUES ('01','B01','D1001',202603,4900)");
+    testdb::TActWhenBlocked commit(env.company->conninfo(), other.backendpid(), [&] { w.commit(); });
+    const TBulkOutcome out = Generate_Vouchers(bulk(2, 100));
+    EXPECT_TRUE(commit.join()) << "the generation did not wait for the account";
+    EXPECT_FALSE(out.Generated);
+    EXPECT_EQ(out.Status, "NO Available Credit on Account");
+    EXPECT_EQ(env.dialogs.count("MESSAGEBOX"), 0) << "a refusal, not a failure";
+    for (const char* table : {"DOCHeader", "DEBTxan", "POSVouchers", "SVRTrig"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(rows(table), 0);
+    }
+    EXPECT_EQ(value("SELECT DCurr FROM DEBBalance WHERE Account = 'D1001'"), "4900");
+}
+
 TEST_F(VoucherSale, APreAuthorisationIsUsedUpOnceAndOnlyWhileOpen)
 {
     const int otb = preAuth(300);
@@ -204,6 +229,14 @@ TEST_F(VoucherSale, TheChecksBeforeAGeneration)
          "Enter the Cell Number of the Recipient", "edCellNo"},
         {"SMS to a bad number", [](TBulkInput& in) { in.SendSMS = true; in.Count = 1; in.CellNo = "12345"; },
          "The Cell Number format is INVALID", "edCellNo"},
+        {"SMS to a name longer than the voucher keeps",
+         [](TBulkInput& in) {
+             in.SendSMS = true;
+             in.Count = 1;
+             in.CellNo = "0821234567";
+             in.RecipientName = QString(26, 'N');
+         },
+         "The Recipients Name is too long : at most 25 characters", "edRecipient"},
         {"SMS without a name", [](TBulkInput& in) { in.SendSMS = true; in.Count = 1; in.CellNo = "0821234567"; },
          "Enter the Recipients Name", "edRecipient"},
         {"SMS for two", [](TBulkInput& in) {
@@ -252,6 +285,6 @@ TEST_F(VoucherSale, ABlankOrBadMaximumMeansNoMaximum)
         SCOPED_TRACE(c.param);
         xParameters.removeIf([](const TParameter& p) { return p.ParamCode == "POS" && p.ParamNo == 18; });
         param("POS", 18, c.param);
-        EXPECT_DOUBLE_EQ(vs_MaxVoucherAmount(), c.max);
+        EXPECT_DOUBLE_EQ(vb_MaxVoucherAmount(), c.max);
     }
 }

@@ -231,7 +231,7 @@ void TfrmPOS930B::FormShow()
     edCashier->setText(cashier);
     edStaffCashier->setText(cashier);
     sOTBRecID = 0;
-    sMaxVoucherAmount = vs_MaxVoucherAmount();
+    sMaxVoucherAmount = vb_MaxVoucherAmount();
     if (sMaxVoucherAmount != 0) {
         lblMaximum->setText("Maximum Voucher Value : " + xCCYSymbol + " " + sg_FormatAmount(sMaxVoucherAmount, 2, true) +
                             " per Voucher");
@@ -282,7 +282,7 @@ void TfrmPOS930B::ValueExit()
 {
     sg_ClearStatusMessage(StatusBar, 1);
     const double v = value();
-    if (sMaxVoucherAmount != 0 && v > sMaxVoucherAmount && !sg_SameAmount(v, sMaxVoucherAmount)) {
+    if (vb_ExceedsMaxVoucher(v, sMaxVoucherAmount)) {
         sg_StatusMessage("Error", QStringLiteral("Voucher Value Exceeds Maximum Allowed Parameter"), StatusBar, 1);
         edValue->setFocus();
         return;
@@ -363,7 +363,7 @@ void TfrmPOS930B::Generate()
     showTotal();
 
     const TBulkRefusal r = Validate_Input(in);
-    if (!r.text.isEmpty()) {
+    if (r.refused()) {
         sg_StatusMessage("Error", r.text, StatusBar, 1);
         if (auto* w = r.focus.isEmpty() ? nullptr : findChild<QWidget*>(r.focus))
             w->setFocus();

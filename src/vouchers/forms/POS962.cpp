@@ -216,16 +216,6 @@ void TfrmPOS962::ImportCSV()
     BuildGrid();
 }
 
-bool TfrmPOS962::getSmsMessage(TBatchSmsTemplate& t)
-{
-    QString error;
-    if (!vb_GetSmsMessage(t, error)) {
-        sg_ShowError("999999", "SQL Error on Table: SysTxanSMS :-\r" + error, kScreen, "Get_SMS_Message");
-        return false;
-    }
-    return t.Found;
-}
-
 void TfrmPOS962::SendSMS()
 {
     if (!authorised())
@@ -235,7 +225,7 @@ void TfrmPOS962::SendSMS()
         return;
     const QString cellNo = grdLines->SourceText(row, QStringLiteral("CellNo")).trimmed();
     TBatchSmsTemplate t;
-    if (cellNo.isEmpty() || !getSmsMessage(t))
+    if (cellNo.isEmpty() || !Get_SMS_Message(kScreen, t))
         return;
     // A send copies the voucher's key: the re-print right.
     if (!sfqor_CheckUserAccess(QStringLiteral("POS"), 19, "Y"))
@@ -261,7 +251,7 @@ void TfrmPOS962::ResendAll()
     if (!authorised())
         return;
     TBatchSmsTemplate t;
-    if (!getSmsMessage(t))
+    if (!Get_SMS_Message(kScreen, t))
         return;
     if (!sfqor_CheckUserAccess(QStringLiteral("POS"), 19, "Y"))
         return;

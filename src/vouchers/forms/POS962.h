@@ -56,7 +56,6 @@ protected:
 
 private:
     bool authorised() const { return sStatus.trimmed() != QLatin1String("O"); }
-    bool getSmsMessage(TBatchSmsTemplate& t);
     int currentRecID() const;
     void reselect(int recID);
     bool m_shown = false;

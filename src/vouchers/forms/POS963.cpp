@@ -143,6 +143,11 @@ void TfrmPOS963::Save()
         sg_StatusMessage("Error", QStringLiteral("Error Generating Voucher No"), StatusBar, 1);
         return;
     }
+    if (s == TBatchSave::CellTaken) {
+        sg_StatusMessage("Error", QStringLiteral("Cell Number Already Entered on a Previous Line"), StatusBar, 1);
+        edCellNo->setFocus();
+        return;
+    }
     if (s == TBatchSave::Failed)
         return;   // reported by the data module; the input stays for another try
     accept();

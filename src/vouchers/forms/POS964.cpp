@@ -284,72 +284,38 @@ void TfrmPOS964::Browse()
 
 void TfrmPOS964::Import()
 {
-    const TImportColumns cols = Columns();
-    if (cols.Selected() == 0) {
-        sg_StatusMessage("Error", QStringLiteral("Enter Column Selections"), StatusBar, 1);
-        grdColumns->setFocus();
-        return;
+    TImportRequest request;
+    request.Columns = Columns();
+    if (request.Columns.Selected() != 0) {
+        sXCellNo = request.Columns.CellNo;
+        sXName = request.Columns.Name;
+        sXAmount = request.Columns.Amount;
+        sXAddress = request.Columns.Address;
+        const int numbers[] = {sXCellNo, sXName, sXAmount, sXAddress};
+        for (int r = 0; r < 4; ++r)
+            sg_WriteSession(QString::fromLatin1(kKeys[r]), QString::number(numbers[r]));
     }
-    sXCellNo = cols.CellNo;
-    sXName = cols.Name;
-    sXAmount = cols.Amount;
-    sXAddress = cols.Address;
-    const int numbers[] = {sXCellNo, sXName, sXAmount, sXAddress};
-    for (int r = 0; r < 4; ++r)
-        sg_WriteSession(QString::fromLatin1(kKeys[r]), QString::number(numbers[r]));
-    const QString fileName = edFileName->text().trimmed();
-    if (fileName.isEmpty()) {
-        sg_StatusMessage("Error", QStringLiteral("Select the CSV File to be Imported"), StatusBar, 1);
-        edFileName->setFocus();
-        return;
-    }
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        sg_StatusMessage("Error", "Cannot Open the CSV File : " + file.errorString(), StatusBar, 1);
-        return;
-    }
-    const QString tooLarge = vb_CsvSizeRefusal(file.size());
-    if (!tooLarge.isEmpty()) {
-        sg_StatusMessage("Error", tooLarge, StatusBar, 1);
-        return;
-    }
-    const QString text = vb_DecodeCsv(file.readAll());
-    file.close();
-    const QChar delimiter = cmbDelimiter->currentText().at(1);
-    QString parseError;
-    const QList<QStringList> records = vb_ParseCsv(text, delimiter, &parseError);
-    if (!parseError.isEmpty()) {
-        sg_StatusMessage("Error", parseError, StatusBar, 1);
-        return;
-    }
-    if (records.isEmpty() || records.first().isEmpty() || records.first().first().trimmed().isEmpty())
-        return;
-    const QString noColumn = vb_ColumnRefusal(records, cols, chkIgnoreFirst->isChecked());
-    if (!noColumn.isEmpty()) {
-        sg_StatusMessage("Error", noColumn, StatusBar, 1);
-        grdColumns->setFocus();
-        return;
-    }
-    // A cell number serves one line of the batch: those on its lines and
-    // those already accepted in the preview are taken.
-    QSet<QString> taken;
-    QString readError;
-    if (!vb_BatchCellNos(xBatchNo, taken, readError)) {
-        sg_ShowError("999999", "SQL Error on Table: POSVouchBulkDetl :-\r" + readError, kScreen, "Import");
-        return;
-    }
-    for (const TImportRow& r : Preview)
-        if (r.Status.isEmpty())
-            taken.insert(r.CellNo);
-    int errors = 0;
+    request.FileName = edFileName->text();
+    request.Delimiter = cmbDelimiter->currentText().at(1);
+    request.SkipFirst = chkIgnoreFirst->isChecked();
+    request.DefaultValue = DefaultValue;
+    request.BatchHasLines = BatchHasLines;
     pbProgress->setValue(0);
-    pbProgress->show();
-    const QList<TImportRow> rows = vb_PreviewRows(
-        records, cols, chkIgnoreFirst->isChecked(), DefaultValue, BatchHasLines, errors,
-        [this](int done, int total) { showProgress(done, total); }, taken);
+    const TImportPrepared p = vb_PrepareImport(xBatchNo, request, Preview, [this](int done, int total) {
+        pbProgress->show();
+        showProgress(done, total);
+    });
     pbProgress->hide();
-    Preview += rows;
-    m_errors += errors;
+    if (!p.Refusal.isEmpty()) {
+        sg_StatusMessage("Error", p.Refusal, StatusBar, 1);
+        if (auto* w = p.Focus.isEmpty() ? nullptr : findChild<QWidget*>(p.Focus))
+            w->setFocus();
+        return;
+    }
+    if (p.Shown || p.Rows.isEmpty())
+        return;
+    Preview += p.Rows;
+    m_errors += p.Errors;
     showPreview();
     sg_StatusMessage("Info", QStringLiteral("Import Complete..."), StatusBar, 1);
     pgcMain->setCurrentWidget(tabData);
