@@ -4,7 +4,7 @@
 // disbursements, the consolidation of the demo day and its close with its
 // ledger lines and day-end slip. No job may end in an error dialog. And a
 // setup the close's ledger posting lacks refuses the close before anything
-// is written, naming what is missing.
+// is written, naming what is missing, each on a fresh copy of the demo.
 #include "DemoProgramSupport.h"
 #include "Screenshots.h"
 #include "SysGrid.h"
@@ -28,7 +28,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -45,7 +44,6 @@ namespace {
 
 class DemoCashJobs : public demoprog::TDemoProgramTest {
 protected:
-    // The cash office's own workstation.
     DemoCashJobs() : demoprog::TDemoProgramTest(cashOffice()), printer(&capture)
     {
         xModCode = "POS";
@@ -64,6 +62,7 @@ protected:
     }
     void SetUp() override { ASSERT_TRUE(loggedIn) << xErrMessage.toStdString(); }
 
+    // The cash office's own workstation.
     static TestSessionValues cashOffice()
     {
         TestSessionValues v;
