@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <barrier>
 #include <gtest/gtest.h>
 #include <pqxx/pqxx>
 #include <set>
@@ -73,8 +74,11 @@ TEST_F(DocNumbers, TwoConnectionsDrawDistinctConsecutiveNumbers)
 {
     env.company->exec("UPDATE SYSNumbers SET Number = 0 WHERE TxTp = 'POSCUP'");
     std::vector<int> a, b;
+    // Both connections are open before either draws, so their draws overlap.
+    std::barrier start(2);
     auto draw = [&](std::vector<int>& out) {
         pqxx::connection c(env.company->conninfo().toStdString());
+        start.arrive_and_wait();
         for (int i = 0; i < 100; ++i) {
             pqxx::nontransaction tx(c);
             out.push_back(tx.exec("SELECT number FROM corvane_generate_number('01','01','POS','POSCUP')")[0][0].as<int>());
@@ -132,8 +136,11 @@ TEST_F(DocNumbers, BlocksAndSingleNumbersOfTwoConnectionsNeverOverlap)
 {
     env.company->exec("UPDATE SYSNumbers SET Number = 0 WHERE TxTp = 'POSCUP'");
     std::vector<int> a, b;
+    // Both connections are open before either draws, so their draws overlap.
+    std::barrier start(2);
     auto blocks = [&](std::vector<int>& out) {
         pqxx::connection c(env.company->conninfo().toStdString());
+        start.arrive_and_wait();
         for (int i = 0; i < 50; ++i) {
             pqxx::nontransaction tx(c);
             const pqxx::row r =
@@ -145,6 +152,7 @@ TEST_F(DocNumbers, BlocksAndSingleNumbersOfTwoConnectionsNeverOverlap)
     };
     auto singles = [&](std::vector<int>& out) {
         pqxx::connection c(env.company->conninfo().toStdString());
+        start.arrive_and_wait();
         for (int i = 0; i < 150; ++i) {
             pqxx::nontransaction tx(c);
             out.push_back(tx.exec("SELECT number FROM corvane_generate_number('01','01','POS','POSCUP')")[0][0].as<int>());

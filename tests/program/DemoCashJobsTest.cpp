@@ -4,18 +4,13 @@
 // disbursements, the consolidation of the demo day and its close with its
 // ledger lines and day-end slip. No job may end in an error dialog. And a
 // setup the close's ledger posting lacks refuses the close before anything
-// is written, naming what is missing.
-#include "DialogAnswerer.h"
-#include "QorProgram.h"
-#include "SysFuncGlobal.h"
+// is written, naming what is missing, each on a fresh copy of the demo.
+#include "DemoProgramSupport.h"
+#include "Screenshots.h"
 #include "SysGrid.h"
-#include "SysLogIn.h"
 #include "SysMDI.h"
 #include "SysSQLBuild.h"
-#include "SysSession.h"
 #include "SysStatusBar.h"
-#include "TestEnv.h"
-#include "TestSession.h"
 #include "cashoffice/forms/COF010.h"
 #include "cashoffice/forms/COF014.h"
 #include "cashoffice/forms/COF120.h"
@@ -33,7 +28,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -48,62 +42,12 @@ using namespace qor;
 
 namespace {
 
-// The answerer with the modal screens a job opens played by the test.
-class TJobAnswerer : public TDialogAnswerer {
-public:
-    QHash<QString, std::function<QString(const TDialogRequest&)>> screens;
-
-    TDialogAnswer Show(const TDialogRequest& r) override
-    {
-        if (const auto play = screens.value(r.Kind)) {
-            shown << r;
-            TDialogAnswer a;
-            a.Result = play(r);
-            return a;
-        }
-        return TDialogAnswerer::Show(r);
-    }
-
-    // Every error dialog shown, and every message that reads as one.
-    QStringList errors() const
-    {
-        QStringList out;
-        for (const TDialogRequest& r : shown) {
-            const QString text = r.field("xMessage").trimmed();
-            if (r.Kind == "ERROR" || text.contains("System Error") || text.contains("SQL Error"))
-                out << r.Kind + " " + r.field("xErrorNo") + " " + text + " [" + r.field("xRoutine") + "]";
-        }
-        return out;
-    }
-};
-
-// Saves a picture of a screen when CORVANE_SCREENSHOTS names a folder.
-void picture(QWidget* w, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w->grab().save(dir + "/" + name + ".png");
-}
-
-class DemoCashJobs : public ::testing::Test {
+class DemoCashJobs : public demoprog::TDemoProgramTest {
 protected:
-    DemoCashJobs() : printer(&capture)
+    DemoCashJobs() : demoprog::TDemoProgramTest(cashOffice()), printer(&capture)
     {
-        static bool registered = false;
-        if (!registered) {
-            prog_RegisterAll();
-            registered = true;
-        }
-        const int entry = env.loadDemo();
-        today = one("SELECT to_char(current_date, 'YYYY/MM/DD')");
-        env.common->pinBusinessDate(today);
         xModCode = "POS";
-        TestSessionValues workstation;
-        workstation.computer = "COF-PC";
-        testSetSession(workstation);
-        loggedIn = sli_SilentLogIn("DEMO", "DEMO1", entry, "", "");
+        loggedIn = logIn();
         smdi_SetArea(&area);
         smdi_SetClosePause(0);
         area.resize(1280, 900);
@@ -117,6 +61,14 @@ protected:
         smdi_SetClosePause(500);
     }
     void SetUp() override { ASSERT_TRUE(loggedIn) << xErrMessage.toStdString(); }
+
+    // The cash office's own workstation.
+    static TestSessionValues cashOffice()
+    {
+        TestSessionValues v;
+        v.computer = "COF-PC";
+        return v;
+    }
 
     QString one(const QString& sql) const { return env.company->scalar(sql); }
 
@@ -164,9 +116,7 @@ protected:
         answerer.shown.clear();
     }
 
-    TestEnv env;
-    TJobAnswerer answerer;
-    QString today;
+    TDialogAnswerer& answerer = env.dialogs;
     bool loggedIn = false;
     plat::CaptureRawPrinter capture;
     plat::ScopedRawPrinter printer;
@@ -265,14 +215,14 @@ TEST_F(DemoCashJobs, EveryJobOfTheDayRunsToItsEnd)
         QTest::keyClick(b->grdTills->View(), Qt::Key_F9);
         // The demo branch cashes up deferred: the till closes as it balances.
         EXPECT_EQ(one("SELECT Status || '/' || CashupNo FROM POSTillMaster WHERE TillNo = 'T01'"), "C/0");
-        EXPECT_EQ(one("SELECT count(*) FROM POSTillHistory WHERE TillNo = 'T01' AND CashUpDate = " + vt_Text(today)),
+        EXPECT_EQ(one("SELECT count(*) FROM POSTillHistory WHERE TillNo = 'T01' AND CashUpDate = " + vt_Text(todayText)),
                   "1");
         noErrors("balance-up");
     }
 
     {
         SCOPED_TRACE("a bank deposit");
-        xRetStr[1] = today;
+        xRetStr[1] = todayText;
         auto list = std::make_unique<TfrmCOF200>();
         list->show();
         const int slips = capture.Jobs.size();
@@ -290,7 +240,7 @@ TEST_F(DemoCashJobs, EveryJobOfTheDayRunsToItsEnd)
         };
         list->NewDeposit();
         answerer.screens.remove("COF201");
-        EXPECT_EQ(one("SELECT DepositSlipNo || '/' || Cash FROM POSCOFDeposits WHERE DepositDate = " + vt_Text(today)),
+        EXPECT_EQ(one("SELECT DepositSlipNo || '/' || Cash FROM POSCOFDeposits WHERE DepositDate = " + vt_Text(todayText)),
                   "DS-2213/1000");
         EXPECT_EQ(capture.Jobs.size(), slips + 1) << "the deposit slip";
         noErrors("bank deposit");
@@ -298,7 +248,7 @@ TEST_F(DemoCashJobs, EveryJobOfTheDayRunsToItsEnd)
 
     {
         SCOPED_TRACE("a payout corrected");
-        TfrmCOF120::Open(today, xBranch, "MANPAY", "Management Payouts");
+        TfrmCOF120::Open(todayText, xBranch, "MANPAY", "Management Payouts");
         auto* payouts = screen<TfrmCOF120>("COF120");
         ASSERT_NE(payouts, nullptr);
         int row = -1;
@@ -323,7 +273,7 @@ TEST_F(DemoCashJobs, EveryJobOfTheDayRunsToItsEnd)
 
     {
         SCOPED_TRACE("the tills' disbursements");
-        TfrmCOF130::Open(today);
+        TfrmCOF130::Open(todayText);
         auto* list = screen<TfrmCOF130>("COF130");
         ASSERT_NE(list, nullptr);
         QStringList docs;
@@ -339,9 +289,9 @@ TEST_F(DemoCashJobs, EveryJobOfTheDayRunsToItsEnd)
         SCOPED_TRACE("the consolidation");
         f = consolidation();
         ASSERT_EQ(f->edStatus->text(), "Day is Open");
-        picture(f.get(), "COF220-demo");
+        tst_KeepShot(f.get(), "COF220-demo");
         f->pgMain->setCurrentIndex(3);
-        picture(f.get(), "COF220-demo-pickups");
+        tst_KeepShot(f.get(), "COF220-demo-pickups");
         f->pgMain->setCurrentIndex(0);
         // Today's pickup is not in the cash office's pickups yet: forced
         // from the till pickups, "[2] Till Pickups" reads what the till
@@ -350,7 +300,7 @@ TEST_F(DemoCashJobs, EveryJobOfTheDayRunsToItsEnd)
         QTest::keyClick(f.get(), Qt::Key_F7);
         const QString tillPickups = one("SELECT SUM(Cash + Cheques + CreditCards + Vouchers + Transfers + Wallets + "
                                         "TenderAmount1 + TenderAmount2 + TenderAmount3 + TenderAmount4) FROM "
-                                        "POSTillPickUps WHERE PickUpDate = " + vt_Text(today));
+                                        "POSTillPickUps WHERE PickUpDate = " + vt_Text(todayText));
         EXPECT_EQ(tillPickups, "6190.75");
         EXPECT_DOUBLE_EQ(f->edTotalPickups->Amount(), tillPickups.toDouble());
         f->edCloseFloat->setFocus();
@@ -367,9 +317,9 @@ TEST_F(DemoCashJobs, EveryJobOfTheDayRunsToItsEnd)
         const int slips = capture.Jobs.size();
         QTest::keyClick(f.get(), Qt::Key_F12);
         EXPECT_EQ(one("SELECT count(*) FROM POSCOFConsolidate"), "0") << xStatusText[1].toStdString();
-        EXPECT_EQ(one("SELECT count(*) FROM POSCOFConsolidateHist WHERE TranDate = " + vt_Text(today)), "1");
+        EXPECT_EQ(one("SELECT count(*) FROM POSCOFConsolidateHist WHERE TranDate = " + vt_Text(todayText)), "1");
         EXPECT_EQ(one("SELECT string_agg(DISTINCT TxTp, ',' ORDER BY TxTp) FROM GLGSalesPosting WHERE TranDate = " +
-                      vt_Text(today)),
+                      vt_Text(todayText)),
                   "POSCOG,POSCPC,POSCSH,POSCSR");
         // Each payout of the day once, the tills' cash out and in against
         // the account of GLG parameter 40.
@@ -385,58 +335,63 @@ TEST_F(DemoCashJobs, EveryJobOfTheDayRunsToItsEnd)
 
 // A setup the ledger posting of the close needs and the company lacks
 // refuses the close before anything is written, naming what is missing and
-// where it is set; the day stays open. With the setup back the day closes.
-TEST_F(DemoCashJobs, AMissingLedgerSetupRefusesTheCloseAndWritesNothing)
+// where it is set; the day stays open. Each case runs on a fresh copy of the
+// demo databases. With the table it changed back as it was, the same screen
+// closes the day.
+struct TLedgerGap {
+    const char* id;
+    const char* table;   // the one table the case changes
+    const char* arrange;
+    const char* says;
+};
+
+const TLedgerGap kLedgerGaps[] = {
+    {"Param40Blank", "SYSParameter", "UPDATE SYSParameter SET ParamValue = '' WHERE ModCode = 'GLG' AND ParamNo = 40",
+     "GLG parameter 40 is blank - the ledger account of the tills' cash-out and cash-in payouts is set in the "
+     "ledger (GLG) parameters"},
+    {"Param40NotANumber", "SYSParameter",
+     "UPDATE SYSParameter SET ParamValue = '84A' WHERE ModCode = 'GLG' AND ParamNo = 40",
+     "GLG parameter 40 is '84A', not an account number"},
+    {"NoPeriod", "SYSAP", "UPDATE SYSAP SET CO = 'XX'",
+     "NO Corresponding Period Found for Date : %1 - accounting periods are set up in the General Ledger"},
+    {"PeriodClosed", "SYSAP", "UPDATE SYSAP SET APOpen = 'N'",
+     "is NOT OPEN - accounting periods are set up in the General Ledger"},
+    {"PayoutCodeGone", "SYSCodeMaster", "UPDATE SYSCodeMaster SET Code = 'WAGES-OLD' WHERE Code = 'WAGES'",
+     "Payout code 'WAGES' (payout CP000103 of branch 01) is not set up - payout codes are kept in the code "
+     "table under type POSCPC"},
+    {"PayoutCodeWithoutAccount", "SYSCodeMaster", "UPDATE SYSCodeMaster SET GLAccNo = 0 WHERE Code = 'ATM'",
+     "Payout code 'ATM' has no ledger account - set its GL account in the code table under type POSCPC"},
+};
+
+class DemoCashJobsLedgerGap : public DemoCashJobs, public ::testing::WithParamInterface<TLedgerGap> {};
+
+TEST_P(DemoCashJobsLedgerGap, RefusesTheCloseAndWritesNothing)
 {
-    const struct {
-        const char* name;
-        const char* arrange;
-        const char* undo;
-        const char* says;
-    } cases[] = {
-        {"GLG parameter 40 blank", "UPDATE SYSParameter SET ParamValue = '' WHERE ModCode = 'GLG' AND ParamNo = 40",
-         "UPDATE SYSParameter SET ParamValue = '8410' WHERE ModCode = 'GLG' AND ParamNo = 40",
-         "GLG parameter 40 is blank - the ledger account of the tills' cash-out and cash-in payouts is set in the "
-         "ledger (GLG) parameters"},
-        {"GLG parameter 40 not a number",
-         "UPDATE SYSParameter SET ParamValue = '84A' WHERE ModCode = 'GLG' AND ParamNo = 40",
-         "UPDATE SYSParameter SET ParamValue = '8410' WHERE ModCode = 'GLG' AND ParamNo = 40",
-         "GLG parameter 40 is '84A', not an account number"},
-        {"no period", "UPDATE SYSAP SET CO = 'XX'", "UPDATE SYSAP SET CO = '01'",
-         "NO Corresponding Period Found for Date : %1 - accounting periods are set up in the General Ledger"},
-        {"period closed", "UPDATE SYSAP SET APOpen = 'N'",
-         "UPDATE SYSAP SET APOpen = CASE WHEN FromDate <= to_char(current_date, 'YYYY/MM/DD') THEN 'Y' ELSE 'N' END",
-         "is NOT OPEN - accounting periods are set up in the General Ledger"},
-        {"a payout code gone", "UPDATE SYSCodeMaster SET Code = 'WAGES-OLD' WHERE Code = 'WAGES'",
-         "UPDATE SYSCodeMaster SET Code = 'WAGES' WHERE Code = 'WAGES-OLD'",
-         "Payout code 'WAGES' (payout CP000103 of branch 01) is not set up - payout codes are kept in the code "
-         "table under type POSCPC"},
-        {"a payout code without its account", "UPDATE SYSCodeMaster SET GLAccNo = 0 WHERE Code = 'ATM'",
-         "UPDATE SYSCodeMaster SET GLAccNo = 8400 WHERE Code = 'ATM'",
-         "Payout code 'ATM' has no ledger account - set its GL account in the code table under type POSCPC"},
-    };
+    const TLedgerGap& c = GetParam();
     auto f = consolidation();
     ASSERT_EQ(f->edStatus->text(), "Day is Open");
     f->edCloseFloat->setFocus();
     QTest::keyClick(f->edCloseFloat, Qt::Key_Space);
     answerer.defaultAnswer = "YES";
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        env.company->exec(c.arrange);
-        // The session's parameters as a log-in loads them.
-        ASSERT_TRUE(sli_LoadSessionParams()) << xErrMessage.toStdString();
-        answerer.shown.clear();
-        xStatusText[1].clear();
-        const QString before = snapshot();
-        QTest::keyClick(f.get(), Qt::Key_F12);
-        EXPECT_TRUE(xStatusText[1].startsWith("Cannot Close the Day: ")) << xStatusText[1].toStdString();
-        EXPECT_TRUE(xStatusText[1].contains(QString::fromUtf8(c.says).replace("%1", today))) << xStatusText[1].toStdString();
-        EXPECT_EQ(snapshot(), before);
-        EXPECT_EQ(answerer.shown.size(), 0) << "refused before the question";
-        EXPECT_TRUE(f->isVisible());
-        EXPECT_TRUE(capture.Jobs.isEmpty());
-        env.company->exec(c.undo);
-    }
+
+    const QString table = QString::fromLatin1(c.table);
+    env.company->exec("CREATE TABLE tst_kept AS TABLE " + table);
+    env.company->exec(c.arrange);
+    // The session's parameters as a log-in loads them.
+    ASSERT_TRUE(sli_LoadSessionParams()) << xErrMessage.toStdString();
+    answerer.shown.clear();
+    xStatusText[1].clear();
+    const QString before = snapshot();
+    QTest::keyClick(f.get(), Qt::Key_F12);
+    EXPECT_TRUE(xStatusText[1].startsWith("Cannot Close the Day: ")) << xStatusText[1].toStdString();
+    EXPECT_TRUE(xStatusText[1].contains(QString::fromUtf8(c.says).replace("%1", todayText)))
+        << xStatusText[1].toStdString();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(answerer.shown.size(), 0) << "refused before the question";
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(capture.Jobs.isEmpty());
+
+    env.company->exec("DELETE FROM " + table + "; INSERT INTO " + table + " SELECT * FROM tst_kept; DROP TABLE tst_kept");
     ASSERT_TRUE(sli_LoadSessionParams()) << xErrMessage.toStdString();
     answerer.shown.clear();
     QTest::keyClick(f.get(), Qt::Key_F12);
@@ -444,5 +399,8 @@ TEST_F(DemoCashJobs, AMissingLedgerSetupRefusesTheCloseAndWritesNothing)
     EXPECT_EQ(one("SELECT count(*) FROM POSCOFConsolidate"), "0") << xStatusText[1].toStdString();
     EXPECT_GT(one("SELECT count(*) FROM GLGSalesPosting").toInt(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoCashJobsLedgerGap, ::testing::ValuesIn(kLedgerGaps),
+                         [](const ::testing::TestParamInfo<TLedgerGap>& info) { return std::string(info.param.id); });
 
 } // namespace

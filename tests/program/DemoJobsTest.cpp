@@ -4,6 +4,7 @@
 // from its header to its authorisation, the statistics extracts and the
 // daily summary, a document reprint to a file printer and a report to PDF.
 // No job may show an error; each leaves the rows or the file it should.
+#include "DemoProgramSupport.h"
 #include "FakeSmsGateways.h"
 #include "HttpTransport.h"
 #include "QorProgram.h"
@@ -20,8 +21,6 @@
 #include "SysSalesComm.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
-#include "TestEnv.h"
-#include "TestSession.h"
 #include "forms/POS020.h"
 #include "forms/POS022.h"
 #include "forms/POS023.h"
@@ -70,23 +69,12 @@ QString pdfText(const QString& path)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-class DemoJobs : public ::testing::Test {
+class DemoJobs : public demoprog::TDemoProgramTest {
 protected:
     void SetUp() override
     {
-        static bool registered = false;
-        if (!registered) {
-            prog_RegisterAll();
-            registered = true;
-        }
-        entry = env.loadDemo();
-        today = QDate::currentDate();
-        env.common->pinBusinessDate(today.toString("yyyy/MM/dd"));
-        // scripts/run names a file as the demo user's printer
-        slipFile = home.filePath("demo-slips.prn");
-        env.company->exec("UPDATE SYSUser SET DefaultPrinter = " + sql_Quote(slipFile) + " WHERE UserCode = 'DEMO'");
-        env.cData.ConnectDB_Common();
-        ASSERT_TRUE(sli_SilentLogIn("DEMO", "DEMO1", entry, "", "")) << xErrMessage.toStdString();
+        slipFile = printToFile();
+        ASSERT_TRUE(logIn()) << xErrMessage.toStdString();
         xSPID = QString::number(env.qData.Corvane.BackendPid());
         for (QString& s : xRetStr)
             s.clear();
@@ -98,38 +86,15 @@ protected:
         sr_ClearReportParams();
     }
 
-    // Every dialog an error shows: the error screen, an error message box,
-    // and any text that reports a system or SQL error.
-    QStringList errors() const
-    {
-        QStringList out;
-        for (const TDialogRequest& r : env.dialogs.shown) {
-            bool bad = r.Kind == "ERROR" || (r.Kind == "MESSAGEBOX" && r.field("Icon") == "ERROR");
-            for (const QString& v : r.Fields)
-                bad = bad || v.contains("System Error", Qt::CaseInsensitive) ||
-                      v.contains("SQL Error", Qt::CaseInsensitive);
-            if (bad)
-                out << r.Kind + ": " + r.field("xErrorNo") + " " + r.field("xMessage");
-        }
-        return out;
-    }
     void expectNoErrors() const
     {
-        const QStringList e = errors();
+        const QStringList e = env.dialogs.errors();
         EXPECT_TRUE(e.isEmpty()) << e.join("\n").toStdString();
     }
     QString scalar(const QString& sql) const { return env.company->scalar(sql); }
     int count(const QString& sql) const { return env.company->count(sql); }
 
-    TestSession session;   // puts back the session the log-in fills
-    TestEnv env{[] {
-        TestEnv::Options o;
-        o.connect = false;
-        return o;
-    }()};
     QTemporaryDir home;
-    int entry = 0;
-    QDate today;
     QString slipFile;
 };
 
@@ -371,14 +336,7 @@ TEST_F(DemoJobs, TheDemoSmsBatchWaitsForTheGatewayThenGoesOut)
 
     // An installation with its gateway set up: the batch is booked and its
     // three messages go out.
-    struct TrustTestAuthority {
-        TrustTestAuthority()
-        {
-            qputenv("NO_PROXY", "127.0.0.1,localhost");
-            THttpTransport::SetCAFile(fakegw::testCertificates().caFile);
-        }
-        ~TrustTestAuthority() { THttpTransport::SetCAFile(QString()); }
-    } trust;
+    fakegw::TrustTestAuthority trust;
     fakegw::FakeFormPostSmsGateway gateway("corvane01", "F0rm-Pass");
     env.company->exec("INSERT INTO SYSParameter (CO, Branch, ModCode, UserCode, ParamNo, ParamValue) VALUES"
                       " ('01', '01', 'SYS', '', 104, " + sql_Quote(gateway.url()) + "),"

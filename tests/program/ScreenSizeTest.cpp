@@ -1,14 +1,11 @@
 // What a user sees first on the assembled program: every registered screen
 // opens within the main window's free area on a 1280 x 800 screen, and the
 // report viewer's bar fits such a screen.
-#include "QorProgram.h"
+#include "DemoProgramSupport.h"
 #include "REP000.h"
-#include "SysFuncGlobal.h"
 #include "SysMDI.h"
-#include "SysMachine.h"
 #include "SysScreen.h"
-#include "SysSession.h"
-#include "TestEnv.h"
+#include "Screenshots.h"
 #include "forms/MAIN000.h"
 #include "../../src/analysis/forms/POS023.h"
 
@@ -48,19 +45,15 @@ QStringList captions(QWidget* screen)
     return out;
 }
 
-class FirstLook : public ::testing::Test {
+class FirstLook : public demoprog::TDemoProgramTest {
 protected:
     void SetUp() override
     {
-        env.loadDemo();
-        env.common->exec("INSERT INTO vcVersions (Suite, PgmName, Version) VALUES ('CORVANE', 'qorPOS', '" +
-                         smc_GetEXEVersion() + "')");
         smdi_SetClosePause(0);
-        prog_RegisterAll();
         prog_WireMainWindow(main);
         main.resize(1280, 800);
-        main.Arguments = {"DEMO", "DEMO1", "1"};
-        ASSERT_TRUE(main.FormShow());
+        main.Arguments = {"DEMO", "DEMO1", QString::number(entry)};
+        ASSERT_TRUE(main.FormShow()) << env.dialogs.described().join("\n").toStdString();
         main.show();
         QCoreApplication::processEvents();
     }
@@ -70,14 +63,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         smdi_SetClosePause(500);
     }
-    // The pictures a person looks at, kept under the build folder.
-    static void keepShot(QWidget* w, const QString& name)
-    {
-        const QString dir = QDir::currentPath() + "/screens";
-        QDir().mkpath(dir);
-        w->grab().save(dir + "/" + name + ".png");
-    }
-    TestEnv env{[] { TestEnv::Options o; o.connect = false; return o; }()};
     TfrmMAIN000 main;
 };
 
@@ -90,11 +75,14 @@ TEST_F(FirstLook, EveryScreenOpensWithinTheMainWindow)
     for (const QString& code : codes) {
         SCOPED_TRACE(code.toStdString());
         xOpenFormTitle = code;
+        env.dialogs.shown.clear();
         smdi_OpenForm(code, true, QStringLiteral("L"));
         QCoreApplication::processEvents();
         const QList<QMdiSubWindow*> frames = main.MdiArea()->subWindowList(QMdiArea::CreationOrder);
-        if (frames.isEmpty())
-            continue;   // a screen that refused to open (reported through the seam)
+        if (frames.isEmpty()) {
+            ADD_FAILURE() << "the screen did not open: " << env.dialogs.described().join("; ").toStdString();
+            continue;
+        }
         QMdiSubWindow* frame = frames.last();
         EXPECT_TRUE(free.contains(frame->geometry()))
             << "frame " << frame->width() << "x" << frame->height() << " at " << frame->x() << "," << frame->y()
@@ -108,7 +96,7 @@ TEST_F(FirstLook, EveryScreenOpensWithinTheMainWindow)
         EXPECT_EQ(frame->windowIcon().pixmap(16).toImage(), main_ProgramIcon().pixmap(16).toImage())
             << "the program's own icon";
         if (code == "COF220" || code == "POS023" || code == "POS100" || code == "POS930")
-            keepShot(frame, code);
+            tst_KeepShot(frame, code);
         smdi_CloseAllForms();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -145,7 +133,7 @@ TEST_F(FirstLook, HourlyStatsBringTheFirstHourWithTradeIntoView)
     EXPECT_TRUE(bottom < 0 || bottom >= first) << "the first hour with trade is in view";
     const bool everyHourShows = top == 0 && (bottom < 0 || bottom == f->grdLines->rowCount() - 1);
     EXPECT_TRUE(everyHourShows || top > 0) << "the empty night hours are scrolled away";
-    keepShot(f->parentWidget(), "POS023-extracted");
+    tst_KeepShot(f->parentWidget(), "POS023-extracted");
 }
 
 TEST_F(FirstLook, TheReportViewerFitsTheScreen)
@@ -154,7 +142,7 @@ TEST_F(FirstLook, TheReportViewerFitsTheScreen)
     EXPECT_LE(viewer.minimumSizeHint().width(), 1280);
     viewer.setWindowState(Qt::WindowNoState);
     viewer.resize(1280, 760);
-    keepShot(&viewer, "REP000");
+    tst_KeepShot(&viewer, "REP000");
 }
 
 } // namespace

@@ -5,19 +5,15 @@
 // open. A crash or sanitizer report ends the run; an error screen, a screen
 // that does not open or will not close fails the test, named by its menu
 // path and action.
-#include "QorProgram.h"
+#include "DemoProgramSupport.h"
 #include "REP000.h"
 #include "REP000A.h"
 #include "SysFuncCorvane.h"
-#include "SysFuncGlobal.h"
 #include "SysMDI.h"
-#include "SysMachine.h"
 #include "SysMessages.h"
 #include "SysReportDevice.h"
 #include "SysScreen.h"
-#include "SysSession.h"
 #include "SysStatusBar.h"
-#include "TestEnv.h"
 #include "forms/MAIN000.h"
 #include "platform/Launcher.h"
 
@@ -195,19 +191,23 @@ public:
     {
         TDialogAnswer a;
         const QString text = (r.field("xMessage") + r.field("xWarning") + r.field("xQuestion")).simplified();
-        if (r.Kind == "ERROR") {
-            // A numbered message of the program's own is a refusal; the
-            // general number is what the guard, a failed statement and an
-            // unforeseen state show.
-            const QString no = r.field("xErrorNo").trimmed();
-            const QString shown = "System Error " + no + " in " + r.field("xPrgName") + "." + r.field("xRoutine") + ": " + text;
-            bool expected = no != "999999";
+        // A text that names a system or SQL error, or the general number that
+        // the guard, a failed statement and an unforeseen state show, is a
+        // fault whatever the dialog; a numbered message of the program's own
+        // is a refusal.
+        const bool faulty = TDialogAnswerer::reportsFault(r);
+        if (faulty) {
+            bool expected = false;
             for (const auto& e : kExpectedErrors)
                 expected = expected || (m_current.contains(" > " + QLatin1String(e.action)) && text.contains(QLatin1String(e.message)));
             if (expected)
-                note(shown);
+                note(TDialogAnswerer::describe(r));
             else
-                fault(shown);
+                fault(TDialogAnswerer::describe(r));
+        }
+        if (r.Kind == "ERROR") {
+            if (!faulty)
+                note(TDialogAnswerer::describe(r));
             return a;
         }
         if (r.Kind == "INPUTBOX") {
@@ -221,7 +221,8 @@ public:
         }
         if (r.Kind == "INFORMATION" || r.Kind == "MESSAGE" || r.Kind == "WARNING" || r.Kind == "MESSAGEBOX" ||
             r.Kind == "SECURITY") {
-            note(r.Kind + ": " + text);
+            if (!faulty)
+                note(r.Kind + ": " + text);
             return a;
         }
         for (const char* refused : kRefusedKinds)
@@ -612,22 +613,13 @@ private:
 
 // The program as qorPOS starts it, logged in silently with the demo user on
 // a fresh copy of the demo databases.
-class SmokeProgram : public ::testing::Test {
+class SmokeProgram : public demoprog::TDemoProgramTest {
 protected:
     void SetUp() override
     {
-        static const bool registered = [] {
-            prog_RegisterAll();
-            return true;
-        }();
-        (void)registered;
         ASSERT_TRUE(m_printDir.isValid());
-        const int entry = env.loadDemo();
-        env.common->exec("INSERT INTO vcVersions (Suite, PgmName, Version) VALUES ('CORVANE', 'qorPOS', '" +
-                         smc_GetEXEVersion() + "')");
-        slips = m_printDir.filePath("slips.prn");
-        ASSERT_LE(slips.size(), 50) << "the user's printer column holds 50 characters";
-        env.company->exec("UPDATE SYSUser SET DefaultPrinter = '" + slips + "' WHERE UserCode = 'DEMO'");
+        slips = printToFile();
+        ASSERT_FALSE(slips.isEmpty());
         smdi_SetClosePause(0);
         xOpenForms.clear();
         // Files the program names without a folder (a batch export with no
@@ -646,7 +638,7 @@ protected:
 
         prog_WireMainWindow(main);
         main.Arguments = {"DEMO", "DEMO1", QString::number(entry)};
-        ASSERT_TRUE(main.FormShow()) << env.dialogs.shown.value(0).field("xMessage").toStdString();
+        ASSERT_TRUE(main.FormShow()) << env.dialogs.described().join("\n").toStdString();
         main.show();
         QCoreApplication::processEvents();
     }
@@ -659,13 +651,8 @@ protected:
             QDir::setCurrent(m_cwd);
     }
 
-    QTemporaryDir m_printDir{QDir::tempPath() + "/qsmk-XXXXXX"};
+    QTemporaryDir m_printDir;
     QString m_cwd;
-    TestEnv env{[] {
-        TestEnv::Options o;
-        o.connect = false;
-        return o;
-    }()};
     NoLaunch launcher;
     TfrmMAIN000 main;
     QString slips;

@@ -10,9 +10,12 @@
 #include <QMap>
 #include <QMutex>
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 #include <memory>
+
+class THttpTransport;
 
 namespace fakegw {
 
@@ -23,6 +26,25 @@ struct TestCertificates {
     QString wrongNameCert, wrongNameKey;  // same authority, another host name
 };
 const TestCertificates& testCertificates();
+
+// Makes the program's HTTPS client trust the test authority for as long as
+// it lives. The client belongs to the vouchers library, which this one does
+// not link: a test that uses this includes HttpTransport.h.
+template <class Transport = THttpTransport>
+class TTrustTestAuthority {
+public:
+    TTrustTestAuthority()
+    {
+        // Loopback requests never go through a proxy of the environment.
+        qputenv("NO_PROXY", "127.0.0.1,localhost");
+        qputenv("no_proxy", "127.0.0.1,localhost");
+        Transport::SetCAFile(testCertificates().caFile);
+    }
+    ~TTrustTestAuthority() { Transport::SetCAFile(QString()); }
+    TTrustTestAuthority(const TTrustTestAuthority&) = delete;
+    TTrustTestAuthority& operator=(const TTrustTestAuthority&) = delete;
+};
+using TrustTestAuthority = TTrustTestAuthority<>;
 
 struct HttpRequest {
     QByteArray method;

@@ -27,12 +27,21 @@ TActWhenBlocked::TActWhenBlocked(const QString& conninfo, int holderPid, std::fu
     : m_act(std::move(act))
 {
     m_thread = std::thread([this, conninfo, holderPid] {
+        // act runs whatever the watch met, so the code under test is never
+        // left waiting on the held lock; the first exception is passed on.
+        std::exception_ptr first;
         try {
             m_sawWait = waitUntilBlocked(conninfo, holderPid, m_stop);
+        } catch (...) {
+            first = std::current_exception();
+        }
+        try {
             m_act();
         } catch (...) {
-            m_error = std::current_exception();
+            if (!first)
+                first = std::current_exception();
         }
+        m_error = first;
     });
 }
 

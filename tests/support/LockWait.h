@@ -21,8 +21,9 @@ bool waitUntilBlocked(const QString& conninfo, int holderPid, const std::atomic<
 // Runs act on a thread of its own as soon as another session waits for a
 // lock held by the session holderPid. Call join() once the code under test
 // has returned: when that code never waited, act runs then, so the held
-// work still ends. join() tells whether the wait was seen and passes on an
-// exception that act raised.
+// work still ends. act runs even when watching the server failed. join()
+// tells whether the wait was seen and passes on the first exception, of the
+// watch or of act.
 class TActWhenBlocked {
 public:
     TActWhenBlocked(const QString& conninfo, int holderPid, std::function<void()> act);

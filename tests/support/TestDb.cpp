@@ -155,8 +155,15 @@ void killConnections(const QString& database)
             .as<std::string>();
     tx.exec_params("SELECT pg_terminate_backend(p) FROM unnest($1::int[]) AS p", pids);
     // Until they are gone: a statement sent after this fails for certain.
-    while (tx.exec_params("SELECT count(*) FROM pg_stat_activity WHERE pid = ANY ($1::int[])", pids)[0][0].as<int>() > 0)
+    // The bound only keeps a server that never ends them from holding the
+    // test until its time-out.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (tx.exec_params("SELECT count(*) FROM pg_stat_activity WHERE pid = ANY ($1::int[])", pids)[0][0].as<int>() > 0) {
+        if (std::chrono::steady_clock::now() > giveUp)
+            throw std::runtime_error(("sessions of " + database + " still there two minutes after they were ended")
+                                         .toStdString());
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 } // namespace testdb

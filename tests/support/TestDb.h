@@ -57,7 +57,7 @@ private:
 QString clusterScript();
 
 // Terminates every other session of a database and returns once they are
-// gone (to test lost connections).
+// gone (to test lost connections); throws when they outlive a generous bound.
 void killConnections(const QString& database);
 
 } // namespace testdb

@@ -10,18 +10,7 @@
 
 namespace smstest {
 
-// Trusts the test authority for as long as it lives.
-class TrustTestAuthority {
-public:
-    TrustTestAuthority()
-    {
-        // Loopback requests never go through a proxy of the environment.
-        qputenv("NO_PROXY", "127.0.0.1,localhost");
-        qputenv("no_proxy", "127.0.0.1,localhost");
-        THttpTransport::SetCAFile(fakegw::testCertificates().caFile);
-    }
-    ~TrustTestAuthority() { THttpTransport::SetCAFile(QString()); }
-};
+using TrustTestAuthority = fakegw::TrustTestAuthority;
 
 inline void setParam(const QString& code, int no, const QString& value)
 {
