@@ -2,7 +2,7 @@
 // over/short figure; every line agrees with the verdict. Expected bytes
 // under tests/printing/slips/cashup/ (UPDATE_GOLDEN=1 rewrites them).
 #include "EscPos.h"
-#include "SlipTestSupport.h"
+#include "SlipGolden.h"
 #include "SysCodePage.h"
 #include "SysFuncGlobal.h"
 #include "SysSession.h"
@@ -11,10 +11,7 @@
 #include "platform/Platform.h"
 #include "platform/RawPrinter.h"
 #include "slips/SysPrtSlipCashup02.h"
-#include "TestPaths.h"
 
-#include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -34,7 +31,7 @@ TestSessionValues branchB01()
 
 QString goldenPath(const QString& name)
 {
-    return tst_SourceDir() + "/tests/printing/slips/cashup/" + name + ".bin";
+    return "tests/printing/slips/cashup/" + name + ".bin";
 }
 
 class CashupSlipTest : public ::testing::Test {
@@ -114,7 +111,6 @@ struct TCashupCase {
 
 TEST_F(CashupSlipTest, SlipsOfTheCases)
 {
-    const bool update = qEnvironmentVariable("UPDATE_GOLDEN") == QLatin1String("1");
     const QByteArray bold = QByteArray::fromHex("1b4501"), normal = QByteArray::fromHex("1d4200 1b4500");
     // Till 03 took 1 200 cash (net of its payouts), 300 on cards and 50 on
     // Zapper; 20 cash is counted in the drawer.
@@ -196,16 +192,7 @@ TEST_F(CashupSlipTest, SlipsOfTheCases)
             escpos::Render(actual).save(qEnvironmentVariable("SLIP_PNG_DIR") + "/cashup_" + c.golden + ".png");
         if (!*c.golden)
             continue;
-        QFile golden(goldenPath(c.golden));
-        if (update) {
-            QDir().mkpath(QFileInfo(golden).path());
-            ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
-            golden.write(actual);
-            continue;
-        }
-        ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << "no expected file; run with UPDATE_GOLDEN=1";
-        const QByteArray expected = golden.readAll();
-        EXPECT_TRUE(expected == actual) << slipfix::listingDiff(expected, actual).toStdString();
+        tst_ExpectSlipGolden(goldenPath(c.golden), actual);
     }
     EXPECT_EQ(env.dialogs.count("ERROR"), 0);
 }

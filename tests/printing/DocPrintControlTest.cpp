@@ -4,14 +4,11 @@
 #include "DocPrintTestSupport.h"
 
 #include "EscPos.h"
+#include "SlipGolden.h"
 #include "RepSys.h"
 #include "SysReportEngine.h"
 #include "SysTempTables.h"
-#include "TestPaths.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -20,25 +17,9 @@ using namespace qor;
 
 namespace {
 
-QString goldenPath(const QString& name)
-{
-    return tst_SourceDir() + "/tests/printing/slips/" + name + ".bin";
-}
-
 void expectGolden(const QString& name, const QByteArray& actual)
 {
-    QFile golden(goldenPath(name));
-    if (qEnvironmentVariable("UPDATE_GOLDEN") == QLatin1String("1")) {
-        ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
-        golden.write(actual);
-        return;
-    }
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << "no expected file " << name.toStdString()
-                                                  << "; run with UPDATE_GOLDEN=1";
-    const QByteArray expected = golden.readAll();
-    EXPECT_TRUE(expected == actual) << "expected:\n"
-                                    << escpos::Dump(expected).join("\n").toStdString() << "\nactual:\n"
-                                    << escpos::Dump(actual).join("\n").toStdString();
+    tst_ExpectSlipGolden("tests/printing/slips/" + name + ".bin", actual);
 }
 
 class DocPrintControl : public DocPrintFixture {
