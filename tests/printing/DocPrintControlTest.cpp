@@ -8,8 +8,8 @@
 #include "RepSys.h"
 #include "SysReportEngine.h"
 #include "SysTempTables.h"
+#include "PdfText.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -409,10 +409,7 @@ TEST_F(DocPrintControl, AccountSaleReportThroughTheRealRunner)
     srRepTitle = "DocumentNo-5000001";
     EXPECT_TRUE(sdpc_PrintControl());
     ASSERT_FALSE(srPDFLocation.isEmpty()) << lastError().toStdString();
-    QProcess p;
-    p.start("pdftotext", {"-layout", srPDFLocation, "-"});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = tst_PdfText(srPDFLocation);
     EXPECT_TRUE(text.contains("Account: D1001 Mbeki Hardware")) << text.toStdString();
     EXPECT_TRUE(text.contains("White Bread 700g"));
     EXPECT_TRUE(text.contains("Milk 2L"));
