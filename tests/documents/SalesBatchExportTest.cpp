@@ -11,6 +11,7 @@
 #include "SysSession.h"
 #include "TestEnv.h"
 #include "TestSession.h"
+#include "TestParams.h"
 #include "forms/POS330.h"
 #include "forms/POS330A.h"
 
@@ -62,11 +63,7 @@ protected:
     void setExportFolder(const QString& value)
     {
         xParameters.clear();
-        TParameter p;
-        p.ParamCode = "POS";
-        p.ParamNo = 19;
-        p.ParamValue = value;
-        xParameters << p;
+        tst_SetParam("POS", 19, value);
     }
     void addBatch(const QString& branch, const QString& batchDate, const QString& from, const QString& to,
                   const QString& fileName = QString())

@@ -17,6 +17,7 @@
 #include "SysSession.h"
 #include "SysMDI.h"
 #include "TestEnv.h"
+#include "TestParams.h"
 #include "PdfText.h"
 
 #include <QCoreApplication>
@@ -538,13 +539,8 @@ TEST_F(ReportRun, MailWhatsAppAndFolderRoads)
     };
     auto setSys = [](const QString& url, const QString& token) {
         xParameters.clear();
-        for (const auto& v : QList<QPair<int, QString>>{{186, url}, {189, token}}) {
-            TParameter p;
-            p.ParamCode = "SYS";
-            p.ParamNo = v.first;
-            p.ParamValue = v.second;
-            xParameters << p;
-        }
+        tst_SetParam("SYS", 186, url);
+        tst_SetParam("SYS", 189, token);
     };
     rep_ViewerHook = [&](TfrmREP000& v) {
         // Desktop mail: the PDF and an argument list for xdg-email.

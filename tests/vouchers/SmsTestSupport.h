@@ -4,6 +4,7 @@
 #include "FakeSmsGateways.h"
 #include "HttpTransport.h"
 #include "SysFuncGlobal.h"
+#include "TestParams.h"
 #include "platform/Platform.h"
 
 #include <QDateTime>
@@ -23,19 +24,7 @@ public:
     ~TrustTestAuthority() { THttpTransport::SetCAFile(QString()); }
 };
 
-inline void setParam(const QString& code, int no, const QString& value)
-{
-    for (TParameter& p : qor::xParameters)
-        if (p.ParamCode == code && p.ParamNo == no) {
-            p.ParamValue = value;
-            return;
-        }
-    TParameter p;
-    p.ParamCode = code;
-    p.ParamNo = no;
-    p.ParamValue = value;
-    qor::xParameters << p;
-}
+inline void setParam(const QString& code, int no, const QString& value) { tst_SetParam(code, no, value); }
 
 class FixedClock : public plat::Clock {
 public:
