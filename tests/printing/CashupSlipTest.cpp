@@ -104,7 +104,7 @@ struct TCashupCase {
     std::function<void(CashupSlipTest&)> build;
     const char* date;
     int cashupNo;
-    QByteArray present;
+    QList<QByteArray> present;   // each somewhere in the slip
 };
 
 } // namespace
@@ -117,52 +117,49 @@ TEST_F(CashupSlipTest, SlipsOfTheCases)
     const TCashupCase cases[] = {
         {"balanced: the drawer's count and the pickups make the takings", "balanced",
          [](CashupSlipTest& t) { t.pickup("11:00:00", 1180, 300, 50); }, "2026/03/14", 12,
-         "CASH : Actual.....:   1200.00\r\n       Counted....:   1200.00\r\n"
-         "       Rounding...:      0.35\r\n       Payouts....:      0.00\r\n"
-         "       Variance...:                 0.00\r\n"},
-        {"balanced totals", "",
-         [](CashupSlipTest& t) { t.pickup("11:00:00", 1180, 300, 50); }, "2026/03/14", 12,
-         "TOTAL: Actual.....:   1550.00\r\n       Counted....:   1550.00\r\n \r\n" + bold + "Till Balanced" +
-             normal + ".....:                 0.00\r\n"},
+         {"CASH : Actual.....:   1200.00\r\n       Counted....:   1200.00\r\n"
+          "       Rounding...:      0.35\r\n       Payouts....:      0.00\r\n"
+          "       Variance...:                 0.00\r\n",
+          "TOTAL: Actual.....:   1550.00\r\n       Counted....:   1550.00\r\n \r\n" + bold + "Till Balanced" +
+              normal + ".....:                 0.00\r\n"}},
         {"ten over", "over", [](CashupSlipTest& t) { t.pickup("11:00:00", 1190, 300, 50); }, "2026/03/14", 12,
-         "       Variance...:                10.00\r\n"},
-        {"ten over: the verdict", "", [](CashupSlipTest& t) { t.pickup("11:00:00", 1190, 300, 50); },
-         "2026/03/14", 12, bold + "Till is  OVER" + normal + ".....:                10.00\r\n"},
+         {"       Variance...:                10.00\r\n",
+          bold + "Till is  OVER" + normal + ".....:                10.00\r\n"}},
         {"ten short", "short", [](CashupSlipTest& t) { t.pickup("11:00:00", 1170, 300, 50); }, "2026/03/14", 12,
-         bold + "Till is SHORT" + normal + ".....:               -10.00\r\n"},
+         {bold + "Till is SHORT" + normal + ".....:               -10.00\r\n"}},
         {"a fraction of a cent is balanced", "",
          [](CashupSlipTest& t) { t.pickup("11:00:00", 1180.004, 300, 50); }, "2026/03/14", 12,
-         "Till Balanced"},
+         {"Till Balanced"}},
         {"wallets count in both totals", "wallets",
          [](CashupSlipTest& t) {
              t.pickup("11:00:00", 1180, 300, 50);
              t.wallets(40, 40);
          },
          "2026/03/14", 12,
-         "TOTAL: Actual.....:   1590.00\r\n       Counted....:   1590.00\r\n \r\n" + bold + "Till Balanced"},
+         {"TOTAL: Actual.....:   1590.00\r\n       Counted....:   1590.00\r\n \r\n" + bold + "Till Balanced"}},
         {"another cash-up of the day does not count", "",
          [](CashupSlipTest& t) {
              t.pickup("11:00:00", 1180, 300, 50);
              t.pickup("08:00:00", 999, 0, 0, 11);
          },
-         "2026/03/14", 12, "CASH : Actual.....:   1200.00\r\n       Counted....:   1200.00\r\n"},
+         "2026/03/14", 12, {"CASH : Actual.....:   1200.00\r\n       Counted....:   1200.00\r\n"}},
         {"cash-up 0 asked: the sums are still those of the till row's cash-up", "",
          [](CashupSlipTest& t) {
              t.pickup("11:00:00", 1180, 300, 50);
              t.pickup("08:00:00", 10, 0, 0, 11);
          },
-         "2026/03/14", 0, "       Counted....:   1200.00\r\n"},
+         "2026/03/14", 0, {"       Counted....:   1200.00\r\n"}},
         {"a history date reads the history row", "history", [](CashupSlipTest&) {}, "2026/03/13", 0,
-         "Cashup Date.: 2026/03/13\r\n"},
+         {"Cashup Date.: 2026/03/13\r\n"}},
         {"payouts are shown but are already in the takings", "replenishment",
          [](CashupSlipTest& t) {
              t.pickup("11:00:00", 1180, 300, 50);
              t.payout("POSDBP", 50);
              t.payout("POSDSR", 80);
          },
-         "2026/03/14", 12, "       Payouts....:    -30.00\r\n       Variance...:                 0.00\r\n"},
+         "2026/03/14", 12, {"       Payouts....:    -30.00\r\n       Variance...:                 0.00\r\n"}},
         {"no pickups", "no_pickups", [](CashupSlipTest&) {}, "2026/03/14", 12,
-         "CASH : Actual.....:   1200.00\r\n       Counted....:     20.00\r\n"},
+         {"CASH : Actual.....:   1200.00\r\n       Counted....:     20.00\r\n"}},
         {"return vouchers of the till are deducted on a line of their own", "return_vouchers",
          [](CashupSlipTest& t) {
              t.pickup("11:00:00", 1180, 300, 50);
@@ -172,8 +169,8 @@ TEST_F(CashupSlipTest, SlipsOfTheCases)
                                  " ('01','B01','03','POSCSR','2026/03/13',9)");
          },
          "2026/03/14", 12,
-         "       Counted....:   1550.00\r\n       Rtn Vouch..:     25.00\r\n \r\n" + bold + "Till is SHORT" +
-             normal + ".....:               -25.00\r\n"},
+         {"       Counted....:   1550.00\r\n       Rtn Vouch..:     25.00\r\n \r\n" + bold + "Till is SHORT" +
+          normal + ".....:               -25.00\r\n"}},
     };
     for (const TCashupCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,7 +184,8 @@ TEST_F(CashupSlipTest, SlipsOfTheCases)
         EXPECT_TRUE(scup2_PrintCashupSlip());
         ASSERT_EQ(capture.Jobs.size(), 1);
         const QByteArray actual = capture.Jobs[0].Data;
-        EXPECT_TRUE(actual.contains(c.present)) << escpos::Dump(actual).join("\n").toStdString();
+        for (const QByteArray& part : c.present)
+            EXPECT_TRUE(actual.contains(part)) << escpos::Dump(actual).join("\n").toStdString();
         if (!qEnvironmentVariableIsEmpty("SLIP_PNG_DIR") && *c.golden)
             escpos::Render(actual).save(qEnvironmentVariable("SLIP_PNG_DIR") + "/cashup_" + c.golden + ".png");
         if (!*c.golden)
