@@ -18,6 +18,7 @@
 #include "forms/POS050C.h"
 #include "forms/POS050D.h"
 #include "forms/POS050E.h"
+#include "PdfText.h"
 
 #include <QApplication>
 #include <QDate>
@@ -25,7 +26,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -475,10 +475,7 @@ TEST_F(CashierCommScreens, TheReportOfARunShowsOnlyThatRunsCashiers)
     ASSERT_EQ(opened.size(), 1);
     if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
         QFile::copy(opened[0], QDir(dir).filePath("POS050E.pdf"));
-    QProcess p;
-    p.start("pdftotext", {"-layout", opened[0], "-"});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = tst_PdfText(opened[0]);
     EXPECT_TRUE(text.contains("Cashier Commissions"));
     EXPECT_TRUE(text.contains("GAS9 - Gas re"));
     EXPECT_TRUE(text.contains("2024/05/31"));

@@ -21,6 +21,7 @@
 #include "forms/STK124.h"
 #include "forms/STK124A.h"
 #include "forms/STK124B.h"
+#include "PdfText.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -29,7 +30,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -350,10 +350,7 @@ TEST_F(ItemSummary, TheReportPrintsTheLinesAndItsCriteria)
     EXPECT_FALSE(tableExists()) << "the work table is dropped after the report";
     if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
         QFile::copy(opened[0], QDir(dir).filePath("STK316.pdf"));
-    QProcess p;
-    p.start("pdftotext", {"-layout", opened[0], "-"});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = tst_PdfText(opened[0]);
     EXPECT_TRUE(text.contains("Item Sales Summary by Debtor"));
     EXPECT_TRUE(text.contains("BOLT10 / Bolt 10mm")) << text.toStdString();
     EXPECT_TRUE(text.contains("CASH01 - Cash Customer"));

@@ -18,6 +18,7 @@
 #include "forms/POS050.h"
 #include "forms/POS050A.h"
 #include "forms/POS050B.h"
+#include "PdfText.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -25,7 +26,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -427,10 +427,7 @@ TEST_F(SalesCommScreens, TheReportOfARunShowsOnlyThatRunsReps)
     ASSERT_EQ(opened.size(), 1);
     if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
         QFile::copy(opened[0], QDir(dir).filePath("POS050.pdf"));
-    QProcess p;
-    p.start("pdftotext", {"-layout", opened[0], "-"});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = tst_PdfText(opened[0]);
     EXPECT_TRUE(text.contains("Salesrep Commissions"));
     EXPECT_TRUE(text.contains("2024/05/31"));            // the run's values as criteria
     for (const char* name : {"Anna", "Ben", "Zoe"})

@@ -5,6 +5,7 @@
 #include "SysFuncGlobal.h"
 #include "SysSession.h"
 #include "TestEnv.h"
+#include "TestParams.h"
 #include "TestSession.h"
 #include "TillPrograms.h"
 
@@ -39,20 +40,7 @@ protected:
         qor::xCOFTillNo.clear();
     }
 
-    // Sets (or replaces) a parameter of the session's list.
-    static void setParam(const QString& code, int no, const QString& value)
-    {
-        for (TParameter& p : qor::xParameters)
-            if (p.ParamCode == code && p.ParamNo == no) {
-                p.ParamValue = value;
-                return;
-            }
-        TParameter p;
-        p.ParamCode = code;
-        p.ParamNo = no;
-        p.ParamValue = value;
-        qor::xParameters << p;
-    }
+    static void setParam(const QString& code, int no, const QString& value) { tst_SetParam(code, no, value); }
 
     // The split switched on with home currency "ZAR" captioned "Rand".
     static void splitOn()

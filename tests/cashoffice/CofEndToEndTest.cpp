@@ -532,15 +532,11 @@ TEST_F(CofEndToEnd, DeferredDay)
         ASSERT_EQ(capture.Jobs.size(), slipsBefore + 1);
         // The deposit slip as its expected file, printed at another branch
         // by another user.
-        QByteArray golden;
-        {
-            QFile file(cofslip::goldenPath("deposit_cash"));
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            golden = file.readAll();
-        }
+        QByteArray golden = tst_ReadGolden(cofslip::slipFile("deposit_cash"));
+        ASSERT_FALSE(golden.isEmpty());
         golden.replace("User    : DEMO", "User    : U1");
         golden.replace("        HILLCREST        ", "     DEFERRED BRANCH     ");
-        EXPECT_TRUE(lastSlip() == golden) << cofslip::lineDiff(golden, lastSlip());
+        EXPECT_TRUE(lastSlip() == golden) << tst_SlipDiff(golden, lastSlip());
     }
 
     {

@@ -22,12 +22,12 @@
 #include "forms/COF220.h"
 #include "tills/forms/POS100B.h"
 #include "tills/forms/TillFormParts.h"
+#include "PdfText.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QProcess>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -420,12 +420,9 @@ protected:
     }
     QString pdfText(int n)
     {
-        QProcess p;
-        p.start("pdftotext", {"-layout", opened.value(n), "-"});
-        EXPECT_TRUE(p.waitForFinished(30000));
         if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOTS"); !dir.isEmpty())
             QFile::copy(opened.value(n), QDir(dir).filePath(QFileInfo(opened.value(n)).fileName()));
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return tst_PdfText(opened.value(n));
     }
     bool workTableExists(const TfrmCOF220& f)
     {

@@ -3,6 +3,7 @@
 // saved, its slip sent to a file printer and compared byte for byte, then
 // reversed; and the returns till's vouchers verified.
 #include "CashOfficeTestSupport.h"
+#include "CofSlipGolden.h"
 #include "EscPos.h"
 #include "SysEmptiesTill.h"
 #include "SysMessages.h"
@@ -104,19 +105,6 @@ QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void expectGolden(const QString& name, const QByteArray& actual)
-{
-    const QString path = tst_SourceDir() + "/tests/cashoffice/slips/" + name + ".bin";
-    if (qEnvironmentVariableIsSet("UPDATE_GOLDEN")) {
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(actual);
-    }
-    const QByteArray expected = readFile(path);
-    ASSERT_FALSE(expected.isEmpty()) << "no expected file; run with UPDATE_GOLDEN=1";
-    EXPECT_EQ(expected, actual) << "expected:\n" << expected.toStdString() << "\nprinted:\n" << actual.toStdString();
-}
-
 TEST_F(CurrencyPickup, APickupInThreeCurrenciesIsSavedPrintedAndReversed)
 {
     ASSERT_EQ(xCCYSymbol, "L");
@@ -166,7 +154,7 @@ TEST_F(CurrencyPickup, APickupInThreeCurrenciesIsSavedPrintedAndReversed)
     ASSERT_FALSE(slip.isEmpty());
     EXPECT_TRUE(slip.contains("Pickup : L 1140.00   "));
     EXPECT_TRUE(slip.contains("SPLIT PICKUP VALUES :"));
-    expectGolden("currency_pickup", slip);
+    cofslip::expectGolden("currency_pickup", slip);
     const QImage picture = escpos::Render(slip);
     ASSERT_FALSE(picture.isNull());
     EXPECT_GT(picture.height(), 200);

@@ -114,12 +114,6 @@ protected:
     plat::ScopedRawPrinter printer;
 };
 
-QByteArray golden(const QString& name)
-{
-    QFile f(cofslip::goldenPath(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 TEST_F(DepositDay, DeferredDayDepositSlipAndRecon)
 {
     setParam("BRANCH", 14, "Y");
@@ -168,10 +162,8 @@ TEST_F(DepositDay, DeferredDayDepositSlipAndRecon)
     host.answers = {"YES"};
     list->PrintRecon();
     ASSERT_EQ(capture.Jobs.size(), 2);
-    EXPECT_TRUE(capture.Jobs[0].Data == golden("deposit_cash"))
-        << cofslip::lineDiff(golden("deposit_cash"), capture.Jobs[0].Data);
-    EXPECT_TRUE(capture.Jobs[1].Data == golden("recon_difference"))
-        << cofslip::lineDiff(golden("recon_difference"), capture.Jobs[1].Data);
+    tst_ExpectSameAsGolden(cofslip::slipFile("deposit_cash"), capture.Jobs[0].Data, tst_SlipDiff);
+    tst_ExpectSameAsGolden(cofslip::slipFile("recon_difference"), capture.Jobs[1].Data, tst_SlipDiff);
 }
 
 TEST_F(DepositDay, NonDeferredDayBanksACheque)

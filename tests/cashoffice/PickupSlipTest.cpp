@@ -2,17 +2,14 @@
 // under tests/cashoffice/slips/ (UPDATE_GOLDEN=1 rewrites them), then the
 // slip of a saved pickup read back and sent, and the failures.
 #include "CashOfficeTestSupport.h"
+#include "CofSlipGolden.h"
 #include "SysCurrencySplit.h"
 #include "SysPrtTillPickups.h"
 #include "SysSQLBuild.h"
 #include "SysTillPickup.h"
 #include "login/SysLogIn.h"
 #include "platform/RawPrinter.h"
-#include "TestPaths.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <functional>
 
@@ -20,40 +17,6 @@ using namespace qor;
 using coftest::kToday;
 
 namespace {
-
-QString goldenPath(const QString& name)
-{
-    return tst_SourceDir() + "/tests/cashoffice/slips/" + name + ".bin";
-}
-
-// The lines of both that differ, for a failure's message.
-std::string lineDiff(const QByteArray& expected, const QByteArray& actual)
-{
-    const QList<QByteArray> a = expected.split('\n'), b = actual.split('\n');
-    std::string out;
-    for (int i = 0; i < qMax(a.size(), b.size()); ++i) {
-        const QByteArray x = i < a.size() ? a[i] : QByteArray(), y = i < b.size() ? b[i] : QByteArray();
-        if (x != y)
-            out += std::to_string(i + 1) + ": - [" + x.toStdString() + "]\n" + std::to_string(i + 1) + ": + [" +
-                   y.toStdString() + "]\n";
-    }
-    return out;
-}
-
-void expectGolden(const QString& name, const QByteArray& actual)
-{
-    SCOPED_TRACE(name.toStdString());
-    QFile golden(goldenPath(name));
-    if (qEnvironmentVariable("UPDATE_GOLDEN") == QLatin1String("1")) {
-        QDir().mkpath(QFileInfo(golden).path());
-        ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
-        golden.write(actual);
-        return;
-    }
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << "no expected file; run with UPDATE_GOLDEN=1";
-    const QByteArray expected = golden.readAll();
-    EXPECT_TRUE(expected == actual) << lineDiff(expected, actual);
-}
 
 // A pickup as the reader gives it: cash office C1, till 03, cash-up 3001.
 TPickupSlip baseSlip()
@@ -132,7 +95,7 @@ TEST(PickupSlipLayout, SlipsMatchTheirExpectedBytes)
     for (const Case& c : cases) {
         TPickupSlip s = baseSlip();
         c.build(s);
-        expectGolden(c.name, stpup_Layout(s));
+        cofslip::expectGolden(c.name, stpup_Layout(s));
     }
 }
 

@@ -4,6 +4,7 @@
 // key slip's bytes against tests/cashoffice/slips/supervisor_key.bin
 // (UPDATE_GOLDEN=1 rewrites it).
 #include "CashOfficeTestSupport.h"
+#include "CofSlipGolden.h"
 #include "DialogAnswerer.h"
 #include "SysGrid.h"
 #include "SysPrtTillSupervisorKey.h"
@@ -11,11 +12,7 @@
 #include "forms/COF070.h"
 #include "forms/COF070A.h"
 #include "platform/RawPrinter.h"
-#include "TestPaths.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QRegularExpression>
 
@@ -235,15 +232,7 @@ TEST(SupervisorKeySlip, BytesMatchTheExpectedFile)
     s.userCode = "BEN";
     s.userName = "Ben Nel";
     s.key = "612345678901";
-    const QByteArray actual = stsk_Layout(s);
-    QFile golden(tst_SourceDir() + "/tests/cashoffice/slips/supervisor_key.bin");
-    if (qEnvironmentVariable("UPDATE_GOLDEN") == QLatin1String("1")) {
-        ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
-        golden.write(actual);
-        return;
-    }
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << "no expected file; run with UPDATE_GOLDEN=1";
-    EXPECT_EQ(golden.readAll().toHex(' ').toStdString(), actual.toHex(' ').toStdString());
+    cofslip::expectGolden("supervisor_key", stsk_Layout(s));
 }
 
 } // namespace

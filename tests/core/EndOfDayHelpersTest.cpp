@@ -5,6 +5,7 @@
 #include "SysFuncGlobal.h"
 #include "SysSession.h"
 #include "TestEnv.h"
+#include "TestParams.h"
 #include "platform/Launcher.h"
 
 #include <QMutex>
@@ -129,7 +130,7 @@ protected:
                           "('01', 'W3', 'Blank Store', '', '013', 'LOGO3'),"
                           "('01', 'W4', 'Logo Store', '4 Rd', '014', 'LOGO4')");
     }
-    void param(int no, const QString& value) { xParameters.append({"BRANCH", no, "", value}); }
+    void param(int no, const QString& value) { tst_SetParam("BRANCH", no, value); }
     TestEnv env{[] { TestEnv::Options o; o.till = false; return o; }()};
 };
 

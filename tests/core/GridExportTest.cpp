@@ -3,6 +3,7 @@
 #include "GridTestSupport.h"
 #include "SysGridPrint.h"
 #include "SysGridTools.h"
+#include "PdfText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -212,7 +213,7 @@ TEST_F(GridExport, PrintedGridShowsTheHeaderTextsAndPageNumbers)
     const QString pdf = (keep.isEmpty() ? dir.path() : keep) + "/grid-print.pdf";
     ASSERT_TRUE(printer->PrintToPdf(pdf));
 
-    const QString text = QString::fromUtf8(run("pdftotext", {"-layout", pdf, "-"}));
+    const QString text = tst_PdfText(pdf);
     const QStringList pages = text.split('\f', Qt::SkipEmptyParts);
     ASSERT_GE(pages.size(), 2) << text.toStdString();
     for (int i = 0; i < pages.size(); ++i) {

@@ -8,6 +8,7 @@
 #include "SysFuncGlobal.h"
 #include "SysSession.h"
 #include "TestEnv.h"
+#include "TestParams.h"
 
 #include <QDir>
 #include <QString>
@@ -42,14 +43,7 @@ inline void setAccess(const QString& mod, int no, const QString& value)
     qor::xAccessRules << r;
 }
 
-inline void setParam(const QString& code, int no, const QString& value)
-{
-    TParameter p;
-    p.ParamCode = code;
-    p.ParamNo = no;
-    p.ParamValue = value;
-    qor::xParameters << p;
-}
+inline void setParam(const QString& code, int no, const QString& value) { tst_SetParam(code, no, value); }
 
 // A debtor of company 01, branch 01; more is "Column = value" pairs set
 // after the insert, as SQL.

@@ -3,6 +3,7 @@
 // it), the view that reads it back, failures that must leave neither a
 // file nor a row, and deleting a batch.
 #include "DataQuery.h"
+#include "Golden.h"
 #include "SysCodePage.h"
 #include "SysFuncGlobal.h"
 #include "SysGrid.h"
@@ -10,9 +11,9 @@
 #include "SysSession.h"
 #include "TestEnv.h"
 #include "TestSession.h"
+#include "TestParams.h"
 #include "forms/POS330.h"
 #include "forms/POS330A.h"
-#include "TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +32,7 @@ using namespace qor;
 
 namespace {
 
-const QString kGolden = tst_SourcePath(QStringLiteral("tests/documents/batches/sales-batch.txt"));
+const QString kGolden = QStringLiteral("tests/documents/batches/sales-batch.txt");
 
 void screenshot(QWidget* w, const QString& name)
 {
@@ -62,11 +63,7 @@ protected:
     void setExportFolder(const QString& value)
     {
         xParameters.clear();
-        TParameter p;
-        p.ParamCode = "POS";
-        p.ParamNo = 19;
-        p.ParamValue = value;
-        xParameters << p;
+        tst_SetParam("POS", 19, value);
     }
     void addBatch(const QString& branch, const QString& batchDate, const QString& from, const QString& to,
                   const QString& fileName = QString())
@@ -267,15 +264,7 @@ TEST_F(SalesBatch, TheBatchFileRowAndGridOfARange)
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray bytes = written.readAll();
     EXPECT_TRUE(bytes.contains("Caf\xE9 table")) << "in the workstation's code page";
-    if (qEnvironmentVariable("UPDATE_GOLDEN") == QLatin1String("1")) {
-        QDir().mkpath(QFileInfo(kGolden).path());
-        QFile out(kGolden);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-    }
-    QFile golden(kGolden);
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << "no expected file; run with UPDATE_GOLDEN=1";
-    EXPECT_EQ(bytes.toStdString(), golden.readAll().toStdString());
+    tst_ExpectGolden(kGolden, bytes);
 
     // ---- the row
     EXPECT_EQ(batchRows(), 1);

@@ -2,7 +2,7 @@
 // over/short figure; every line agrees with the verdict. Expected bytes
 // under tests/printing/slips/cashup/ (UPDATE_GOLDEN=1 rewrites them).
 #include "EscPos.h"
-#include "SlipTestSupport.h"
+#include "SlipGolden.h"
 #include "SysCodePage.h"
 #include "SysFuncGlobal.h"
 #include "SysSession.h"
@@ -11,10 +11,7 @@
 #include "platform/Platform.h"
 #include "platform/RawPrinter.h"
 #include "slips/SysPrtSlipCashup02.h"
-#include "TestPaths.h"
 
-#include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -34,7 +31,7 @@ TestSessionValues branchB01()
 
 QString goldenPath(const QString& name)
 {
-    return tst_SourceDir() + "/tests/printing/slips/cashup/" + name + ".bin";
+    return "tests/printing/slips/cashup/" + name + ".bin";
 }
 
 class CashupSlipTest : public ::testing::Test {
@@ -107,66 +104,62 @@ struct TCashupCase {
     std::function<void(CashupSlipTest&)> build;
     const char* date;
     int cashupNo;
-    QByteArray present;
+    QList<QByteArray> present;   // each somewhere in the slip
 };
 
 } // namespace
 
 TEST_F(CashupSlipTest, SlipsOfTheCases)
 {
-    const bool update = qEnvironmentVariable("UPDATE_GOLDEN") == QLatin1String("1");
     const QByteArray bold = QByteArray::fromHex("1b4501"), normal = QByteArray::fromHex("1d4200 1b4500");
     // Till 03 took 1 200 cash (net of its payouts), 300 on cards and 50 on
     // Zapper; 20 cash is counted in the drawer.
     const TCashupCase cases[] = {
         {"balanced: the drawer's count and the pickups make the takings", "balanced",
          [](CashupSlipTest& t) { t.pickup("11:00:00", 1180, 300, 50); }, "2026/03/14", 12,
-         "CASH : Actual.....:   1200.00\r\n       Counted....:   1200.00\r\n"
-         "       Rounding...:      0.35\r\n       Payouts....:      0.00\r\n"
-         "       Variance...:                 0.00\r\n"},
-        {"balanced totals", "",
-         [](CashupSlipTest& t) { t.pickup("11:00:00", 1180, 300, 50); }, "2026/03/14", 12,
-         "TOTAL: Actual.....:   1550.00\r\n       Counted....:   1550.00\r\n \r\n" + bold + "Till Balanced" +
-             normal + ".....:                 0.00\r\n"},
+         {"CASH : Actual.....:   1200.00\r\n       Counted....:   1200.00\r\n"
+          "       Rounding...:      0.35\r\n       Payouts....:      0.00\r\n"
+          "       Variance...:                 0.00\r\n",
+          "TOTAL: Actual.....:   1550.00\r\n       Counted....:   1550.00\r\n \r\n" + bold + "Till Balanced" +
+              normal + ".....:                 0.00\r\n"}},
         {"ten over", "over", [](CashupSlipTest& t) { t.pickup("11:00:00", 1190, 300, 50); }, "2026/03/14", 12,
-         "       Variance...:                10.00\r\n"},
-        {"ten over: the verdict", "", [](CashupSlipTest& t) { t.pickup("11:00:00", 1190, 300, 50); },
-         "2026/03/14", 12, bold + "Till is  OVER" + normal + ".....:                10.00\r\n"},
+         {"       Variance...:                10.00\r\n",
+          bold + "Till is  OVER" + normal + ".....:                10.00\r\n"}},
         {"ten short", "short", [](CashupSlipTest& t) { t.pickup("11:00:00", 1170, 300, 50); }, "2026/03/14", 12,
-         bold + "Till is SHORT" + normal + ".....:               -10.00\r\n"},
+         {bold + "Till is SHORT" + normal + ".....:               -10.00\r\n"}},
         {"a fraction of a cent is balanced", "",
          [](CashupSlipTest& t) { t.pickup("11:00:00", 1180.004, 300, 50); }, "2026/03/14", 12,
-         "Till Balanced"},
+         {"Till Balanced"}},
         {"wallets count in both totals", "wallets",
          [](CashupSlipTest& t) {
              t.pickup("11:00:00", 1180, 300, 50);
              t.wallets(40, 40);
          },
          "2026/03/14", 12,
-         "TOTAL: Actual.....:   1590.00\r\n       Counted....:   1590.00\r\n \r\n" + bold + "Till Balanced"},
+         {"TOTAL: Actual.....:   1590.00\r\n       Counted....:   1590.00\r\n \r\n" + bold + "Till Balanced"}},
         {"another cash-up of the day does not count", "",
          [](CashupSlipTest& t) {
              t.pickup("11:00:00", 1180, 300, 50);
              t.pickup("08:00:00", 999, 0, 0, 11);
          },
-         "2026/03/14", 12, "CASH : Actual.....:   1200.00\r\n       Counted....:   1200.00\r\n"},
+         "2026/03/14", 12, {"CASH : Actual.....:   1200.00\r\n       Counted....:   1200.00\r\n"}},
         {"cash-up 0 asked: the sums are still those of the till row's cash-up", "",
          [](CashupSlipTest& t) {
              t.pickup("11:00:00", 1180, 300, 50);
              t.pickup("08:00:00", 10, 0, 0, 11);
          },
-         "2026/03/14", 0, "       Counted....:   1200.00\r\n"},
+         "2026/03/14", 0, {"       Counted....:   1200.00\r\n"}},
         {"a history date reads the history row", "history", [](CashupSlipTest&) {}, "2026/03/13", 0,
-         "Cashup Date.: 2026/03/13\r\n"},
+         {"Cashup Date.: 2026/03/13\r\n"}},
         {"payouts are shown but are already in the takings", "replenishment",
          [](CashupSlipTest& t) {
              t.pickup("11:00:00", 1180, 300, 50);
              t.payout("POSDBP", 50);
              t.payout("POSDSR", 80);
          },
-         "2026/03/14", 12, "       Payouts....:    -30.00\r\n       Variance...:                 0.00\r\n"},
+         "2026/03/14", 12, {"       Payouts....:    -30.00\r\n       Variance...:                 0.00\r\n"}},
         {"no pickups", "no_pickups", [](CashupSlipTest&) {}, "2026/03/14", 12,
-         "CASH : Actual.....:   1200.00\r\n       Counted....:     20.00\r\n"},
+         {"CASH : Actual.....:   1200.00\r\n       Counted....:     20.00\r\n"}},
         {"return vouchers of the till are deducted on a line of their own", "return_vouchers",
          [](CashupSlipTest& t) {
              t.pickup("11:00:00", 1180, 300, 50);
@@ -176,8 +169,8 @@ TEST_F(CashupSlipTest, SlipsOfTheCases)
                                  " ('01','B01','03','POSCSR','2026/03/13',9)");
          },
          "2026/03/14", 12,
-         "       Counted....:   1550.00\r\n       Rtn Vouch..:     25.00\r\n \r\n" + bold + "Till is SHORT" +
-             normal + ".....:               -25.00\r\n"},
+         {"       Counted....:   1550.00\r\n       Rtn Vouch..:     25.00\r\n \r\n" + bold + "Till is SHORT" +
+          normal + ".....:               -25.00\r\n"}},
     };
     for (const TCashupCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,21 +184,13 @@ TEST_F(CashupSlipTest, SlipsOfTheCases)
         EXPECT_TRUE(scup2_PrintCashupSlip());
         ASSERT_EQ(capture.Jobs.size(), 1);
         const QByteArray actual = capture.Jobs[0].Data;
-        EXPECT_TRUE(actual.contains(c.present)) << escpos::Dump(actual).join("\n").toStdString();
+        for (const QByteArray& part : c.present)
+            EXPECT_TRUE(actual.contains(part)) << escpos::Dump(actual).join("\n").toStdString();
         if (!qEnvironmentVariableIsEmpty("SLIP_PNG_DIR") && *c.golden)
             escpos::Render(actual).save(qEnvironmentVariable("SLIP_PNG_DIR") + "/cashup_" + c.golden + ".png");
         if (!*c.golden)
             continue;
-        QFile golden(goldenPath(c.golden));
-        if (update) {
-            QDir().mkpath(QFileInfo(golden).path());
-            ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
-            golden.write(actual);
-            continue;
-        }
-        ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << "no expected file; run with UPDATE_GOLDEN=1";
-        const QByteArray expected = golden.readAll();
-        EXPECT_TRUE(expected == actual) << slipfix::listingDiff(expected, actual).toStdString();
+        tst_ExpectSlipGolden(goldenPath(c.golden), actual);
     }
     EXPECT_EQ(env.dialogs.count("ERROR"), 0);
 }

@@ -3,11 +3,8 @@
 // dispatch note road's slip and report forms.
 #include "DocPrintTestSupport.h"
 #include "EscPos.h"
-#include "SlipTestSupport.h"
+#include "SlipGolden.h"
 #include "slips/SysPrtSlip_Dispatch1.h"
-#include "TestPaths.h"
-
-#include <QFile>
 
 using namespace qor;
 
@@ -81,16 +78,7 @@ TEST_F(DispatchNote, SlipMatchesItsExpectedBytes)
     EXPECT_EQ(capture.Jobs[0].Printer, "SLIPS");
     EXPECT_TRUE(reports.isEmpty());
     EXPECT_EQ(auditRows(), QStringList{"[SysDocPrintControl] - Re-Print Dispatch Note"});
-    const QByteArray actual = capture.Jobs[0].Data;
-    QFile golden(tst_SourceDir() + "/tests/printing/slips/dispatch_note.bin");
-    if (qEnvironmentVariable("UPDATE_GOLDEN") == QLatin1String("1")) {
-        ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
-        golden.write(actual);
-        return;
-    }
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << "no expected file; run with UPDATE_GOLDEN=1";
-    const QByteArray expected = golden.readAll();
-    EXPECT_TRUE(expected == actual) << slipfix::listingDiff(expected, actual).toStdString();
+    tst_ExpectSlipGolden("tests/printing/slips/dispatch_note.bin", capture.Jobs[0].Data);
 }
 
 TEST_F(DispatchNote, WhatTheSlipShows)

@@ -4,10 +4,10 @@
 // quote quoted), and the export screen: its folder, its messages and a
 // folder that is not there.
 #include "DocPrintTestSupport.h"
+#include "Golden.h"
 #include "SysDocCsvExport.h"
 #include "SysStatusBar.h"
 #include "forms/POS041.h"
-#include "TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,23 +19,9 @@ using namespace qor;
 
 namespace {
 
-QString expectedPath(const QString& name)
-{
-    return tst_SourceDir() + "/tests/printing/csv/" + name;
-}
-
 void expectFile(const QString& name, const QByteArray& actual)
 {
-    QFile expected(expectedPath(name));
-    if (qEnvironmentVariable("UPDATE_GOLDEN") == QLatin1String("1")) {
-        QDir().mkpath(QFileInfo(expected).absolutePath());
-        ASSERT_TRUE(expected.open(QIODevice::WriteOnly));
-        expected.write(actual);
-        return;
-    }
-    ASSERT_TRUE(expected.open(QIODevice::ReadOnly)) << "no expected file " << name.toStdString()
-                                                    << "; run with UPDATE_GOLDEN=1";
-    EXPECT_EQ(QString::fromLatin1(expected.readAll()).toStdString(), QString::fromLatin1(actual).toStdString());
+    tst_ExpectGolden("tests/printing/csv/" + name, actual);
 }
 
 QByteArray readFile(const QString& path)

@@ -4,15 +4,12 @@
 #include "DocPrintTestSupport.h"
 
 #include "EscPos.h"
+#include "SlipGolden.h"
 #include "RepSys.h"
 #include "SysReportEngine.h"
 #include "SysTempTables.h"
-#include "TestPaths.h"
+#include "PdfText.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -20,25 +17,9 @@ using namespace qor;
 
 namespace {
 
-QString goldenPath(const QString& name)
-{
-    return tst_SourceDir() + "/tests/printing/slips/" + name + ".bin";
-}
-
 void expectGolden(const QString& name, const QByteArray& actual)
 {
-    QFile golden(goldenPath(name));
-    if (qEnvironmentVariable("UPDATE_GOLDEN") == QLatin1String("1")) {
-        ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
-        golden.write(actual);
-        return;
-    }
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << "no expected file " << name.toStdString()
-                                                  << "; run with UPDATE_GOLDEN=1";
-    const QByteArray expected = golden.readAll();
-    EXPECT_TRUE(expected == actual) << "expected:\n"
-                                    << escpos::Dump(expected).join("\n").toStdString() << "\nactual:\n"
-                                    << escpos::Dump(actual).join("\n").toStdString();
+    tst_ExpectSlipGolden("tests/printing/slips/" + name + ".bin", actual);
 }
 
 class DocPrintControl : public DocPrintFixture {
@@ -428,10 +409,7 @@ TEST_F(DocPrintControl, AccountSaleReportThroughTheRealRunner)
     srRepTitle = "DocumentNo-5000001";
     EXPECT_TRUE(sdpc_PrintControl());
     ASSERT_FALSE(srPDFLocation.isEmpty()) << lastError().toStdString();
-    QProcess p;
-    p.start("pdftotext", {"-layout", srPDFLocation, "-"});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = tst_PdfText(srPDFLocation);
     EXPECT_TRUE(text.contains("Account: D1001 Mbeki Hardware")) << text.toStdString();
     EXPECT_TRUE(text.contains("White Bread 700g"));
     EXPECT_TRUE(text.contains("Milk 2L"));

@@ -14,6 +14,7 @@
 #include "SysSession.h"
 #include "TestEnv.h"
 #include "TestSession.h"
+#include "TestParams.h"
 #include "platform/Platform.h"
 #include "platform/RawPrinter.h"
 
@@ -88,10 +89,7 @@ protected:
 
     std::function<void()> onReport;
 
-    void param(const QString& code, int no, const QString& value)
-    {
-        qor::xParameters.append({code, no, QString(), value});
-    }
+    void param(const QString& code, int no, const QString& value) { tst_SetParam(code, no, value); }
 
     // A form definition and its default row for a transaction type (blank
     // branch: every branch).

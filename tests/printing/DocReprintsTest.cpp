@@ -16,6 +16,7 @@
 #include "SysStatusBar.h"
 #include "forms/ListSearchPanel.h"
 #include "forms/POS040.h"
+#include "PdfText.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -24,7 +25,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -581,10 +581,7 @@ TEST_F(DocReprints, IouPreviewsTheAmountInWords)
     rep_OpenFile = nullptr;
     EXPECT_EQ(errors(), 0) << lastError().toStdString();
     ASSERT_FALSE(opened.isEmpty());
-    QProcess p;
-    p.start("pdftotext", {"-layout", opened, "-"});
-    p.waitForFinished(30000);
-    const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    const QString text = tst_PdfText(opened).simplified();
     const QString words = sntw_AmountInWords(1150.25).simplified();
     EXPECT_TRUE(words.startsWith("ONE THOUSAND ONE HUNDRED")) << words.toStdString();
     for (const QString& s : {QStringLiteral("I.O.U."), QStringLiteral("ASL001"), QStringLiteral("D1001"),

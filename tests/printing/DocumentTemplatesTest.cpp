@@ -13,6 +13,7 @@
 #include "SysReportTemplate.h"
 #include "SysTempTables.h"
 #include "TestPaths.h"
+#include "PdfText.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -111,14 +112,6 @@ protected:
         rep_ViewerHook = nullptr;
         rep_OpenFile = nullptr;
         DocPrintFixture::TearDown();
-    }
-
-    QString pdfText(const QString& path)
-    {
-        QProcess p;
-        p.start("pdftotext", {"-layout", path, "-"});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput());
     }
 
 public:
@@ -323,7 +316,7 @@ TEST_F(DocumentTemplates, EveryKindPrints)
         const int run = int(reports.indexOf(c.report));
         ASSERT_GE(run, 0) << reports.join(", ").toStdString() << " " << lastError().toStdString();
         ASSERT_FALSE(pdfs[run].isEmpty()) << lastError().toStdString();
-        const QString text = pdfText(pdfs[run]);
+        const QString text = tst_PdfText(pdfs[run]);
         for (const QString& p : c.present)
             EXPECT_TRUE(text.contains(p)) << p.toStdString() << "\n" << text.toStdString();
         for (const QString& a : c.absent)
@@ -365,10 +358,10 @@ TEST_F(DocumentTemplates, SerialSheetAndCageSlipPrint)
     EXPECT_TRUE(sdpc_PrintControl());
     ASSERT_EQ(reports, QStringList({"TIL/INVA4", "TIL/INVSER", "TIL/U_SLIP_CAGE01"})) << lastError().toStdString();
     EXPECT_EQ(devices, QStringList{"CAGE-B-PRN"});
-    const QString serials = pdfText(pdfs[1]);
+    const QString serials = tst_PdfText(pdfs[1]);
     for (const char* p : {"SERIAL NUMBERS", "5000001", "D1001", "HD-0001", "HD-0002", "White Bread 700g"})
         EXPECT_TRUE(serials.contains(p)) << p << "\n" << serials.toStdString();
-    const QString cage = pdfText(pdfs[2]);
+    const QString cage = tst_PdfText(pdfs[2]);
     for (const char* p : {"Cage B - Dairy", "CAGE DISPATCH", "5000001", "1002", "Milk 2L"})
         EXPECT_TRUE(cage.contains(p)) << p << "\n" << cage.toStdString();
     EXPECT_FALSE(cage.contains("White Bread"));
@@ -408,7 +401,7 @@ TEST_F(DocumentTemplates, IouPrintsTheAmountInWords)
     ASSERT_TRUE(printed) << lastError().toStdString();
     ASSERT_EQ(reports, QStringList{"TIL/IOU001"});
     ASSERT_FALSE(pdfs.value(0).isEmpty()) << lastError().toStdString();
-    const QString text = pdfText(pdfs[0]).simplified();
+    const QString text = tst_PdfText(pdfs[0]).simplified();
     const QString words = sntw_AmountInWords(1150.25).simplified();
     EXPECT_EQ(words, "ONE THOUSAND ONE HUNDRED FIFTY RANDS AND TWENTY FIVE CENTS");
     for (const QString& p : {QStringLiteral("I.O.U."), QStringLiteral("5000001"), QStringLiteral("D1001"),
@@ -451,7 +444,7 @@ TEST_F(DocumentTemplates, DemoSalesPrintOnTheirDemoForms)
         EXPECT_EQ(capture.Jobs.size(), c.jobs);
         EXPECT_EQ(reports, c.reports);
         if (!c.reports.isEmpty() && !pdfs.value(0).isEmpty()) {
-            const QString text = pdfText(pdfs[0]);
+            const QString text = tst_PdfText(pdfs[0]);
             for (const char* p : {"TAX INVOICE", "ASL000301", "ANV001", "Anvil Hardware", "Cement 50kg", "211.60"})
                 EXPECT_TRUE(text.contains(p)) << p << "\n" << text.toStdString();
         }
@@ -522,7 +515,7 @@ TEST_F(DocumentTemplates, InvoiceShowsItsOptionalSectionsOnlyWhenFilled)
         xRevmaxActive = "N";
         ASSERT_EQ(reports, QStringList{"TIL/INVA4"}) << lastError().toStdString();
         ASSERT_FALSE(pdfs.value(0).isEmpty()) << lastError().toStdString();
-        const QString text = pdfText(pdfs[0]);
+        const QString text = tst_PdfText(pdfs[0]);
         for (const QString& s : sections)
             EXPECT_EQ(text.contains(s), c.filled) << s.toStdString() << "\n" << text.toStdString();
         const QStringList balances{"26.50", "50.00"};

@@ -3,31 +3,16 @@
 // and the reader, which finds a park sale by its number and type.
 #include "DocPrintTestSupport.h"
 #include "EscPos.h"
+#include "SlipGolden.h"
 #include "slips/SysPrtParkSale.h"
-#include "TestPaths.h"
-
-#include <QFile>
 
 using namespace qor;
 
 namespace {
 
-QString goldenPath(const QString& name)
-{
-    return tst_SourceDir() + "/tests/printing/slips/" + name + ".bin";
-}
-
 void expectGolden(const QString& name, const QByteArray& actual)
 {
-    QFile golden(goldenPath(name));
-    if (qEnvironmentVariable("UPDATE_GOLDEN") == QLatin1String("1")) {
-        ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
-        golden.write(actual);
-        return;
-    }
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << "no expected file; run with UPDATE_GOLDEN=1";
-    const QByteArray expected = golden.readAll();
-    EXPECT_EQ(expected, actual) << escpos::Dump(actual).join('\n').toStdString();
+    tst_ExpectSlipGolden("tests/printing/slips/" + name + ".bin", actual);
 }
 
 const QByteArray kCut = QByteArray::fromHex("1b6d");

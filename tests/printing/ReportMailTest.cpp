@@ -9,6 +9,7 @@
 #include "SysFuncGlobal.h"
 #include "SysReport.h"
 #include "SysSession.h"
+#include "TestParams.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -47,13 +48,8 @@ protected:
     {
         xParameters.clear();
         const QList<QPair<int, QString>> values{{56, host}, {57, port}, {58, "mailer"}, {59, "pa:ss"}, {60, from60}};
-        for (const auto& v : values) {
-            TParameter p;
-            p.ParamCode = "CO";
-            p.ParamNo = v.first;
-            p.ParamValue = v.second;
-            xParameters << p;
-        }
+        for (const auto& v : values)
+            tst_SetParam("CO", v.first, v.second);
     }
     // The fake's port, reached through the scheme the client picks for the
     // configured port: implicit TLS only for 465.

@@ -9,6 +9,7 @@
 #include "SysReportTemplate.h"
 #include "TestEnv.h"
 #include "TestPaths.h"
+#include "PdfText.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -22,14 +23,6 @@
 namespace {
 
 QString fixture(const char* name) { return tst_SourcePath(QStringLiteral("tests/printing/reports/")) + QString::fromLatin1(name); }
-
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // Each text appears after the one before it.
 void expectInOrder(const QString& text, const QStringList& parts)
@@ -54,7 +47,7 @@ TEST(ReportRender, TheFixtureInvoiceReadsInOrder)
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_TRUE(p.readAllStandardOutput().contains("3 page(s)"));
 
-    const QString text = pdfText(pdf);
+    const QString text = tst_PdfText(pdf);
     const QStringList pages = text.split('\f', Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), 3) << text.toStdString();
     expectInOrder(pages[0], {"TAX INVOICE", "Invoice No: INV0004711", "Date: 2024/05/17", "Highveld Hardware",

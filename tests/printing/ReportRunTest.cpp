@@ -17,6 +17,8 @@
 #include "SysSession.h"
 #include "SysMDI.h"
 #include "TestEnv.h"
+#include "TestParams.h"
+#include "PdfText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,7 +27,6 @@
 #include <QKeyEvent>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -144,14 +145,6 @@ protected:
                                         " VALUES ('CORVANE', 'SYS', %1, %2, decode(%3, 'base64'))")
                              .arg(sql_Quote(name), sql_Quote(sql), sql_Quote(QString::fromLatin1(blob.toBase64()))));
     }
-    static QString pdfText(const QString& path)
-    {
-        QProcess p;
-        p.start("pdftotext", {"-layout", path, "-"});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-
     TestEnv env;
     QTemporaryDir exe;
     std::tuple<QString, QString, QString, QString> saved;
@@ -171,7 +164,7 @@ TEST_F(ReportRun, PdfOutputShowsCriteriaAndData)
     ASSERT_FALSE(srPDFLocation.isEmpty()) << env.dialogs.shown.size();
     const QString date = sg_DateToYMD(sg_GetDate(0));
     EXPECT_EQ(srPDFLocation, xEXEPath + "PDF/ACC1_Items_D42-" + date + ".PDF");
-    const QString text = pdfText(srPDFLocation);
+    const QString text = tst_PdfText(srPDFLocation);
     EXPECT_TRUE(text.contains("Item List"));
     EXPECT_TRUE(text.contains("Selected Dates")) << text.toStdString();
     EXPECT_TRUE(text.contains("2026/01/01 - 2026/01/31"));
@@ -181,7 +174,7 @@ TEST_F(ReportRun, PdfOutputShowsCriteriaAndData)
     QFile::remove(srPDFLocation);
     sr_RunReport("SYS", "ITEMS");
     ASSERT_FALSE(srPDFLocation.isEmpty());
-    EXPECT_TRUE(pdfText(srPDFLocation).contains("Selected Dates"));
+    EXPECT_TRUE(tst_PdfText(srPDFLocation).contains("Selected Dates"));
     EXPECT_TRUE(srPDFLocation.contains("_Items_"));
 
     // Title "ARP": no account part.
@@ -201,7 +194,7 @@ TEST_F(ReportRun, SchemaToolLoadsTheReportFilesIntoTheCommonDatabase)
     addCompanyRow("ITEMS", "SELECT 1", listTemplate("x"));
     sr_RunReport("SYS", "SYS900");
     ASSERT_FALSE(srPDFLocation.isEmpty());
-    const QString text = pdfText(srPDFLocation);
+    const QString text = tst_PdfText(srPDFLocation);
     EXPECT_TRUE(text.contains("Report Definitions"));
     EXPECT_TRUE(text.contains("ITEMS"));
 }
@@ -279,7 +272,7 @@ TEST_F(ReportRun, BlobOfMoreThanFiftyBytesElseTheFile)
     addCompanyRow("R50", "SELECT Code, Name FROM RepItems", QByteArray(50, 'x'), {}, {}, "ITEMS.xml");
     sr_RunReport("SYS", "R50");
     ASSERT_FALSE(srPDFLocation.isEmpty());
-    EXPECT_TRUE(pdfText(srPDFLocation).contains("From File"));
+    EXPECT_TRUE(tst_PdfText(srPDFLocation).contains("From File"));
     // 51 bytes: taken from the blob, which does not load; reported, no PDF.
     addCompanyRow("R51", "SELECT Code, Name FROM RepItems", QByteArray(51, 'x'), {}, {}, "ITEMS.xml");
     sr_RunReport("SYS", "R51");
@@ -457,7 +450,7 @@ TEST_F(ReportCloud, OnlyInTheCloudDownloadsAndRunsAtOnce)
     sr_RunReport("STK", "CLOUDREP");
     EXPECT_EQ(downloads, 1);
     ASSERT_FALSE(srPDFLocation.isEmpty()) << env.dialogs.shown.size();
-    EXPECT_TRUE(pdfText(srPDFLocation).contains("From the Cloud"));
+    EXPECT_TRUE(tst_PdfText(srPDFLocation).contains("From the Cloud"));
     EXPECT_EQ(env.common->scalar("SELECT ModCode || '|' || Description || '|' || DesignSQL03 || '|' || SysVersion"
                                  " || '|' || DTOUser FROM vcSysReports WHERE RepName = 'CLOUDREP'"),
               "STK|It's the cloud|design|7.1|cloud");
@@ -546,13 +539,8 @@ TEST_F(ReportRun, MailWhatsAppAndFolderRoads)
     };
     auto setSys = [](const QString& url, const QString& token) {
         xParameters.clear();
-        for (const auto& v : QList<QPair<int, QString>>{{186, url}, {189, token}}) {
-            TParameter p;
-            p.ParamCode = "SYS";
-            p.ParamNo = v.first;
-            p.ParamValue = v.second;
-            xParameters << p;
-        }
+        tst_SetParam("SYS", 186, url);
+        tst_SetParam("SYS", 189, token);
     };
     rep_ViewerHook = [&](TfrmREP000& v) {
         // Desktop mail: the PDF and an argument list for xdg-email.

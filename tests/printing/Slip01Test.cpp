@@ -2,6 +2,7 @@
 // tests/printing/slips/ (UPDATE_GOLDEN=1 rewrites them), and the failures
 // that must print nothing.
 #include "EscPos.h"
+#include "SlipGolden.h"
 #include "SlipTestSupport.h"
 #include "TestSession.h"
 #include "SysCodePage.h"
@@ -12,11 +13,8 @@
 #include "platform/Platform.h"
 #include "platform/RawPrinter.h"
 #include "slips/SysPrtSlip01.h"
-#include "TestPaths.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -240,7 +238,7 @@ const TSlipCase k_cases[] = {
 
 QString goldenPath(const QString& name)
 {
-    return tst_SourceDir() + "/tests/printing/slips/" + name + ".bin";
+    return "tests/printing/slips/" + name + ".bin";
 }
 
 // The listing of both, line by line, marking the lines that differ.
@@ -343,7 +341,6 @@ protected:
 
 TEST_F(Slip01Test, SlipsMatchTheirExpectedBytes)
 {
-    const bool update = qEnvironmentVariable("UPDATE_GOLDEN") == QLatin1String("1");
     for (const TSlipCase& c : k_cases) {
         SCOPED_TRACE(c.name);
         TSlipFixture f;
@@ -356,16 +353,7 @@ TEST_F(Slip01Test, SlipsMatchTheirExpectedBytes)
         ASSERT_EQ(capture.Jobs.size(), 1);
         EXPECT_EQ(capture.Jobs[0].Printer, "SLIPS");
         const QByteArray actual = capture.Jobs[0].Data;
-        QFile golden(goldenPath(c.name));
-        if (update) {
-            QDir().mkpath(QFileInfo(golden).path());
-            ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
-            golden.write(actual);
-            continue;
-        }
-        ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << "no expected file; run with UPDATE_GOLDEN=1";
-        const QByteArray expected = golden.readAll();
-        EXPECT_TRUE(expected == actual) << listingDiff(expected, actual).toStdString();
+        tst_ExpectSlipGolden(goldenPath(c.name), actual);
     }
 }
 
@@ -405,10 +393,7 @@ TEST_F(Slip01Test, TheDocumentReaderGivesTheSameSlips)
         capture.Jobs.clear();
         ASSERT_TRUE(prt_PrintSlipForm("SLIP1"));
         ASSERT_EQ(capture.Jobs.size(), 1);
-        QFile golden(goldenPath(c.name));
-        ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
-        const QByteArray expected = golden.readAll();
-        EXPECT_TRUE(expected == capture.Jobs[0].Data) << listingDiff(expected, capture.Jobs[0].Data).toStdString();
+        tst_ExpectSameAsGolden(goldenPath(c.name), capture.Jobs[0].Data, tst_SlipDiff);
     }
     EXPECT_FALSE(prt_ReadDocument("B01", "POSCSH", "no such"));
 }

@@ -3,6 +3,7 @@
 // (UPDATE_GOLDEN=1 rewrites them), and the rules of each layout on the pure
 // layout, a table of cases per layout.
 #include "EscPos.h"
+#include "SlipGolden.h"
 #include "SlipTestSupport.h"
 #include "SysCodePage.h"
 #include "SysFuncGlobal.h"
@@ -24,10 +25,7 @@
 #include "slips/SysPrtSlip09.h"
 #include "slips/SysPrtSlip12.h"
 #include "slips/SysPrtSlip20.h"
-#include "TestPaths.h"
 
-#include <QDir>
-#include <QFile>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -509,7 +507,7 @@ const TSlipCase k_cases[] = {
 
 QString goldenPath(const QString& form, const QString& name)
 {
-    return tst_SourceDir() + "/tests/printing/slips/" + form.toLower() + "/" + name + ".bin";
+    return "tests/printing/slips/" + form.toLower() + "/" + name + ".bin";
 }
 
 class FixedClock : public plat::Clock {
@@ -615,7 +613,6 @@ protected:
 
 TEST_F(SlipLayoutsTest, SlipsMatchTheirExpectedBytes)
 {
-    const bool update = qEnvironmentVariable("UPDATE_GOLDEN") == QLatin1String("1");
     for (const TSlipCase& c : k_cases) {
         SCOPED_TRACE(std::string(c.form) + " " + c.name);
         TSlipFixture f;
@@ -628,16 +625,7 @@ TEST_F(SlipLayoutsTest, SlipsMatchTheirExpectedBytes)
         ASSERT_EQ(capture.Jobs.size(), 1);
         EXPECT_EQ(capture.Jobs[0].Printer, "SLIPS");
         const QByteArray actual = capture.Jobs[0].Data;
-        QFile golden(goldenPath(c.form, c.name));
-        if (update) {
-            QDir().mkpath(QFileInfo(golden).path());
-            ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
-            golden.write(actual);
-            continue;
-        }
-        ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << "no expected file; run with UPDATE_GOLDEN=1";
-        const QByteArray expected = golden.readAll();
-        EXPECT_TRUE(expected == actual) << listingDiff(expected, actual).toStdString();
+        tst_ExpectSlipGolden(goldenPath(c.form, c.name), actual);
     }
 }
 

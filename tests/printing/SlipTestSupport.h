@@ -1,8 +1,6 @@
 #pragma once
 // Shared by the till slip tests: document rows written as literal SELECTs
-// (the slip reader opens them as its queries), and a readable difference of
-// two slips through the ESC/POS listing.
-#include "EscPos.h"
+// (the slip reader opens them as its queries).
 #include "DataQuery.h"
 
 #include <QList>
@@ -51,21 +49,6 @@ inline QStringList selectOf(const QList<TRow>& rows, const TRow& columns)
         parts << "SELECT " + cols.join(", ") + (rows.isEmpty() ? " WHERE false" : "");
     }
     return {"SELECT * FROM (" + parts.join(" UNION ALL ") + ") T ORDER BY SlipOrder"};
-}
-
-inline QString listingDiff(const QByteArray& expected, const QByteArray& actual)
-{
-    const QStringList a = escpos::Dump(expected), b = escpos::Dump(actual);
-    QString out;
-    int shown = 0;
-    for (int i = 0; i < qMax(a.size(), b.size()) && shown < 60; ++i) {
-        const QString x = i < a.size() ? a[i] : QString(), y = i < b.size() ? b[i] : QString();
-        if (x == y)
-            continue;
-        out += QStringLiteral("%1: - %2\n%1: + %3\n").arg(i + 1).arg(x, y);
-        ++shown;
-    }
-    return out;
 }
 
 } // namespace slipfix

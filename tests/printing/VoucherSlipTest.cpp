@@ -4,16 +4,13 @@
 // and the dispatcher roads that print them.
 #include "DocPrintTestSupport.h"
 #include "EscPos.h"
+#include "SlipGolden.h"
 #include "SysPrtCodes.h"
 #include "login/SysLogIn.h"
 #include "slips/SysPrtDisb.h"
 #include "slips/SysPrtVoucher.h"
 #include "slips/SysPrt_CCYVoucher.h"
-#include "TestPaths.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <functional>
 
@@ -23,22 +20,7 @@ namespace {
 
 QString goldenPath(const QString& name)
 {
-    return tst_SourceDir() + "/tests/printing/slips/" + name + ".bin";
-}
-
-QString listingDiff(const QByteArray& expected, const QByteArray& actual)
-{
-    const QStringList a = escpos::Dump(expected), b = escpos::Dump(actual);
-    QString out;
-    int shown = 0;
-    for (int i = 0; i < qMax(a.size(), b.size()) && shown < 60; ++i) {
-        const QString x = i < a.size() ? a[i] : QString(), y = i < b.size() ? b[i] : QString();
-        if (x == y)
-            continue;
-        out += QStringLiteral("%1: - %2\n%1: + %3\n").arg(i + 1).arg(x, y);
-        ++shown;
-    }
-    return out;
+    return "tests/printing/slips/" + name + ".bin";
 }
 
 class VoucherSlip : public DocPrintFixture {
@@ -195,7 +177,6 @@ TEST_F(VoucherSlip, SlipsMatchTheirExpectedBytes)
              sdrf_PrintRefund();
          }},
     };
-    const bool update = qEnvironmentVariable("UPDATE_GOLDEN") == QLatin1String("1");
     for (const TGoldenCase& c : cases) {
         SCOPED_TRACE(c.name);
         xParameters.clear();
@@ -206,15 +187,7 @@ TEST_F(VoucherSlip, SlipsMatchTheirExpectedBytes)
         EXPECT_EQ(errors(), errorsBefore) << lastError().toStdString();
         ASSERT_FALSE(actual.isEmpty());
         EXPECT_EQ(capture.Jobs[0].Printer, "SLIPS");
-        QFile golden(goldenPath(c.name));
-        if (update) {
-            ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
-            golden.write(actual);
-            continue;
-        }
-        ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << "no expected file; run with UPDATE_GOLDEN=1";
-        const QByteArray expected = golden.readAll();
-        EXPECT_TRUE(expected == actual) << listingDiff(expected, actual).toStdString();
+        tst_ExpectSlipGolden(goldenPath(c.name), actual);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "SysScreen.h"
 #include "SysTillScreens.h"
 #include "TestEnv.h"
+#include "TestParams.h"
 #include "TestSession.h"
 #include "TillPrograms.h"
 
@@ -29,19 +30,7 @@ inline void keepShot(QWidget* w, const QString& name)
         w->grab().save(QDir(dir).filePath(name + ".png"));
 }
 
-inline void setParam(const QString& code, int no, const QString& value)
-{
-    for (TParameter& p : qor::xParameters)
-        if (p.ParamCode == code && p.ParamNo == no) {
-            p.ParamValue = value;
-            return;
-        }
-    TParameter p;
-    p.ParamCode = code;
-    p.ParamNo = no;
-    p.ParamValue = value;
-    qor::xParameters << p;
-}
+inline void setParam(const QString& code, int no, const QString& value) { tst_SetParam(code, no, value); }
 
 class TillBranch : public ::testing::Test {
 protected:

@@ -12,9 +12,9 @@
 #include "forms/POS100.h"
 #include "forms/RPS035.h"
 #include "forms/TillFormParts.h"
+#include "PdfText.h"
 
 #include <QComboBox>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace qor;
@@ -92,12 +92,7 @@ TEST_F(TillStatus, FromTheCashUpBoardOnOneTillToPDF)
     const auto savedOpen = rep_OpenFile;
     rep_OpenFile = [&](const QString& path) { opened << path; };
     rep_ViewerHook = [](TfrmREP000& v) { v.PrintToPDF(); };
-    const auto pdfText = [&](int n) {
-        QProcess p;
-        p.start("pdftotext", {"-layout", opened.value(n), "-"});
-        EXPECT_TRUE(p.waitForFinished(30000));
-        return QString::fromUtf8(p.readAllStandardOutput());
-    };
+    const auto pdfText = [&](int n) { return tst_PdfText(opened.value(n)); };
     const auto statusScreen = []() -> TfrmRPS035* {
         for (TQorScreen* s : smdi_Screens())
             if (auto* r = qobject_cast<TfrmRPS035*>(s))

@@ -4,6 +4,7 @@
 #include "FakeSmsGateways.h"
 #include "HttpTransport.h"
 #include "SysFuncGlobal.h"
+#include "TestParams.h"
 #include "platform/Platform.h"
 
 #include <QDateTime>
@@ -12,19 +13,7 @@ namespace smstest {
 
 using TrustTestAuthority = fakegw::TrustTestAuthority;
 
-inline void setParam(const QString& code, int no, const QString& value)
-{
-    for (TParameter& p : qor::xParameters)
-        if (p.ParamCode == code && p.ParamNo == no) {
-            p.ParamValue = value;
-            return;
-        }
-    TParameter p;
-    p.ParamCode = code;
-    p.ParamNo = no;
-    p.ParamValue = value;
-    qor::xParameters << p;
-}
+inline void setParam(const QString& code, int no, const QString& value) { tst_SetParam(code, no, value); }
 
 class FixedClock : public plat::Clock {
 public:

@@ -11,6 +11,7 @@
 #include "SysMDI.h"
 #include "forms/POS930.h"
 #include "forms/RPS024.h"
+#include "PdfText.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QToolButton>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QTest>
@@ -328,10 +328,7 @@ protected:
             return QString();
         if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
             QFile::copy(opened.last(), QDir(dir).filePath(keepAs));
-        QProcess p;
-        p.start("pdftotext", {"-layout", opened.last(), "-"});
-        EXPECT_TRUE(p.waitForFinished(30000));
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return tst_PdfText(opened.last());
     }
     QTemporaryDir exe;
     QString savedExe, savedReports;

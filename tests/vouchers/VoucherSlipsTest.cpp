@@ -5,13 +5,11 @@
 // the slips refuse to print.
 #include "VoucherTestSupport.h"
 #include "EscPos.h"
+#include "SlipGolden.h"
 #include "SysPrtCoinage.h"
 #include "SysVoucherSlip.h"
-#include "TestPaths.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 
 #include <functional>
 
@@ -21,28 +19,13 @@ namespace {
 
 QString goldenPath(const QString& name)
 {
-    return tst_SourceDir() + "/tests/vouchers/slips/" + name + ".bin";
+    return "tests/vouchers/slips/" + name + ".bin";
 }
 
 QString shotPath(const QString& name)
 {
     const QString dir = qEnvironmentVariable("CORVANE_SHOT_DIR");
     return (dir.isEmpty() ? QCoreApplication::applicationDirPath() : dir) + "/" + name + ".png";
-}
-
-QString listingDiff(const QByteArray& expected, const QByteArray& actual)
-{
-    const QStringList a = escpos::Dump(expected), b = escpos::Dump(actual);
-    QString out;
-    int shown = 0;
-    for (int i = 0; i < qMax(a.size(), b.size()) && shown < 60; ++i) {
-        const QString x = i < a.size() ? a[i] : QString(), y = i < b.size() ? b[i] : QString();
-        if (x == y)
-            continue;
-        out += QStringLiteral("%1: - %2\n%1: + %3\n").arg(i + 1).arg(x, y);
-        ++shown;
-    }
-    return out;
 }
 
 class VoucherSlips : public VoucherFixture {
@@ -129,8 +112,6 @@ TEST_F(VoucherSlips, SlipsMatchTheirExpectedBytes)
          },
          coinSlip("CX2003")},
     };
-    const bool update = qEnvironmentVariable("UPDATE_GOLDEN") == QLatin1String("1");
-    QDir().mkpath(tst_SourceDir() + "/tests/vouchers/slips");
     for (const TGoldenCase& c : cases) {
         SCOPED_TRACE(c.name);
         qor::xDefTillNo = "03";
@@ -141,15 +122,7 @@ TEST_F(VoucherSlips, SlipsMatchTheirExpectedBytes)
         ASSERT_FALSE(actual.isEmpty());
         EXPECT_EQ(capture.Jobs[0].Printer, "SLIPS");
         escpos::Render(actual).save(shotPath(c.name));
-        QFile golden(goldenPath(c.name));
-        if (update) {
-            ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
-            golden.write(actual);
-            continue;
-        }
-        ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << "no expected file; run with UPDATE_GOLDEN=1";
-        const QByteArray expected = golden.readAll();
-        EXPECT_TRUE(expected == actual) << listingDiff(expected, actual).toStdString();
+        tst_ExpectSlipGolden(goldenPath(c.name), actual);
     }
 }
 

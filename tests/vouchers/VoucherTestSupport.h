@@ -12,6 +12,7 @@
 #include "SysVouchers.h"
 #include "TestEnv.h"
 #include "TestSession.h"
+#include "TestParams.h"
 #include "platform/Platform.h"
 #include "platform/RawPrinter.h"
 
@@ -111,10 +112,7 @@ protected:
             }
         qor::xAccessRules.append({"POS", right, value, ""});
     }
-    void param(const QString& code, int no, const QString& value)
-    {
-        qor::xParameters.append({code, no, QString(), value});
-    }
+    void param(const QString& code, int no, const QString& value) { tst_SetParam(code, no, value); }
     // An offline till in the branch and parameter 134 "Y".
     void offlineTills()
     {
