@@ -14,9 +14,7 @@
 #include <QHash>
 #include <QSet>
 
-
 #include <optional>
-#include <tuple>
 
 using namespace qor;
 

@@ -8,8 +8,8 @@
 //
 // Every posting is planned before anything is written (glgsp_PlanDay): its
 // lines, and the setup they lack (the period of the date, GLG parameter 40
-// for the tills' cash-out and cash-in, a payout code and its ledger
-// account). A plan with a fault writes nothing, so no line goes out with a
+// for the tills' cash-out and cash-in, a payout's code and that code's
+// ledger account; a management payout must carry a code). A plan with a fault writes nothing, so no line goes out with a
 // contra account of 0.
 //
 // A journal line exists once per company, source branch (where its values
