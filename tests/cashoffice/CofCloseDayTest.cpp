@@ -451,6 +451,30 @@ TEST_F(CloseDay, TheLaterOfTwoClosesAtOnceFindsTheDayGone)
     EXPECT_EQ(tillMaster("01"), "B/2001/300/650/948/-2/TILL 01");
 }
 
+// A plan with a setup fault closes nothing, even when its caller goes on to
+// the unit of work.
+TEST_F(CloseDay, ARefusedPlanClosesNothing)
+{
+    nonDeferredDay();
+    auto f = open();
+    balance(*f);
+    env.company->exec("UPDATE SYSCodeMaster SET GLAccNo = 0 WHERE Code = 'FUEL'");
+    TCloseDayInput in;
+    in.branch = "B2";
+    in.date = "2024/06/03";
+    in.deferred = "N";
+    in.values = f->DayValues();
+    TCloseDayPlan plan = ccd_Prepare(in);
+    EXPECT_TRUE(plan.refusal.status.startsWith("Cannot Close the Day: Payout code 'FUEL' has no ledger account"))
+        << plan.refusal.status.toStdString();
+    EXPECT_TRUE(plan.ledger.statements.isEmpty());
+    const QString before = snapshot();
+    TCloseDayRefusal refused;
+    EXPECT_EQ(ccd_Commit(in, plan, &refused), TCloseDayOutcome::Refused);
+    EXPECT_EQ(refused.status, plan.refusal.status);
+    EXPECT_EQ(snapshot(), before);
+}
+
 // The close reads the tills once it holds the day, each till row locked: a
 // till another workstation is changing is waited for, then either refuses
 // the close (no longer balanced) or is closed as that workstation left it.

@@ -92,11 +92,8 @@ bool TfrmCOF220::DoCloseOfDay()
     }
     const TCloseDayInput in = closeInput(*this);
     TCloseDayPlan plan = ccd_Prepare(in);
-    TCloseDayRefusal refusal = plan.refusal;
-    TCloseDayOutcome outcome = TCloseDayOutcome::Refused;
-    if (!refusal.refused)
-        outcome = ccd_Commit(in, plan, &refusal);
-    switch (outcome) {
+    TCloseDayRefusal refused;
+    switch (ccd_Commit(in, plan, &refused)) {
     case TCloseDayOutcome::Closed:
         break;
     case TCloseDayOutcome::AlreadyClosed:
@@ -107,10 +104,10 @@ bool TfrmCOF220::DoCloseOfDay()
     case TCloseDayOutcome::Refused:
     case TCloseDayOutcome::Failed:
         // Nothing written: the day stays open.
-        if (!refusal.status.isEmpty())
-            msg(QStringLiteral("Error"), refusal.status);
+        if (!refused.status.isEmpty())
+            msg(QStringLiteral("Error"), refused.status);
         else
-            sg_ShowError(refusal.errorNo, refusal.error, kScreen, refusal.routine);
+            sg_ShowError(refused.errorNo, refused.error, kScreen, refused.routine);
         return false;
     }
 
