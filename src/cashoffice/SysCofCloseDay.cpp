@@ -1,10 +1,12 @@
 #include "SysCofCloseDay.h"
 
+#include "DataModule.h"
 #include "DataQuery.h"
 #include "DataUQOR.h"
 #include "SysFuncGlobal.h"
 #include "SysGLGSalesPosting.h"
 #include "SysLoadData.h"
+#include "SysMessages.h"
 #include "SysSQLBuild.h"
 #include "SysSession.h"
 #include "SysUnitOfWork.h"
@@ -32,6 +34,26 @@ TCloseDayRefusal statusRefusal(const QString& status)
     TCloseDayRefusal r;
     r.refused = true;
     r.status = status;
+    return r;
+}
+
+// Why a posting plan may not be written with the close: a failed look-up,
+// a setup fault (each naming where it is set), a failed read or a refused
+// line.
+TCloseDayRefusal ledgerRefusal(const TGlgPlan& l)
+{
+    if (!l.stop.isEmpty())
+        return readFailure(QStringLiteral("220-34"), QStringLiteral("GLGSalesPosting"), l.stop,
+                           QStringLiteral("CheckLedgerSetup"));
+    if (!l.faults.isEmpty())
+        return statusRefusal(QStringLiteral("Cannot Close the Day: ") + l.faults.join(QStringLiteral("; ")));
+    TCloseDayRefusal r;
+    if (!l.errors.isEmpty()) {
+        r.refused = true;
+        r.errorNo = l.errors.first().errorNo;
+        r.error = l.errors.first().message;
+        r.routine = l.errors.first().routine;
+    }
     return r;
 }
 
@@ -106,15 +128,12 @@ TCloseDayRefusal ccd_Check(const TCloseDayInput& in)
         return readFailure(QStringLiteral("220-17"), QStringLiteral("POSCOFConsolidateHist"),
                            QString::fromUtf8(e.what()), QStringLiteral("CheckClosed"));
     }
-    // What the day's ledger posting needs, checked before anything is
-    // written: the close and its posting go together.
-    QString setupError;
-    const QStringList missing = glgsp_MissingSetup(in.date, &setupError);
-    if (!setupError.isEmpty())
-        return readFailure(QStringLiteral("220-34"), QStringLiteral("GLGSalesPosting"), setupError,
-                           QStringLiteral("CheckLedgerSetup"));
-    if (!missing.isEmpty())
-        return statusRefusal(QStringLiteral("Cannot Close the Day: ") + missing.join(QStringLiteral("; ")));
+    // The day's ledger posting, planned before anything is written: the
+    // close and its posting go together.
+    const TGlgClosingDay closing{in.branch, in.values};
+    const TCloseDayRefusal ledger = ledgerRefusal(glgsp_PlanDay(in.date, true, &closing));
+    if (ledger.refused)
+        return ledger;
     if (yes(in.deferred))
         return {};
     // VerifyCOFTills
@@ -176,60 +195,114 @@ TCloseDayPlan ccd_Prepare(const TCloseDayInput& in)
         plan.refusal.routine = QStringLiteral("DoCloseOfDay");
         return plan;
     }
-    if (yes(in.deferred))
-        return plan;
-    QList<TTillRow> tills;
-    try {
-        TQuery q(QStringLiteral("qryCloseAllTills"), &qData->Corvane);
-        q.SQL << QStringLiteral("SELECT * FROM POSTillMaster WHERE CO = $1 AND Branch = $2 ORDER BY TillNo");
-        q.Params = QStringList{xCO, in.branch};
-        q.Open();
-        for (q.First(); !q.Eof(); q.Next())
-            tills << TTillRow::FromQuery(q);
-        q.Close();
-    } catch (const std::exception& e) {
-        plan.refusal = readFailure(QStringLiteral("220-15"), QStringLiteral("POSTillMaster"),
-                                   QString::fromUtf8(e.what()), QStringLiteral("Close_ALL_Tills"));
-        return plan;
-    }
-    plan.tillStatements = ccd_TillStatements(in.branch, in.date, tills);
+    const TGlgClosingDay closing{in.branch, in.values};
+    plan.ledger = glgsp_PlanDay(in.date, true, &closing);
+    plan.refusal = ledgerRefusal(plan.ledger);
+    if (plan.refusal.refused)
+        plan.ledger = TGlgPlan{};
     return plan;
 }
 
-TCloseDayOutcome ccd_Commit(const TCloseDayInput& in, const TCloseDayPlan& plan)
+namespace {
+
+// A till row as the till-close statements take it.
+TTillRow tillRow(const TRow& r)
 {
-    const QString key = " WHERE CO = " + vt_Text(xCO) + " AND Branch = " + vt_Text(in.branch) +
-                        " AND TranDate = " + vt_Text(in.date);
-    // The locks, day row first: a second workstation waits here and then
-    // finds the day gone.
-    TSideBatch side;
-    sg_AddSQL("SELECT RecID FROM POSCOFConsolidate" + key + " FOR UPDATE", "NEW");
-    sg_AddSQL("SELECT RecID FROM POSCOFControl" + key + " FOR UPDATE", "");
-    const QString read = "SELECT d.RecID, (SELECT k.RecID FROM POSCOFControl k" + key +
-                         " ORDER BY k.RecID LIMIT 1) AS ControlRecID FROM POSCOFConsolidate d" + key;
-    bool gone = false;
-    const bool ok = qData->qor_ExecSQL_ReadExec(1, read, [&](const TRowImage& row, QStringList& statements) {
-        if (!row.Found) {
-            gone = true;
-            return false;
+    TTillRow row;
+    for (int i = 0; i < r.Columns(); ++i)
+        row.Set(r.Name(i), r.Text(i));
+    return row;
+}
+
+} // namespace
+
+TCloseDayOutcome ccd_Commit(const TCloseDayInput& in, TCloseDayPlan& plan, TCloseDayRefusal* refusal)
+{
+    // A refused plan closes nothing: the day and its posting go together.
+    if (plan.refusal.refused) {
+        if (refusal)
+            *refusal = plan.refusal;
+        return TCloseDayOutcome::Refused;
+    }
+    TCloseDayOutcome outcome = TCloseDayOutcome::Closed;
+    TCloseDayRefusal refused;
+    QStringList statements;
+    try {
+        TUnitOfWork tx(qData->Corvane);
+        const QStringList key{xCO, in.branch, in.date};
+        // The day row first: a second workstation waits here and then finds
+        // the day gone.
+        const TRows day = tx.Exec(QStringLiteral("SELECT RecID FROM POSCOFConsolidate WHERE CO = $1 AND Branch = $2 "
+                                                 "AND TranDate = $3 FOR UPDATE"),
+                                  key);
+        if (day.Empty()) {
+            outcome = TCloseDayOutcome::AlreadyClosed;
+            throw TRefusal{QStringLiteral("220-16"), QStringLiteral("Day Already Closed")};
         }
-        const int dayRecID = row.Texts.value(row.IndexOf(QStringLiteral("RecID"))).toInt();
-        const int control = row.IndexOf(QStringLiteral("ControlRecID"));
+        const TRows control = tx.Exec(QStringLiteral("SELECT RecID FROM POSCOFControl WHERE CO = $1 AND Branch = $2 "
+                                                     "AND TranDate = $3 ORDER BY RecID FOR UPDATE"),
+                                      key);
+        // The tills as they stand under the lock: a cash-up that changed one
+        // since the check is seen, one still running is waited for.
+        QStringList tillStatements;
+        if (!yes(in.deferred)) {
+            for (const auto& r : tx.Exec(QStringLiteral("SELECT Status FROM POSCOFTillMst WHERE CO = $1 AND "
+                                                        "Branch = $2 FOR UPDATE"),
+                                         {xCO, in.branch}))
+                if (r.Text(0).trimmed() == QLatin1String("O")) {
+                    refused = statusRefusal(
+                        QStringLiteral("CASH OFFICE TILLS NOT BALANCED [Deferred Cashup switched Off]"));
+                    throw TRefusal{QString(), refused.status};
+                }
+            QList<TTillRow> tills;
+            for (const auto& r : tx.Exec(QStringLiteral("SELECT * FROM POSTillMaster WHERE CO = $1 AND Branch = $2 "
+                                                        "ORDER BY TillNo FOR UPDATE"),
+                                         {xCO, in.branch})) {
+                const TTillRow till = tillRow(r);
+                const QString status = till.Text("Status").trimmed();
+                if (!yes(till.Text("AdminTill")) && !yes(till.Text("SysLock")) && status != QLatin1String("B") &&
+                    status != QLatin1String("C")) {
+                    refused = statusRefusal(
+                        QStringLiteral("Some Tills are not Balanced [Deferred Cashup switched Off]"));
+                    throw TRefusal{QString(), refused.status};
+                }
+                tills << till;
+            }
+            tillStatements = ccd_TillStatements(in.branch, in.date, tills);
+        }
         const TStampLiterals st = stampLiterals(TTillStamp::Now());
         statements << cday_SaveStatement(in.branch, in.date, true, in.values);
-        if (control >= 0 && !row.Nulls.value(control)) {
-            const int controlRecID = row.Texts.value(control).toInt();
+        if (!control.Empty()) {
+            const int controlRecID = control[0].Integer(0);
             statements << controlHistCopy(in.date, controlRecID, st);
             statements << "DELETE FROM POSCOFControl WHERE RecID = " + vt_Integer(controlRecID);
         }
+        const int dayRecID = day[0].Integer(0);
         statements << dayHistCopy(in.date, dayRecID, in.values.closeFloat, st);
         statements << "DELETE FROM POSCOFConsolidate WHERE RecID = " + vt_Integer(dayRecID);
-        statements << plan.tillStatements;
-        return true;
-    });
-    if (ok)
-        return TCloseDayOutcome::Closed;
-    return gone ? TCloseDayOutcome::AlreadyClosed : TCloseDayOutcome::Failed;
+        statements << tillStatements;
+        statements << plan.ledger.statements;
+        for (const QString& s : statements)
+            tx.Exec(s);
+        // A lost answer to COMMIT that the server settled as saved is said.
+        const QString note = tx.Commit();
+        if (!note.isEmpty())
+            dlg_MessageBox(note, QStringLiteral("WARNING"));
+    } catch (const TRefusal&) {
+        if (outcome == TCloseDayOutcome::Closed)
+            outcome = TCloseDayOutcome::Refused;
+    } catch (const std::exception& e) {
+        sg_SaveErrorFile(xEXEPath + "SQL/SQLError-Corvane.TXT", statements.join(QStringLiteral(" ;\r\n")));
+        refused.refused = true;
+        refused.errorNo = QStringLiteral("999999");
+        refused.error = "SQL Error\r" + QString::fromUtf8(e.what()).trimmed();
+        refused.routine = QStringLiteral("DoCloseOfDay");
+        outcome = TCloseDayOutcome::Failed;
+    }
+    plan.ledger = TGlgPlan{};
+    if (refusal)
+        *refusal = refused;
+    return outcome;
 }
 
 bool ccd_WriteTrigger(const QString& branch, const QString& date, QString* refusal)

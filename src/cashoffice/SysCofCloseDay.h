@@ -1,25 +1,31 @@
 #pragma once
-// The close of day of the cash office: the checks before it, the till
-// statements it reads ahead, and the one unit of work that saves the day's
-// values and moves the day into history. No widgets; the consolidation
+// The close of day of the cash office: the checks before it, the plan of
+// its ledger posting, and the one unit of work that saves the day's values,
+// moves the day into history, closes the tills and writes the ledger lines. No widgets; the consolidation
 // screen (forms/COF220Close.cpp) asks, confirms and shows.
 //
 // - A failed read (the closed-day check, the cash-office tills, the tills)
-//   refuses the close before anything is written, and so does a setup the
-//   day's ledger posting lacks (glgsp_MissingSetup: the period of the date,
-//   GLG parameter 40, a payout code), each named with where it is set.
+//   refuses the close before anything is written, and so does a fault of
+//   the day's ledger posting plan (glgsp_PlanDay: the period of the date,
+//   GLG parameter 40, a payout code and its ledger account), each named
+//   with where it is set.
 // - The unit of work locks the open day row first. A day another
 //   workstation closed meanwhile is gone: "Day Already Closed", nothing
-//   written. Under the lock it saves the values, copies the first control
-//   row of the day (by RecID) to its history and deletes it, copies the day
-//   row to its history and deletes it, and closes the tills. One failing
-//   statement leaves everything as it was.
+//   written. Under the lock it reads the tills (each row locked, so a till
+//   being cashed up is read as that cash-up leaves it) and, with deferred
+//   cash-up off, refuses when one is no longer balanced or closed. Then it
+//   saves the values, copies the first control row of the day (by RecID) to
+//   its history and deletes it, copies the day row to its history and
+//   deletes it, closes the tills and writes the day's ledger lines. One
+//   failing statement leaves everything as it was: the day stays open and
+//   no ledger line is written.
 // - Closing the tills (deferred cash-up off): every till of the branch in
 //   till-number order. A till at "C" without a cash-up number gets the
 //   audit row only; every other till gets its history row (pickups and
 //   over/under from the master row: the figure accepted at balancing),
 //   its master reset (whatever its status) and the audit row.
 #include "SysCofDay.h"
+#include "SysGLGSalesPosting.h"
 #include "SysTillClose.h"
 
 #include <QString>
@@ -40,16 +46,21 @@ struct TCloseDayRefusal {
     QString status;
 };
 
-// The checks before the confirmation: the day not yet closed, the ledger
-// posting's setup complete, and with deferred cash-up off no open cash-office till and no till
-// (other than an administration or force-locked one) neither "B" nor "C".
+// The checks before the confirmation: the day not yet closed, the day's
+// ledger posting plan without fault, and with deferred cash-up off no open
+// cash-office till and no till (other than an administration or
+// force-locked one) neither "B" nor "C".
 TCloseDayRefusal ccd_Check(const TCloseDayInput& in);
 
+// The close planned before its unit of work: its ledger posting, built
+// with the day's values as its history row will hold them. The plan holds
+// the day's posting lock until ccd_Commit has run.
 struct TCloseDayPlan {
     TCloseDayRefusal refusal;
-    QStringList tillStatements;   // in order; none with deferred cash-up on
+    TGlgPlan ledger;
 };
-// Reads the tills and builds their statements.
+// Checks the values and plans the day's ledger posting; a setup fault, a
+// failed read or a refused line refuses the close.
 TCloseDayPlan ccd_Prepare(const TCloseDayInput& in);
 
 // The statements closing the tills of a branch, from their rows in
@@ -59,10 +70,13 @@ QStringList ccd_TillStatements(const QString& branch, const QString& date, const
 enum class TCloseDayOutcome {
     Closed,
     AlreadyClosed,   // the open row was gone at the lock: nothing written
-    Failed,          // a statement failed: reported by the data module, nothing written
+    Refused,         // a refused plan, or a till found unbalanced under the lock: nothing written
+    Failed,          // a statement failed: nothing written
 };
-// The one unit of work.
-TCloseDayOutcome ccd_Commit(const TCloseDayInput& in, const TCloseDayPlan& plan);
+// The one unit of work: the close and its ledger lines commit together or
+// not at all. Refused and Failed leave their text in refusal. The plan is
+// spent: its posting lock is given back.
+TCloseDayOutcome ccd_Commit(const TCloseDayInput& in, TCloseDayPlan& plan, TCloseDayRefusal* refusal = nullptr);
 
 // The "POSCOF" server trigger of the closed day for the branch, written at
 // once. False with the record class's refusal (refusal non-empty) or after

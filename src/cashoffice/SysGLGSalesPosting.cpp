@@ -14,9 +14,7 @@
 #include <QHash>
 #include <QSet>
 
-
 #include <optional>
-#include <tuple>
 
 using namespace qor;
 
@@ -25,6 +23,37 @@ QString glgspSkipCOFValues;
 QString glgspErrorMsg;
 int glgspAP = 0;
 int glgspExistsCount = 0;
+
+// ---------------------------------------------------------------- the day lock
+
+// A second workstation's posting of the same day waits for it, and then
+// finds the lines the first one wrote.
+class TGlgDayLock {
+public:
+    explicit TGlgDayLock(const QString& date) : m_key(xCO + QLatin1Char('|') + date.trimmed())
+    {
+        uow_Read(qData->Corvane, QStringLiteral("SELECT pg_advisory_lock(hashtext('GLGSalesPosting'), hashtext($1))"),
+                            {m_key});
+        m_generation = qData->Corvane.Generation();
+    }
+    ~TGlgDayLock()
+    {
+        // A session that was lost took its lock with it.
+        if (qData->Corvane.Generation() != m_generation)
+            return;
+        try {
+            uow_Read(qData->Corvane, 
+                QStringLiteral("SELECT pg_advisory_unlock(hashtext('GLGSalesPosting'), hashtext($1))"), {m_key});
+        } catch (const std::exception&) {
+        }
+    }
+    TGlgDayLock(const TGlgDayLock&) = delete;
+    TGlgDayLock& operator=(const TGlgDayLock&) = delete;
+
+private:
+    QString m_key;
+    quint64 m_generation = 0;
+};
 
 namespace {
 
@@ -36,38 +65,6 @@ QString serverText(const std::exception& e)
         return q->Message.trimmed();
     return QString::fromUtf8(e.what()).trimmed();
 }
-
-// ---------------------------------------------------------------- the day lock
-
-// A session lock on the company and date, held from a posting's first read
-// to its commit: a second workstation's run or button of the same day waits
-// for it, and then finds the lines the first one wrote.
-class TDayLock {
-public:
-    explicit TDayLock(const QString& date) : m_key(xCO + QLatin1Char('|') + date.trimmed())
-    {
-        uow_Read(qData->Corvane, QStringLiteral("SELECT pg_advisory_lock(hashtext('GLGSalesPosting'), hashtext($1))"),
-                            {m_key});
-        m_generation = qData->Corvane.Generation();
-    }
-    ~TDayLock()
-    {
-        // A session that was lost took its lock with it.
-        if (qData->Corvane.Generation() != m_generation)
-            return;
-        try {
-            uow_Read(qData->Corvane, 
-                QStringLiteral("SELECT pg_advisory_unlock(hashtext('GLGSalesPosting'), hashtext($1))"), {m_key});
-        } catch (const std::exception&) {
-        }
-    }
-    TDayLock(const TDayLock&) = delete;
-    TDayLock& operator=(const TDayLock&) = delete;
-
-private:
-    QString m_key;
-    quint64 m_generation = 0;
-};
 
 // ---------------------------------------------------------------- posted journals
 
@@ -221,23 +218,28 @@ void fillPayout(TGlgSalesPosting& r, const TLineBase& b, const TGlgPayout& p, in
     r.zRefNo4 = p.glAcNo;
 }
 
-// A payout code's ledger account and description, looked up once per code.
+// A payout code as the code table holds it, looked up once per code.
+struct TPayoutCode {
+    bool found = false;
+    int account = 0;
+    QString description;
+};
 class TCodeCache {
 public:
-    std::pair<int, QString> Get(const QString& code)
+    TPayoutCode Get(const QString& code)
     {
         const auto it = m_codes.constFind(code);
         if (it != m_codes.constEnd())
             return *it;
-        std::pair<int, QString> v{0, QString()};
+        TPayoutCode v;
         if (sld_GetCodeMaster(QStringLiteral("POSCPC"), code))
-            v = {xRetInt[1], xRetStr[1]};
+            v = {true, xRetInt[1], xRetStr[1]};
         m_codes.insert(code, v);
         return v;
     }
 
 private:
-    QHash<QString, std::pair<int, QString>> m_codes;
+    QHash<QString, TPayoutCode> m_codes;
 };
 
 // Till payouts to creditors and to debtors: their money enters the clearing
@@ -336,20 +338,42 @@ QString writeError(const QString& refusal, bool twoBreaks)
            refusal;
 }
 
-// ---------------------------------------------------------------- one run
+// ---------------------------------------------------------------- one plan
 
+// The setup text of GLG parameter 40 when it is not an account number.
+QString cashContraFault(const QString& value)
+{
+    return (value.isEmpty() ? QStringLiteral("GLG parameter 40 is blank")
+                            : "GLG parameter 40 is '" + value + "', not an account number") +
+           QStringLiteral(" - the ledger account of the tills' cash-out and cash-in payouts is set in the ledger "
+                          "(GLG) parameters");
+}
+
+// Where a posting's payouts come from: the cash office and the tills, as
+// the run reads them (each leaves out payouts without a line of their own),
+// or the payouts a button was given.
+enum class TPayoutSource { CashOffice, Till, Button };
+
+// A posting being planned: the lines it queues, the journals it found
+// present, the setup its lines lack and the errors it met.
 class TRun {
 public:
     explicit TRun(const TLineBase& base) : m_base(base) {}
 
-    int written = 0;
     TPosted posted;
+    bool postedUnknown = false;   // the posted journals could not be read: every one counts as present
+    QStringList statements;
+    int existing = 0;
+    QStringList faults;
+    QList<TGlgButtonError> errors;
 
     bool Exists(const QString& txTp, const QString& reference, const QString& refNo3, const QString& source)
     {
+        if (postedUnknown)
+            return true;
         if (!posted.Has(txTp, reference, refNo3, source))
             return false;
-        ++glgspExistsCount;
+        ++existing;
         return true;
     }
 
@@ -361,25 +385,36 @@ public:
             *refusal = result;
             return false;
         }
-        if (!m_queued.Add(r))
-            return true;
-        sg_AddSQL(r.zReturnSQL, written == 0 ? QStringLiteral("NEW") : QString());
-        ++written;
+        if (m_queued.Add(r))
+            statements << r.zReturnSQL;
         return true;
+    }
+
+    void Error(const QString& no, const QString& message, const QString& routine)
+    {
+        errors << TGlgButtonError{no, message, routine};
     }
 
     void SumDocuments();
     void PostCOFPayouts();
     void PostTillPayouts();
-    void SumCOFValues();
+    void SumCOFValues(const TGlgClosingDay* closing);
+    // The payout lines not posted yet, and the setup they lack; false when
+    // the record refused a line (an error; the rest are not queued).
+    bool PostPayouts(const QList<TGlgPayout>& payouts, TPayoutSource source);
 
 private:
-    void postPayouts(const QList<TGlgPayout>& payouts, bool till);
+    void fault(const QString& text)
+    {
+        if (!faults.contains(text))
+            faults << text;
+    }
     TLineBase m_base;
     TQueuedKeys m_queued;
     TCodeCache m_codes;
     TGlgSalesPosting m_rec;
     QList<TGlgPayout> m_tillPayouts;
+    std::optional<int> m_cashContra;
 };
 
 void TRun::SumDocuments()
@@ -399,7 +434,7 @@ void TRun::SumDocuments()
                 "TranDate = $3 GROUP BY 1, 2 ORDER BY 1, 2"),
             {xCO, xSHDEB, m_base.date});
     } catch (const std::exception& e) {
-        reportError(QStringLiteral("SP9001"), "SQL Error on Table: DocHeader :-\r" + serverText(e),
+        Error(QStringLiteral("SP9001"), "SQL Error on Table: DocHeader :-\r" + serverText(e),
                     QStringLiteral("glgsp_SumDocuments"));
         return;
     }
@@ -441,42 +476,61 @@ void TRun::SumDocuments()
         m_rec.zRoundingDown = v(20);
         QString refusal;
         if (!Queue(m_rec, &refusal)) {
-            reportError(QStringLiteral("SP9002"), writeError(refusal, false), QStringLiteral("glgsp_Post_Transactions"));
+            Error(QStringLiteral("SP9002"), writeError(refusal, false), QStringLiteral("glgsp_Post_Transactions"));
             return;
         }
     }
 }
 
-void TRun::postPayouts(const QList<TGlgPayout>& payouts, bool till)
+bool TRun::PostPayouts(const QList<TGlgPayout>& payouts, TPayoutSource source)
 {
-    std::optional<int> cashContra;
+    const bool till = source == TPayoutSource::Till;
     for (const TGlgPayout& p : payouts) {
-        if (!hasOwnLine(p, till))
+        if (source != TPayoutSource::Button && !hasOwnLine(p, till))
             continue;
         if (Exists(QStringLiteral("POSCPC"), p.payoutCode, p.docNo, p.branch))
             continue;
         int contra = 0;
         QString details;
         if (till && isCashInOut(p)) {
-            if (!cashContra) {
+            if (!m_cashContra) {
                 int account = 0;
-                QString v;
-                if (!cashContraAccount(&account, &v))
-                    throw EConvertError("'" + v + "' is not a valid integer value (GLG parameter 40)");
-                cashContra = account;
+                QString value;
+                if (!cashContraAccount(&account, &value) || account == 0)
+                    fault(cashContraFault(value));
+                m_cashContra = account;
             }
-            contra = *cashContra;
+            contra = *m_cashContra;
             details = p.details;
+        } else if (p.payoutCode.isEmpty()) {
+            // Movements of the cash office without a code (ATM, returns,
+            // debtors) are told apart by their group; a management payout's
+            // account is its code's.
+            if (p.glAcNo == QLatin1String("MANPAY"))
+                fault("Management payout " + p.docNo + " of branch " + p.branch +
+                      " has no payout code - its ledger account comes from its payout code");
         } else {
-            std::tie(contra, details) = m_codes.Get(p.payoutCode);
+            const TPayoutCode code = m_codes.Get(p.payoutCode);
+            if (!code.found)
+                fault("Payout code '" + p.payoutCode + "' (payout " + p.docNo + " of branch " + p.branch +
+                      ") is not set up - payout codes are kept in the code table under type POSCPC");
+            else if (code.account == 0)
+                fault("Payout code '" + p.payoutCode +
+                      "' has no ledger account - set its GL account in the code table under type POSCPC");
+            contra = code.account;
+            details = code.description;
         }
         fillPayout(m_rec, m_base, p, contra, details);
         QString refusal;
         if (!Queue(m_rec, &refusal)) {
-            reportError(QStringLiteral("SP9008"), writeError(refusal, true), QStringLiteral("glgsp_Post_Payouts"));
-            return;
+            if (source == TPayoutSource::Button)
+                Error(QStringLiteral("220-23"), writeError(refusal, false), QStringLiteral("btnPOSCPCClick"));
+            else
+                Error(QStringLiteral("SP9008"), writeError(refusal, true), QStringLiteral("glgsp_Post_Payouts"));
+            return false;
         }
     }
+    return true;
 }
 
 void TRun::PostCOFPayouts()
@@ -487,11 +541,11 @@ void TRun::PostCOFPayouts()
                                   " FROM POSCOFPayOuts WHERE CO = $1 AND PayDate = $2 ORDER BY Branch, RecID",
                               {xCO, m_base.date});
     } catch (const std::exception& e) {
-        reportError(QStringLiteral("SP9007"), "SQL Error on Table: POSCOFPayOuts :-\r" + serverText(e),
+        Error(QStringLiteral("SP9007"), "SQL Error on Table: POSCOFPayOuts :-\r" + serverText(e),
                     QStringLiteral("glgsp_Post_Payouts"));
         return;
     }
-    postPayouts(payouts, false);
+    PostPayouts(payouts, TPayoutSource::CashOffice);
 }
 
 void TRun::PostTillPayouts()
@@ -501,14 +555,14 @@ void TRun::PostTillPayouts()
                                         " FROM POSPayOuts WHERE CO = $1 AND PayDate = $2 ORDER BY Branch, RecID",
                                     {xCO, m_base.date});
     } catch (const std::exception& e) {
-        reportError(QStringLiteral("SP9007"), "SQL Error on Table: POSPayOuts :-\r" + serverText(e),
+        Error(QStringLiteral("SP9007"), "SQL Error on Table: POSPayOuts :-\r" + serverText(e),
                     QStringLiteral("glgsp_Post_Payouts"));
         return;
     }
-    postPayouts(m_tillPayouts, true);
+    PostPayouts(m_tillPayouts, TPayoutSource::Till);
 }
 
-void TRun::SumCOFValues()
+void TRun::SumCOFValues(const TGlgClosingDay* closing)
 {
     struct TDay {
         QString branch;
@@ -545,9 +599,20 @@ void TRun::SumCOFValues()
             days << d;
         }
     } catch (const std::exception& e) {
-        reportError(QStringLiteral("SP9003"), "SQL Error on Table: POSCOFConsolidateHist :-\r" + serverText(e),
+        Error(QStringLiteral("SP9003"), "SQL Error on Table: POSCOFConsolidateHist :-\r" + serverText(e),
                     QStringLiteral("glgsp_Sum_COFValues"));
         return;
+    }
+    // The day being closed in the caller's unit of work, where its history
+    // row will stand.
+    if (closing) {
+        const QString branch = closing->branch.trimmed();
+        int at = 0;
+        bool present = false;
+        for (; at < days.size() && days.at(at).branch <= branch; ++at)
+            present = present || days.at(at).branch == branch;
+        if (!present)
+            days.insert(at, TDay{branch, closing->values});
     }
     const bool noTransfers = sfqor_GetParamValue(QStringLiteral("GLG"), 37).trimmed() == QLatin1String("Y");
     const bool noClearing = sfqor_GetParamValue(QStringLiteral("GLG"), 38).trimmed() == QLatin1String("Y");
@@ -563,28 +628,28 @@ void TRun::SumCOFValues()
         if (!error.isEmpty()) {
             // Without the day's movements the figure is unknown: no
             // over/under line rather than a wrong one.
-            reportError(QStringLiteral("SP9007"), "SQL Error on Table: POSCOFPayOuts :-\r" + error,
+            Error(QStringLiteral("SP9007"), "SQL Error on Table: POSCOFPayOuts :-\r" + error,
                         QStringLiteral("glgsp_Sum_COFValues"));
         } else if (!sg_SameAmount(overShort, 0) && !noCarryOver &&
                    !Exists(QStringLiteral("POSCOU"), QString(), QString(), d.branch)) {
             fillCarryOver(m_rec, m_base, d.branch, overShort);
             QString refusal;
             if (!Queue(m_rec, &refusal))
-                reportError(QStringLiteral("SP9005"), writeError(refusal, true),
+                Error(QStringLiteral("SP9005"), writeError(refusal, true),
                             QStringLiteral("glgsp_Write_Till_CarryOver"));
         }
         if (!noTransfers && v.transfers > 0 && !Exists(QStringLiteral("POSGTR"), QString(), QString(), d.branch)) {
             fillTransfers(m_rec, m_base, d.branch, v.transfers);
             QString refusal;
             if (!Queue(m_rec, &refusal))
-                reportError(QStringLiteral("SP9006"), writeError(refusal, true),
+                Error(QStringLiteral("SP9006"), writeError(refusal, true),
                             QStringLiteral("glgsp_Write_Transfers"));
         }
         if (!noClearing && !Exists(QStringLiteral("POSCOG"), QString(), QString(), d.branch)) {
             fillClearing(m_rec, m_base, d.branch, v, sumAccountPayouts(m_tillPayouts, d.branch));
             QString refusal;
             if (!Queue(m_rec, &refusal))
-                reportError(QStringLiteral("SP9004"), writeError(refusal, true),
+                Error(QStringLiteral("SP9004"), writeError(refusal, true),
                             QStringLiteral("glgsp_Sum_COFValues"));
         }
     }
@@ -594,71 +659,46 @@ void TRun::SumCOFValues()
 
 // ---------------------------------------------------------------- shared
 
-QStringList glgsp_MissingSetup(const QString& date, QString* error)
+TGlgPlan glgsp_PlanDay(const QString& date, bool cofValues, const TGlgClosingDay* closing)
 {
-    QStringList missing;
-    if (!sld_ValidAP(date))
-        missing << xErrMessage.trimmed() + QStringLiteral(" - accounting periods are set up in the General Ledger");
-    QList<TGlgPayout> cofPayouts, tillPayouts;
-    QString readError;
-    const TPosted posted = readPosted(date, &readError);
+    TGlgPlan plan;
     try {
-        if (readError.isEmpty()) {
-            cofPayouts = readPayouts("SELECT " + QString::fromLatin1(kPayoutColumns) +
-                                         " FROM POSCOFPayOuts WHERE CO = $1 AND PayDate = $2 ORDER BY Branch, RecID",
-                                     {xCO, date});
-            tillPayouts = readPayouts("SELECT " + QString::fromLatin1(kPayoutColumns) +
-                                          " FROM POSPayOuts WHERE CO = $1 AND PayDate = $2 ORDER BY Branch, RecID",
-                                      {xCO, date});
-        }
+        plan.lock = std::make_shared<TGlgDayLock>(date);
     } catch (const std::exception& e) {
-        readError = serverText(e);
-    }
-    if (!readError.isEmpty()) {
-        if (error)
-            *error = readError;
-        return missing;
-    }
-    bool cashInOut = false;
-    QStringList codes;
-    QHash<QString, QString> firstDoc;
-    const auto waiting = [&](const QList<TGlgPayout>& payouts, bool till) {
-        for (const TGlgPayout& p : payouts) {
-            if (!hasOwnLine(p, till) || posted.Has(QStringLiteral("POSCPC"), p.payoutCode, p.docNo, p.branch))
-                continue;
-            if (till && isCashInOut(p)) {
-                cashInOut = true;
-            } else if (!p.payoutCode.isEmpty() && !codes.contains(p.payoutCode)) {
-                codes << p.payoutCode;
-                firstDoc.insert(p.payoutCode, p.docNo + QStringLiteral(" of branch ") + p.branch);
-            }
-        }
-    };
-    waiting(cofPayouts, false);
-    waiting(tillPayouts, true);
-    if (cashInOut) {
-        int account = 0;
-        QString value;
-        if (!cashContraAccount(&account, &value))
-            missing << (value.isEmpty() ? QStringLiteral("GLG parameter 40 is blank")
-                                        : "GLG parameter 40 is '" + value + "', not an account number") +
-                           QStringLiteral(" - the ledger account of the tills' cash-out and cash-in payouts is set "
-                                          "in the ledger (GLG) parameters");
+        plan.stop = "SQL Error on Table: GLGSalesPosting :-\r" + serverText(e);
+        return plan;
     }
     try {
-        for (const QString& code : codes) {
-            if (!sld_GetCodeMaster(QStringLiteral("POSCPC"), code))
-                missing << "Payout code '" + code + "' (payout " + firstDoc.value(code) +
-                               ") is not set up - payout codes are kept in the code table under type POSCPC";
-            else if (xRetInt[1] == 0)
-                missing << "Payout code '" + code + "' has no ledger account - set its GL account in the code "
-                                                    "table under type POSCPC";
+        QString refusal;
+        plan.ap = glgsp_OpenPeriod(date, &refusal);
+        TRun run(lineBase(date, plan.ap));
+        if (plan.ap == 0) {
+            plan.periodRefusal = refusal.isEmpty() ? QStringLiteral("No Period Found") : refusal;
+            sld_ValidAP(date);
+            run.faults << xErrMessage.trimmed() +
+                              QStringLiteral(" - accounting periods are set up in the General Ledger");
         }
+        QString readError;
+        run.posted = readPosted(date, &readError);
+        if (!readError.isEmpty())
+            run.Error(QStringLiteral("SP9000"), "SQL Error on Table: GLGSalesPosting :-\r" + readError,
+                      QStringLiteral("glgsp_JournalsExists"));
+        run.SumDocuments();
+        run.PostCOFPayouts();
+        run.PostTillPayouts();
+        if (cofValues)
+            run.SumCOFValues(closing);
+        plan.statements = run.statements;
+        plan.existing = run.existing;
+        plan.faults = run.faults;
+        plan.errors = run.errors;
+    } catch (const EQorError& e) {
+        // A failed look-up stops the posting before anything is written.
+        plan.stop = e.Message;
     } catch (const std::exception& e) {
-        if (error)
-            *error = serverText(e);
+        plan.stop = serverText(e);
     }
-    return missing;
+    return plan;
 }
 
 int glgsp_OpenPeriod(const QString& date, QString* refusal)
@@ -747,44 +787,35 @@ bool glgsp_PostSalesJournals()
         glgspErrorMsg = QStringLiteral("No Transaction Date");
         return false;
     }
-    try {
-        std::optional<TDayLock> lock;
-        try {
-            lock.emplace(date);
-        } catch (const std::exception& e) {
-            glgspErrorMsg = "SQL Error on Table: GLGSalesPosting :-\r" + serverText(e);
-            return false;
-        }
-        QString refusal;
-        glgspAP = glgsp_OpenPeriod(date, &refusal);
-        if (glgspAP == 0) {
-            glgspErrorMsg = refusal.isEmpty() ? QStringLiteral("No Period Found") : refusal;
-            return false;
-        }
-        TSideBatch batch;
-        TRun run(lineBase(date, glgspAP));
-        QString readError;
-        run.posted = readPosted(date, &readError);
-        if (!readError.isEmpty())
-            reportError(QStringLiteral("SP9000"), "SQL Error on Table: GLGSalesPosting :-\r" + readError,
-                        QStringLiteral("glgsp_JournalsExists"));
-        run.SumDocuments();
-        run.PostCOFPayouts();
-        run.PostTillPayouts();
-        if (glgspSkipCOFValues.trimmed() != QLatin1String("Y"))
-            run.SumCOFValues();
-        if (run.written > 0 && !qData->qor_ExecSQL(1))
-            return false;
-        if (run.written == 0 && glgspExistsCount > 0) {
-            glgspErrorMsg = QStringLiteral("Some Txan.Types were already posted ");
-            return false;
-        }
-        return true;
-    } catch (const EQorError& e) {
-        // A failed look-up stops the run before anything is written.
-        glgspErrorMsg = e.Message;
+    // The plan keeps the day's lock until its lines are written.
+    const TGlgPlan plan = glgsp_PlanDay(date, glgspSkipCOFValues.trimmed() != QLatin1String("Y"));
+    glgspAP = plan.ap;
+    if (!plan.stop.isEmpty()) {
+        glgspErrorMsg = plan.stop;
         return false;
     }
+    if (plan.ap == 0) {
+        glgspErrorMsg = plan.periodRefusal;
+        return false;
+    }
+    for (const TGlgButtonError& e : plan.errors)
+        reportError(e.errorNo, e.message, e.routine);
+    glgspExistsCount = plan.existing;
+    if (!plan.faults.isEmpty()) {
+        glgspErrorMsg = plan.faults.join(QLatin1Char('\r'));
+        return false;
+    }
+    if (!plan.statements.isEmpty()) {
+        TSideBatch batch;
+        for (int i = 0; i < plan.statements.size(); ++i)
+            sg_AddSQL(plan.statements.at(i), i == 0 ? QStringLiteral("NEW") : QString());
+        return qData->qor_ExecSQL(1);
+    }
+    if (plan.existing > 0) {
+        glgspErrorMsg = QStringLiteral("Some Txan.Types were already posted ");
+        return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- the screen's buttons
@@ -806,7 +837,7 @@ QList<TGlgPayout> glgsp_ManagementPayouts(const QString& branch, const QString& 
 namespace {
 
 // One button's posting: under the day's lock, with the day's lines read
-// once, in a batch of its own.
+// once, planned as the run plans them and written in a batch of its own.
 class TButtonPost {
 public:
     TButtonPost(const QString& date, int ap, TGlgButtonResult& result)
@@ -815,16 +846,16 @@ public:
         QString error;
         m_run.posted = readPosted(date, &error);
         if (!error.isEmpty()) {
-            m_readFailed = true;
+            // A failed read counts every journal as existing.
+            m_run.postedUnknown = true;
             m_result.errors << TGlgButtonError{QStringLiteral("220-26"),
                                                "SQL Error on Table: GLGSalesPosting :-\r" + error,
                                                QStringLiteral("JournalExists")};
         }
     }
-    // A failed read counts every journal as existing.
-    bool Exists(const QString& txTp, const QString& reference, const QString& refNo3, const QString& source) const
+    bool Exists(const QString& txTp, const QString& reference, const QString& refNo3, const QString& source)
     {
-        return m_readFailed || m_run.posted.Has(txTp, reference, refNo3, source);
+        return m_run.Exists(txTp, reference, refNo3, source);
     }
     bool Queue(const QString& errorNo, const QString& routine)
     {
@@ -834,15 +865,30 @@ public:
         m_result.errors << TGlgButtonError{errorNo, writeError(refusal, false), routine};
         return false;
     }
+    // The payout lines through the run's own plan: a setup fault refuses
+    // them all, as a refused line does.
+    bool Payouts(const QList<TGlgPayout>& payouts)
+    {
+        const bool queued = m_run.PostPayouts(payouts, TPayoutSource::Button);
+        m_result.errors << m_run.errors;
+        m_run.errors.clear();
+        if (!m_run.faults.isEmpty()) {
+            m_result.refusal = QStringLiteral("Cannot Post the Payouts: ") + m_run.faults.join(QStringLiteral("; "));
+            return false;
+        }
+        return queued;
+    }
     // Runs the batch; a failure is reported by the data module.
     void Run()
     {
+        for (int i = 0; i < m_run.statements.size(); ++i)
+            sg_AddSQL(m_run.statements.at(i), i == 0 ? QStringLiteral("NEW") : QString());
         m_result.ok = qData->qor_ExecSQL(1);
-        m_result.written = m_result.ok ? m_run.written : 0;
+        m_result.written = m_result.ok ? int(m_run.statements.size()) : 0;
     }
 
 private:
-    TDayLock m_lock;
+    TGlgDayLock m_lock;
     TSideBatch m_batch;
 
 public:
@@ -852,7 +898,6 @@ public:
 private:
     TRun m_run;
     TGlgButtonResult& m_result;
-    bool m_readFailed = false;
 };
 
 } // namespace
@@ -915,17 +960,12 @@ TGlgButtonResult glgsp_PostPayouts(const QString& branch, const QString& date, i
 {
     TGlgButtonResult result;
     TButtonPost post(date, ap, result);
-    TCodeCache codes;
-    for (TGlgPayout p : payouts) {
+    QList<TGlgPayout> own = payouts;
+    for (TGlgPayout& p : own)
         p.branch = branch;
-        if (post.Exists(QStringLiteral("POSCPC"), p.payoutCode, p.docNo, branch))
-            continue;
-        const auto [contra, description] = codes.Get(p.payoutCode);
-        fillPayout(post.rec, post.base, p, contra, description);
-        // One refused payout posts none of them.
-        if (!post.Queue(QStringLiteral("220-23"), QStringLiteral("btnPOSCPCClick")))
-            return result;
-    }
+    // One refused payout posts none of them.
+    if (!post.Payouts(own))
+        return result;
     post.Run();
     return result;
 }

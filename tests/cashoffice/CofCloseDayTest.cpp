@@ -169,9 +169,6 @@ TEST_F(CloseDay, DeferredDayMovesToHistoryAndPrintsItsSlip)
     // Deferred cash-up: the tills are neither checked nor closed.
     EXPECT_EQ(one("SELECT string_agg(t::text, '|') FROM POSTillMaster t"), tillsBefore);
     EXPECT_EQ(rows("SELECT count(*) FROM POSTillAudit"), 0);
-    // The ledger run of the day, with the cash office's lines.
-    EXPECT_EQ(glgspTranDate, "2024/05/02");
-    EXPECT_EQ(glgspSkipCOFValues, "N");
     // A branch of another type sends no trigger.
     EXPECT_EQ(rows("SELECT count(*) FROM SVRTrig"), 0);
     EXPECT_FALSE(f->isVisible());
@@ -189,8 +186,8 @@ TEST_F(CloseDay, DeferredDayMovesToHistoryAndPrintsItsSlip)
     slip.replace("2024/05/02 - " + time, "2024/05/02 - 18:30:00");
     cofslip::expectGolden("eod_balanced", slip);
 
-    // The close's own ledger run posted the day: the sales, the returns, the
-    // payout and the clearing line with the tills' shortage.
+    // The close posted the day with it: the sales, the returns, the payout
+    // and the clearing line with the tills' shortage.
     EXPECT_EQ(journals(), "POSCOG/B1,POSCPC/B1,POSCSH/B1,POSCSR/B1");
     EXPECT_EQ(one("SELECT TotalExcl || '/' || TotalIncl || '/' || TotalVAT FROM GLGSalesPosting WHERE TxTp = 'POSCSH'"),
               "1304.35/1500/195.65");
@@ -315,12 +312,20 @@ TEST_F(CloseDay, RefusalsLeaveEveryRowAsItWas)
          [this](TfrmCOF220&) { env.company->exec("ALTER TABLE POSTillMaster RENAME COLUMN SysLock TO SysLockOld"); },
          [this](TfrmCOF220&) { env.company->exec("ALTER TABLE POSTillMaster RENAME COLUMN SysLockOld TO SysLock"); }, nullptr,
          "220-12"},
+        {"a payout code without its ledger account",
+         [this](TfrmCOF220&) { env.company->exec("UPDATE SYSCodeMaster SET GLAccNo = 0 WHERE Code = 'FUEL'"); },
+         [this](TfrmCOF220&) { env.company->exec("UPDATE SYSCodeMaster SET GLAccNo = 6100 WHERE Code = 'FUEL'"); },
+         "Cannot Close the Day: Payout code 'FUEL' has no ledger account", nullptr},
         {"a statement of the close fails",   // till 01's cash-up is already in the history
          [this](TfrmCOF220&) {
              env.company->exec("INSERT INTO POSTillHistory (CO, Branch, TillNo, CashUpDate, CashUpNo) VALUES ('C1', "
                                "'B2', '01', '2024/06/03', 2001)");
          },
-         [this](TfrmCOF220&) { env.company->exec("DELETE FROM POSTillHistory"); }, nullptr, nullptr},
+         [this](TfrmCOF220&) { env.company->exec("DELETE FROM POSTillHistory"); }, nullptr, "999999"},
+        {"its ledger lines fail to write",
+         [this](TfrmCOF220&) { env.company->exec("ALTER TABLE GLGSalesPosting RENAME COLUMN DocDiscVAT TO Gone"); },
+         [this](TfrmCOF220&) { env.company->exec("ALTER TABLE GLGSalesPosting RENAME COLUMN Gone TO DocDiscVAT"); },
+         nullptr, "999999"},
     };
     auto f = open();
     balance(*f);
@@ -343,9 +348,9 @@ TEST_F(CloseDay, RefusalsLeaveEveryRowAsItWas)
         if (c.errorNo) {
             ASSERT_EQ(answerer.count("ERROR"), 1);
             EXPECT_EQ(answerer.last().field("xErrorNo"), c.errorNo);
-        }
-        if (!c.status && !c.errorNo) {   // reported by the data module
-            EXPECT_TRUE(answerer.last().Fields.value("xMessage").contains("SQL Error"));
+            if (QString(c.errorNo) == "999999") {   // the server's refusal, in the unit of work
+                EXPECT_TRUE(answerer.last().Fields.value("xMessage").contains("SQL Error"));
+            }
         }
         c.undo(*f);
     }
@@ -424,7 +429,7 @@ TEST_F(CloseDay, TheLaterOfTwoClosesAtOnceFindsTheDayGone)
     in.values.tillsOverUnder = -2;
     // Both workstations pass their checks and read the tills.
     ASSERT_FALSE(ccd_Check(in).refused);
-    const TCloseDayPlan plan = ccd_Prepare(in);
+    TCloseDayPlan plan = ccd_Prepare(in);
     ASSERT_FALSE(plan.refusal.refused);
 
     // The other workstation holds the day while it closes it, and commits
@@ -444,6 +449,81 @@ TEST_F(CloseDay, TheLaterOfTwoClosesAtOnceFindsTheDayGone)
     EXPECT_EQ(rows("SELECT count(*) FROM POSTillHistory WHERE Branch = 'B2'"), 0);
     EXPECT_EQ(rows("SELECT count(*) FROM POSTillAudit"), 0);
     EXPECT_EQ(tillMaster("01"), "B/2001/300/650/948/-2/TILL 01");
+}
+
+// A plan with a setup fault closes nothing, even when its caller goes on to
+// the unit of work.
+TEST_F(CloseDay, ARefusedPlanClosesNothing)
+{
+    nonDeferredDay();
+    auto f = open();
+    balance(*f);
+    env.company->exec("UPDATE SYSCodeMaster SET GLAccNo = 0 WHERE Code = 'FUEL'");
+    TCloseDayInput in;
+    in.branch = "B2";
+    in.date = "2024/06/03";
+    in.deferred = "N";
+    in.values = f->DayValues();
+    TCloseDayPlan plan = ccd_Prepare(in);
+    EXPECT_TRUE(plan.refusal.status.startsWith("Cannot Close the Day: Payout code 'FUEL' has no ledger account"))
+        << plan.refusal.status.toStdString();
+    EXPECT_TRUE(plan.ledger.statements.isEmpty());
+    const QString before = snapshot();
+    TCloseDayRefusal refused;
+    EXPECT_EQ(ccd_Commit(in, plan, &refused), TCloseDayOutcome::Refused);
+    EXPECT_EQ(refused.status, plan.refusal.status);
+    EXPECT_EQ(snapshot(), before);
+}
+
+// The close reads the tills once it holds the day, each till row locked: a
+// till another workstation is changing is waited for, then either refuses
+// the close (no longer balanced) or is closed as that workstation left it.
+TEST_F(CloseDay, TheTillsAreReadUnderTheLock)
+{
+    nonDeferredDay();
+    auto f = open();
+    balance(*f);
+    TCloseDayInput in;
+    in.branch = "B2";
+    in.date = "2024/06/03";
+    in.deferred = "N";
+    in.values = f->DayValues();
+    // Checked and planned; then another workstation changes till 01 and
+    // commits only once the close waits for that till.
+    const auto closeWhileTill01Changes = [&](const std::string& change, TCloseDayRefusal* refusal) {
+        EXPECT_FALSE(ccd_Check(in).refused);
+        TCloseDayPlan plan = ccd_Prepare(in);
+        EXPECT_FALSE(plan.refusal.refused);
+        pqxx::connection other(env.company->conninfo().toStdString());
+        pqxx::work tx(other);
+        tx.exec("UPDATE POSTillMaster SET " + change + " WHERE CO = 'C1' AND Branch = 'B2' AND TillNo = '01'");
+        testdb::TActWhenBlocked cashUp(env.company->conninfo(), other.backendpid(), [&] { tx.commit(); });
+        const TCloseDayOutcome outcome = ccd_Commit(in, plan, refusal);
+        EXPECT_TRUE(cashUp.join()) << "the close did not wait for the till";
+        return outcome;
+    };
+
+    // Till 01 opened again for a cash-up: the close is refused, nothing
+    // written, the day still open.
+    TCloseDayRefusal refusal;
+    EXPECT_EQ(closeWhileTill01Changes("Status = 'O'", &refusal), TCloseDayOutcome::Refused);
+    EXPECT_EQ(refusal.status, "Some Tills are not Balanced [Deferred Cashup switched Off]");
+    EXPECT_EQ(rows("SELECT count(*) FROM POSCOFConsolidate WHERE Branch = 'B2'"), 1);
+    EXPECT_EQ(rows("SELECT count(*) FROM POSCOFConsolidateHist WHERE TranDate = '2024/06/03'"), 0);
+    EXPECT_EQ(rows("SELECT count(*) FROM POSTillHistory WHERE Branch = 'B2'"), 0);
+    EXPECT_EQ(rows("SELECT count(*) FROM POSTillAudit"), 0);
+    EXPECT_EQ(rows("SELECT count(*) FROM GLGSalesPosting"), 0);
+    EXPECT_EQ(tillMaster("02"), "C/0/0/0/0/0/TILL 02");
+    env.company->exec("UPDATE POSTillMaster SET Status = 'B' WHERE CO = 'C1' AND Branch = 'B2' AND TillNo = '01'");
+
+    // Till 01's pickups corrected: its history row holds the new figures.
+    EXPECT_EQ(closeWhileTill01Changes("Pickups = 950, UnderOver = 0", &refusal), TCloseDayOutcome::Closed);
+    EXPECT_EQ(one("SELECT string_agg(TillNo || ':' || Pickups || ':' || OverUnder, ',' ORDER BY RecID) FROM "
+                  "POSTillHistory WHERE Branch = 'B2'"),
+              "01:950:0,A1:0:0");
+    EXPECT_EQ(tillMaster("01"), "C/0/300/0/0/0/TILL 01");
+    EXPECT_EQ(rows("SELECT count(*) FROM POSCOFConsolidate"), 0);
+    EXPECT_EQ(rows("SELECT count(*) FROM GLGSalesPosting WHERE TxTp = 'POSCOG' AND SourceBranch = 'B2'"), 1);
 }
 
 TEST_F(CloseDay, HeadOfficeSlipOfTheConsolidatedBranch)

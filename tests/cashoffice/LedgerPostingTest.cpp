@@ -7,6 +7,8 @@
 
 #include <pqxx/pqxx>
 
+#include <functional>
+
 using namespace qor;
 
 namespace {
@@ -147,11 +149,23 @@ TEST_F(LedgerRun, PayoutLines)
     setParam("GLG", 39, "Y");
     hist({.branch = "01", .cash = 1000, .deposits = 1000});
 
+    // Two payouts whose codes are not set up: no line without its ledger
+    // account, so nothing at all.
+    EXPECT_FALSE(run(kDay));
+    EXPECT_EQ(glgspErrorMsg.split('\r'),
+              QStringList({"Payout code 'NOCODE' (payout C-4 of branch 01) is not set up - payout codes are kept in "
+                           "the code table under type POSCPC",
+                           "Payout code 'PURCH' (payout 05-10:00:00 of branch 01) is not set up - payout codes are "
+                           "kept in the code table under type POSCPC"}));
+    EXPECT_EQ(rows("SELECT count(*) FROM GLGSalesPosting"), 0);
+
+    tills.payoutCode("NOCODE", "SUNDRY", "N", 4300);
+    tills.payoutCode("PURCH", "PURCHASES", "N", 5000);
     ASSERT_TRUE(run(kDay)) << glgspErrorMsg.toStdString();
     EXPECT_EQ(env.company->scalar("SELECT string_agg(concat_ws('/', Reference, RefNo3, Details, ContraGL, Cash, RefNo2), "
                                   "';' ORDER BY RecID) FROM GLGSalesPosting WHERE TxTp = 'POSCPC'"),
-              "STAT//STATIONERY/4200/20/PAPER ;STAT//STATIONERY/4200/30/INK ;NOCODE/C-4//0/12.5/O'BRIEN ;"
-              "PURCH/05-10:00:00//0/60/ ;CSH/05-10:30:00/CASH BACK/7300/70/ CASH BACK");
+              "STAT//STATIONERY/4200/20/PAPER ;STAT//STATIONERY/4200/30/INK ;NOCODE/C-4/SUNDRY/4300/12.5/O'BRIEN ;"
+              "PURCH/05-10:00:00/PURCHASES/5000/60/ ;CSH/05-10:30:00/CASH BACK/7300/70/ CASH BACK");
     EXPECT_EQ(line("POSCOG", "Cash"), "1125");
 
     // A later run skips them all: a blank document number leaves that filter out.
@@ -170,6 +184,68 @@ TEST_F(LedgerRun, AnAccountThatIsNotANumberStopsTheRunBeforeAnyWrite)
     EXPECT_FALSE(run(kDay));
     EXPECT_TRUE(glgspErrorMsg.contains("73A")) << glgspErrorMsg.toStdString();
     EXPECT_EQ(rows("SELECT count(*) FROM GLGSalesPosting"), 0);
+}
+
+// A line without its ledger account is a fault of the posting's plan: the
+// day's run and the payouts button both refuse, naming what to set up, and
+// write nothing.
+TEST_F(LedgerRun, ALineWithoutItsLedgerAccountWritesNothingOnEitherRoad)
+{
+    smallBranch();
+    tills.till({.tillNo = "05", .name = "TILL 05", .status = "O", .cashupNo = 501});
+    hist({.branch = "01", .cash = 1000, .deposits = 1000});
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        QString fault;
+        bool button;   // a management payout: its button refuses it too
+    } cases[] = {
+        {"a payout code whose ledger account is 0",
+         [this] {
+             tills.payoutCode("STAT", "STATIONERY", "Y", 0);
+             tills.cofPayout("C1", kDay, "09:10:00", "C-2", "MANPAY", "STAT", 20, 0, "PAPER");
+         },
+         "Payout code 'STAT' has no ledger account - set its GL account in the code table under type POSCPC", true},
+        {"a payout code not set up",
+         [this] { tills.cofPayout("C1", kDay, "09:10:00", "C-3", "MANPAY", "GONE", 20, 0, "PAPER"); },
+         "Payout code 'GONE' (payout C-3 of branch 01) is not set up - payout codes are kept in the code table "
+         "under type POSCPC",
+         true},
+        {"a payout without a code",
+         [this] { tills.cofPayout("C1", kDay, "09:10:00", "C-4", "MANPAY", "", 20, 0, "PAPER"); },
+         "Management payout C-4 of branch 01 has no payout code - its ledger account comes from its payout code",
+         true},
+        {"a till's cash-out with GLG parameter 40 at 0",
+         [this] {
+             tills.tillPayout("05", kDay, "10:30:00", "POSDBP", "CSH", 70);
+             env.company->exec("UPDATE POSPayOuts SET GLAcNo = 'CASHOUT'");
+             setParam("GLG", 40, "0");
+         },
+         "GLG parameter 40 is '0', not an account number - the ledger account of the tills' cash-out and cash-in "
+         "payouts is set in the ledger (GLG) parameters",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.company->exec("DELETE FROM POSCOFPayOuts");
+        env.company->exec("DELETE FROM POSPayOuts");
+        env.company->exec("DELETE FROM SYSCodeMaster WHERE CodeType = 'POSCPC'");
+        c.arrange();
+        EXPECT_FALSE(run(kDay));
+        EXPECT_EQ(glgspErrorMsg, c.fault);
+        EXPECT_EQ(rows("SELECT count(*) FROM GLGSalesPosting"), 0);
+        if (!c.button)
+            continue;
+        QString error;
+        const QList<TGlgPayout> payouts = glgsp_ManagementPayouts("01", kDay, &error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        ASSERT_EQ(payouts.size(), 1);
+        const TGlgButtonResult r = glgsp_PostPayouts("01", kDay, 6, payouts);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.errors.isEmpty());
+        EXPECT_EQ(r.refusal, "Cannot Post the Payouts: " + c.fault);
+        EXPECT_EQ(rows("SELECT count(*) FROM GLGSalesPosting"), 0);
+    }
 }
 
 TEST_F(LedgerRun, CashOfficeLinesPerBranch)

@@ -1,6 +1,7 @@
 // The close of day of the consolidation screen: the checks, the
-// confirmation, the close itself (SysCofCloseDay), then the day's ledger
-// run, the "POSCOF" trigger of a type "S" branch and the day-end slip.
+// confirmation, the close itself with the day's ledger lines
+// (SysCofCloseDay), then the "POSCOF" trigger of a type "S" branch and the
+// day-end slip.
 #include "COF220.h"
 
 #include "SysCofCloseDay.h"
@@ -90,12 +91,9 @@ bool TfrmCOF220::DoCloseOfDay()
         return false;
     }
     const TCloseDayInput in = closeInput(*this);
-    const TCloseDayPlan plan = ccd_Prepare(in);
-    if (plan.refusal.refused) {
-        sg_ShowError(plan.refusal.errorNo, plan.refusal.error, kScreen, plan.refusal.routine);
-        return false;
-    }
-    switch (ccd_Commit(in, plan)) {
+    TCloseDayPlan plan = ccd_Prepare(in);
+    TCloseDayRefusal refused;
+    switch (ccd_Commit(in, plan, &refused)) {
     case TCloseDayOutcome::Closed:
         break;
     case TCloseDayOutcome::AlreadyClosed:
@@ -103,14 +101,15 @@ bool TfrmCOF220::DoCloseOfDay()
                      QStringLiteral("CheckClosed"));
         LoadDay();
         return false;
+    case TCloseDayOutcome::Refused:
     case TCloseDayOutcome::Failed:
-        return false;   // reported by the data module; the day stays open
+        // Nothing written: the day stays open.
+        if (!refused.status.isEmpty())
+            msg(QStringLiteral("Error"), refused.status);
+        else
+            sg_ShowError(refused.errorNo, refused.error, kScreen, refused.routine);
+        return false;
     }
-
-    glgspTranDate = in.date;
-    glgspSkipCOFValues = QStringLiteral("N");
-    if (!glgsp_PostSalesJournals())
-        sg_ShowError(QStringLiteral("999999"), glgspErrorMsg, kScreen, QStringLiteral("glgsp_PostSalesJournals"));
 
     if (xBranchType.trimmed() == QLatin1String("S")) {
         QString refusal;
