@@ -73,8 +73,9 @@ void creditCofTill(TUnitOfWork& tx, const QString& cofTillNo, const TPickupDraw&
 
 // Carries a change of a till's pickups to its cash-up: the live till row
 // while the cash-up is the till's current one (and the till not closed),
-// else the till's history row of that cash-up and date, whose over/under
-// moves with its pickups (the till figure rises by what was picked up). The
+// else the till's history row of that cash-up and date. The till figure
+// rises by what was picked up, so a stored figure moves with the pickups:
+// the history row's, and the live row's once the till is balanced. The
 // row is locked first. Once the cash-office day is closed every till of it
 // is closed, so its pickups always reach the history row.
 void carryToCashup(TUnitOfWork& tx, const QString& tillNo, int cashupNo, const QString& date, double change)
@@ -86,10 +87,13 @@ void carryToCashup(TUnitOfWork& tx, const QString& tillNo, int cashupNo, const Q
             "SELECT RecID, Status, CashupNo FROM POSTillMaster WHERE CO = $1 AND Branch = $2 AND TillNo = $3 "
             "FOR UPDATE",
             {xCO, xBranch, tillNo});
-        if (!till.Empty() && till[0].Text("Status").trimmed() != QLatin1String("C") &&
-            !till[0].IsNull("CashupNo") && till[0].Integer("CashupNo") == cashupNo) {
+        const QString status = till.Empty() ? QString() : till[0].Text("Status").trimmed();
+        if (!till.Empty() && status != QLatin1String("C") && !till[0].IsNull("CashupNo") &&
+            till[0].Integer("CashupNo") == cashupNo) {
             TUpdateSQL m(QStringLiteral("POSTillMaster"));
             m.Set("PickUps", "PickUps + " + vt_Amount(change));
+            if (status == QLatin1String("B"))
+                m.Set("UnderOver", "UnderOver + " + vt_Amount(change));
             m.Where("RecID", vt_Integer(till[0].Integer("RecID")));
             tx.Exec(m.Text());
             return;
@@ -273,7 +277,7 @@ TCorrectionResult cpk_Save(const TCofPickupEdit& edit)
         if (edit.capture)
             for (const QString& s : ccy_SaveStatements(*edit.capture, key, how))
                 tx.Exec(s);
-        tx.Commit();
+        out.note = tx.Commit();
         out.saved = true;
     } catch (const TRefusal& r) {
         out = TCorrectionResult{};
@@ -408,7 +412,7 @@ TCorrectionResult mpk_Save(const TManualPickup& p)
             for (const QString& s : ccy_SaveStatements(cof, cofKey, TSplitSave::NewTransaction))
                 tx.Exec(s);
         }
-        tx.Commit();
+        out.note = tx.Commit();
         out.saved = true;
     } catch (const TRefusal& r) {
         out = TCorrectionResult{};
@@ -468,6 +472,13 @@ TTillPickupRead cpc_Read(int recID)
 TCorrectionResult cpc_Save(int recID, const TPickupDraw& amounts, const TCurrencyCapture* capture)
 {
     TCorrectionResult out;
+    // Asked before any row is locked: the right may call for a supervisor,
+    // and no till waits on that.
+    if (!sfqor_CheckUserAccess(QStringLiteral("COF"), kReverseRight, QStringLiteral("N"))) {
+        out.error = QString::fromLatin1(kCorrectPickupRight);
+        out.focus = QStringLiteral("cash");
+        return out;
+    }
     try {
         TUnitOfWork tx(qData->Corvane);
         // The pickup's till first, read without a lock, then locked in the
@@ -506,7 +517,7 @@ TCorrectionResult cpc_Save(int recID, const TPickupDraw& amounts, const TCurrenc
             for (const QString& s : ccy_SaveStatements(*capture, key, TSplitSave::ReplaceExisting))
                 tx.Exec(s);
         }
-        tx.Commit();
+        out.note = tx.Commit();
         out.saved = true;
         out.recID = recID;
     } catch (const TRefusal& r) {

@@ -28,6 +28,7 @@ class TCurrencyCapture;
 // takes the focus ("cash", "till"); recID of the row written.
 struct TCorrectionResult {
     bool saved = false;
+    QString note;   // saved, but the answer to COMMIT was lost: the server's word, to be shown
     QString error;
     QString focus;
     int recID = 0;
@@ -101,6 +102,7 @@ constexpr const char* kEnterPickupAmount = "Enter the Pickup Amount";
 constexpr const char* kCashupZero = "Cashup Number is ZERO. Cannot Process";
 constexpr const char* kNoCofTill = "No Cash Office Till for this User. Cannot Process";
 constexpr const char* kReplenishRight = "A Till Replenishment needs access right COF 31";
+constexpr const char* kCorrectPickupRight = "A Pickup Correction needs access right COF 31";
 
 // The checks before the question: a total, a cash-up number, the user's
 // cash-office till.
@@ -123,5 +125,10 @@ TTillPickupRead cpc_Read(int recID);
 // Rewrites a till pickup's tenders and stamp, carries each tender's change
 // to the till's cash-up and the pickup's cash-office till, and replaces its
 // currency lines when a capture was accepted. The pickup is read under a
-// lock, so the change is taken against what is stored.
+// lock, so the change is taken against what is stored, and the same
+// amounts saved twice (a retry after an unsettled answer to COMMIT) move
+// nothing the second time. The user needs the right a reversal needs
+// (kReverseRight), asked before any row is locked; without it the save is
+// refused (kCorrectPickupRight) and nothing is written. A till marked
+// balanced ("B") has its stored over/short moved with its pickups.
 TCorrectionResult cpc_Save(int recID, const TPickupDraw& amounts, const TCurrencyCapture* capture);

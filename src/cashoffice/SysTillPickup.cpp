@@ -5,6 +5,7 @@
 #include "SysAudit.h"
 #include "SysCofBoard.h"
 #include "SysCurrencySplit.h"
+#include "SysFuncCorvane.h"
 #include "SysFuncGlobal.h"
 #include "SysSQLBuild.h"
 #include "SysLoadData.h"
@@ -329,7 +330,7 @@ TPickupResult tpu_SavePickup(const TPickupRequest& request)
             for (const QString& s : ccy_SaveStatements(*request.capture, key, TSplitSave::NewTransaction))
                 tx.Exec(s);
         }
-        tx.Commit();
+        out.note = tx.Commit();
         out.saved = true;
     } catch (const TRefusal& r) {
         out = TPickupResult{};
@@ -346,6 +347,11 @@ TPickupResult tpu_SavePickup(const TPickupRequest& request)
 TReverseResult tpu_ReversePickup(int recID)
 {
     TReverseResult out;
+    // Asked before any row is locked: the right may call for a supervisor.
+    if (!sfqor_CheckUserAccess(QStringLiteral("COF"), kReverseRight, QStringLiteral("N"))) {
+        out.error = QString::fromLatin1(kReverseRightRefusal);
+        return out;
+    }
     try {
         TUnitOfWork tx(qData->Corvane);
         // The pickup's till first, read without a lock, then locked in the
@@ -357,8 +363,16 @@ TReverseResult tpu_ReversePickup(int recID)
             throw TRefusal{"999999", "Pickup already deleted"};
         const QString tillNo = peek[0].Text(0);
         const TRows till = tx.Exec(
-            "SELECT RecID, CashupNo FROM POSTillMaster WHERE CO = $1 AND Branch = $2 AND TillNo = $3 FOR UPDATE",
+            "SELECT RecID, Status, CashupNo FROM POSTillMaster WHERE CO = $1 AND Branch = $2 AND TillNo = $3 "
+            "FOR UPDATE",
             {xCO, xBranch, tillNo});
+        // Under the till's lock: a till balanced or closed meanwhile keeps
+        // the figure that was taken with this pickup in it.
+        const QString status = till.Empty() ? QString() : till[0].Text("Status").trimmed();
+        if (status == QLatin1String("B"))
+            throw TRefusal{"999999", QString::fromLatin1(kReverseBalanced)};
+        if (status == QLatin1String("C"))
+            throw TRefusal{"999999", QString::fromLatin1(kReverseClosed)};
         const TRows gone = tx.Exec("DELETE FROM POSTillPickUps WHERE RecID = $1 RETURNING *", {QString::number(recID)});
         if (gone.Size() != 1)
             throw TRefusal{"999999", "Pickup already deleted"};
@@ -428,11 +442,13 @@ TReverseResult tpu_ReversePickup(int recID)
             tx.Exec("DELETE FROM POSTillCCYTxans WHERE CO = $1 AND Branch = $2 AND TillNo = $3 AND TxTp = "
                        "'POSTPU' AND TxNo = $4 AND TranDate = $5 AND TranTime = $6",
                     {xCO, xBranch, tillNo, QString::number(cashupNo), date, time});
-        tx.Commit();
+        out.note = tx.Commit();
         out.reversed = true;
     } catch (const TRefusal& r) {
+        out = TReverseResult{};
         out.error = r.text;
     } catch (const std::exception& e) {
+        out = TReverseResult{};
         out.error = QStringLiteral("SQL Error\r") + QString::fromUtf8(e.what()).trimmed();
     }
     return out;

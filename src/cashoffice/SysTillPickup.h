@@ -73,6 +73,7 @@ struct TPickupRequest {
 // (till, cash-up, date, time) and its row.
 struct TPickupResult {
     bool saved = false;
+    QString note;   // saved, but the answer to COMMIT was lost: the server's word, to be shown
     QString error;
     QString errorNo;
     int cashupNo = 0;
@@ -95,13 +96,18 @@ TPickupResult tpu_SavePickup(const TPickupRequest& request);
 // Reverses a stored pickup in one transaction: the till row locked, the
 // pickup (by RecID) taken off the till's PickUps and the cash-office till's
 // totals, its vouchers released (status "P" kept), its currency lines and
-// the row deleted. Only a pickup of the till's current cash-up is
-// reversed; one that is no longer stored is not reversed again ("Pickup
-// already deleted"). The reversal leaves its row in the audit trail
-// (SysAudit, screen COF012) in the same transaction. Nothing changes on a
-// refusal or a failed statement.
+// the row deleted. The user needs the cash office's close-of-day right
+// (kReverseRight), checked here before any row is locked, since it may ask
+// for a supervisor's over-ride and no till waits on that. Only a pickup of the till's current cash-up is
+// reversed, and not once the till is balanced ("B") or closed ("C"): its
+// figure was taken with the pickup in it. One that is no longer stored is
+// not reversed again ("Pickup already deleted"), which also answers a retry
+// after an unsettled answer to COMMIT. The reversal leaves its row in the
+// audit trail (SysAudit, screen COF012) in the same transaction. Nothing
+// changes on a refusal or a failed statement.
 struct TReverseResult {
     bool reversed = false;
+    QString note;   // reversed, but the answer to COMMIT was lost: the server's word, to be shown
     QString error;
 };
 TReverseResult tpu_ReversePickup(int recID);
@@ -128,3 +134,6 @@ TPickupList tpu_ListPickups(const QString& tillNo, const QString& pickupDate);
 
 // The cash office's close-of-day right, which a reversal needs.
 constexpr int kReverseRight = 31;
+constexpr const char* kReverseRightRefusal = "A Pickup Reversal needs access right COF 31";
+constexpr const char* kReverseBalanced = "Cannot Reverse Pickup - Till Already Balanced";
+constexpr const char* kReverseClosed = "Cannot Reverse Pickup - Till is CLOSED";

@@ -107,18 +107,30 @@ bool tcn_Save(int recID, const QList<TCountLine>& lines, QString& error)
         return false;
     }
     TSideBatch side;
-    bool missing = false;
-    const QString lock = "SELECT RecID FROM POSTillMaster WHERE RecID = " + vt_Integer(recID) + " AND CO = " +
-                         sql_Quote(xCO) + " AND Branch = " + sql_Quote(xBranch) + " FOR UPDATE";
+    // Under the till's row lock: a till balanced or closed meanwhile keeps
+    // the counts its figure was taken from.
+    const QString lock = "SELECT RecID, TillNo, Status FROM POSTillMaster WHERE RecID = " + vt_Integer(recID) +
+                         " AND CO = " + sql_Quote(xCO) + " AND Branch = " + sql_Quote(xBranch) + " FOR UPDATE";
     const bool ok = qData->qor_ExecSQL_ReadExec(1, lock, [&](const TRowImage& row, QStringList& statements) {
         if (!row.Found) {
-            missing = true;
+            error = QStringLiteral("Till no longer on the Till Master : counts not saved");
             return false;
         }
+        error = tcn_Refusal(row.Texts.at(row.IndexOf("TillNo")).trimmed(), row.Texts.at(row.IndexOf("Status")));
+        if (!error.isEmpty())
+            return false;
         statements << tcn_SaveStatement(recID, lines);
         return true;
     });
-    if (missing)
-        error = QStringLiteral("Till no longer on the Till Master : counts not saved");
     return ok;
+}
+
+QString tcn_Refusal(const QString& tillNo, const QString& status)
+{
+    const QString s = status.trimmed();
+    if (s == QLatin1String("B"))
+        return "Till : " + tillNo + " is already BALANCED : counts not saved";
+    if (s == QLatin1String("C"))
+        return "Till : " + tillNo + " is already CLOSED : counts not saved";
+    return {};
 }

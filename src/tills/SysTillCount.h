@@ -34,7 +34,14 @@ bool tcn_ParseCount(const QString& text, double& count);
 // counts are left as they are), by RecID.
 QString tcn_SaveStatement(int recID, const QList<TCountLine>& lines);
 
-// Stores the counts in one unit of work; the till must still be there (one
-// row changed). False with the reason in error; a failed statement is
-// reported by the data module and leaves error empty.
+// Stores the counts in one unit of work, under the till's row lock: the
+// till must still be there and neither balanced ("B") nor closed ("C"),
+// since its figure was taken from the counts it held. False with the
+// reason in error; a failed statement, or a lost answer to COMMIT the
+// server could not settle as saved, is reported by the data module and
+// leaves error empty. Storing the same counts again writes the same row, so
+// a retry after an unsettled answer is harmless.
 bool tcn_Save(int recID, const QList<TCountLine>& lines, QString& error);
+
+// Why counts are not stored on a till of this status; empty when they are.
+QString tcn_Refusal(const QString& tillNo, const QString& status);

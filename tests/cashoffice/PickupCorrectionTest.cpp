@@ -264,6 +264,7 @@ TEST_F(PickupCorrection, ReturnsTillTakesOnlyItsVouchersPresetWithTheDaysReturns
 
 TEST_F(PickupCorrection, CorrectionCarriesEachChangeToTheTotals)
 {
+    grantCof31();
     const int live = livePickup(100);
     const int first = pickupID("01", "14:00:00");
     const int second = pickupID("01", "18:00:00");
@@ -311,10 +312,55 @@ TEST_F(PickupCorrection, CorrectionCarriesEachChangeToTheTotals)
     }
 }
 
+// A correction moves money between the till and the cash office, so it
+// needs the close-of-day right, a supervisor's over-ride included; without
+// it nothing is written. On a till already balanced the stored over/short
+// moves with the pickups, as the balance would have found it.
+TEST_F(PickupCorrection, CorrectionNeedsTheRightAndKeepsABalancedTillsFigure)
+{
+    const int live = livePickup(100);
+    struct Case {
+        const char* name;
+        const char* right;    // the COF 31 value, blank for none
+        QStringList answers;  // the supervisor's
+        const char* status;   // till 02's
+        bool saved;
+        double underOver;     // till 02's after, from -30
+    };
+    const Case cases[] = {
+        {"no right", "", {}, "O", false, -30},
+        {"right refused", "N", {}, "O", false, -30},
+        {"supervisor declines", "S", {"CANCEL"}, "O", false, -30},
+        {"supervisor grants", "S", {"OK"}, "O", true, -30},
+        {"the right", "Y", {}, "O", true, -30},
+        {"the right, on a balanced till", "Y", {}, "B", true, -10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        xAccessRules.clear();
+        if (*c.right)
+            xAccessRules = {{"COF", kReverseRight, c.right, ""}};
+        env.dialogs.answers = c.answers;
+        env.company->exec(QString("UPDATE POSTillMaster SET Status = '%1', UnderOver = -30 WHERE Branch = 'B2' AND "
+                                  "TillNo = '02'").arg(c.status));
+        const double cash = value("SELECT Cash FROM POSTillPickUps WHERE RecID = " + vt_Integer(live));
+        const TFigures before = figures();
+        const TCorrectionResult out = cpc_Save(live, draw(cash + 20), nullptr);
+        EXPECT_EQ(out.saved, c.saved);
+        EXPECT_EQ(out.error, c.saved ? "" : kCorrectPickupRight);
+        EXPECT_DOUBLE_EQ(value("SELECT Cash FROM POSTillPickUps WHERE RecID = " + vt_Integer(live)),
+                         c.saved ? cash + 20 : cash);
+        expectMoved(before, figures(), c.saved ? TFigures{.livePickups = 20, .cofCash = 20} : TFigures{});
+        EXPECT_DOUBLE_EQ(value("SELECT UnderOver FROM POSTillMaster WHERE Branch = 'B2' AND TillNo = '02'"),
+                         c.underOver);
+    }
+}
+
 // A failed save (the pickup's cash-office till is gone) changes nothing;
 // the screen keeps the corrected values.
 TEST_F(PickupCorrection, FailedCorrectionLeavesEverythingAsItWas)
 {
+    grantCof31();
     const int id = pickupID("01", "18:00:00");
     env.company->exec("UPDATE POSTillPickUps SET COFTillNo = 'CO9' WHERE RecID = " + vt_Integer(id));
     const TFigures before = figures();
@@ -331,6 +377,7 @@ TEST_F(PickupCorrection, FailedCorrectionLeavesEverythingAsItWas)
 
 TEST_F(PickupCorrection, CurrencyLinesAreReplacedOnlyAfterAnAcceptedCapture)
 {
+    grantCof31();
     splitOn();
     const int id = pickupID("01", "14:00:00");
     const auto line = [this](const QString& code, int txNo, double amount) {
@@ -630,6 +677,7 @@ TEST_F(CorrectionButtons, UpdatePickupRecalculatesThenSavesOnlyAChangedPickup)
 // to cheques leaves every total of the day as it was.
 TEST_F(CorrectionButtons, CorrectedSplitLeavesTheDaysTotals)
 {
+    grantCof31();
     class Host : public TDialogHost {
     public:
         Host() : m_previous(dlg_Host()) { dlg_SetHost(this); }

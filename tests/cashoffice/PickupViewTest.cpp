@@ -1,6 +1,6 @@
 // The till values and pickups views driven offscreen: what they list and
 // total, the currency enquiries, the reprint, and the reversal of a pickup
-// from the list with its right, its question and its audit row.
+// from the list with its question, its right and its audit row.
 #include "CashOfficeTestSupport.h"
 #include "SysCofScreens.h"
 #include "SysMessages.h"
@@ -213,7 +213,9 @@ TEST_F(PickupView, ReprintAsksThenPrintsAndReportsAPrinterFailure)
     EXPECT_EQ(env.dialogs.last().field("xErrorNo"), "012-003");
 }
 
-TEST_F(PickupView, DeletingAPickupNeedsTheRightAndAYesThenReversesItWithAnAuditRow)
+// The question comes first; the reversal itself checks the right, a
+// supervisor's over-ride included, and a refusal is shown as an error.
+TEST_F(PickupView, DeletingAPickupNeedsAYesAndTheRightThenReversesItWithAnAuditRow)
 {
     const TPickupVoucher v1 = tpu_CheckVoucher("V1", {}).voucher;
     pickup({.cash = 100, .vouchers = 50, .wallets = 20}, {v1});
@@ -225,12 +227,14 @@ TEST_F(PickupView, DeletingAPickupNeedsTheRightAndAYesThenReversesItWithAnAuditR
         const char* name;
         const char* right;   // the COF 31 value, blank for none
         QStringList answers;
+        bool refused;        // by the right
         bool reversed;
     } cases[] = {
-        {"no right", "", {}, false},
-        {"right refused", "N", {}, false},
-        {"right, answered No", "Y", {"NO"}, false},
-        {"right, answered Yes", "Y", {"YES"}, true},
+        {"no right", "", {"YES"}, true, false},
+        {"right refused", "N", {"YES"}, true, false},
+        {"supervisor declines", "S", {"YES", "CANCEL"}, true, false},
+        {"right, answered No", "Y", {"NO"}, false, false},
+        {"right, answered Yes", "Y", {"YES"}, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,10 +248,10 @@ TEST_F(PickupView, DeletingAPickupNeedsTheRightAndAYesThenReversesItWithAnAuditR
         QTest::keyClick(f.get(), Qt::Key_Delete, Qt::ControlModifier);
         EXPECT_EQ(stored(), c.reversed ? 0 : 1);
         EXPECT_EQ(audits(), c.reversed ? 1 : 0);
-        if (!*c.right || QString(c.right) == "N")
-            EXPECT_EQ(env.dialogs.count("SECURITY"), 1);
-        else
-            EXPECT_EQ(env.dialogs.count("YESNO"), 1);
+        EXPECT_EQ(env.dialogs.count("YESNO"), 1);
+        EXPECT_EQ(env.dialogs.count("ERROR"), c.refused ? 1 : 0);
+        if (c.refused)
+            EXPECT_EQ(env.dialogs.last().field("xMessage").trimmed(), kReverseRightRefusal);
         if (c.reversed) {
             EXPECT_TRUE(f->List().rows.isEmpty()) << "the reversed pickup leaves the list";
             EXPECT_EQ(f->edTotal->text(), "0.00");

@@ -28,6 +28,7 @@ protected:
         v1 = tills.voucher("V1", "03", "POSCSH", 50, kToday, "P");
         v2 = tills.voucher("V2", "03", "POSCSH", 25, kToday, "P");
         env.company->exec("UPDATE POSVouchers SET VoucherKey = 'KEY2' WHERE VoucherNo = 'V2'");
+        xAccessRules = {{"COF", kReverseRight, "Y", ""}};   // a reversal's right
     }
 
     double num(const QString& sql) const { return env.company->scalar(sql).toDouble(); }
@@ -354,6 +355,60 @@ TEST_F(TillPickup, AReversalRacingAnotherReversesOnceAndAnOldCashupIsNotReversed
     EXPECT_EQ(out.error, "Only a pickup of the till's current cash-up can be reversed");
     EXPECT_EQ(pickupRows(), 1);
     EXPECT_EQ(pickups(), 0);
+}
+
+// The other workstation holds till 03 while it balances, closes or sells on
+// it, and commits once the reversal waits for the till. A till balanced or
+// closed meanwhile keeps the pickup its figure was taken with.
+TEST_F(TillPickup, AReversalIsRefusedOnceTheTillIsBalancedOrClosedMeanwhile)
+{
+    struct Case {
+        const char* name;
+        const char* change;   // what the other workstation does to till 03
+        const char* error;    // blank: reversed
+    };
+    const Case cases[] = {
+        {"balanced meanwhile", "Status = 'B', UnderOver = -5", kReverseBalanced},
+        {"closed meanwhile", "Status = 'C'", kReverseClosed},
+        {"a sale meanwhile", "Cash = Cash + 10", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.company->exec("UPDATE POSTillMaster SET Status = 'O', UnderOver = 0 WHERE TillNo = '03'");
+        env.company->exec("UPDATE POSCOFTillMst SET Cash = 0, Vouchers = 0");
+        env.company->exec("DELETE FROM POSTillPickUps");
+        env.company->exec("UPDATE POSTillMaster SET PickUps = 0 WHERE TillNo = '03'");
+        TPickupRequest r;
+        r.tillNo = "03";
+        r.draw.cash = 100;
+        r.vouchers << listed("V1");
+        r.draw.vouchers = 50;
+        const TPickupResult saved = tpu_SavePickup(r);
+        ASSERT_TRUE(saved.saved) << saved.error.toStdString();
+        const int audits = rows("SELECT count(*) FROM SysAudit WHERE FormCode = 'COF012'");
+
+        TReverseResult out;
+        {
+            OtherUser other(*env.company);
+            other.tx.exec("SELECT RecID FROM POSTillMaster WHERE TillNo = '03' FOR UPDATE");
+            other.tx.exec(std::string("UPDATE POSTillMaster SET ") + c.change + " WHERE TillNo = '03'");
+            auto commit = other.commitWhenBlocked(*env.company);
+            out = tpu_ReversePickup(saved.recID);
+            EXPECT_TRUE(commit->join()) << "the reversal did not wait for the till";
+        }
+        const bool allowed = !*c.error;
+        EXPECT_EQ(out.reversed, allowed);
+        EXPECT_EQ(out.error, c.error);
+        EXPECT_EQ(pickupRows(), allowed ? 0 : 1);
+        EXPECT_EQ(pickups(), allowed ? 0 : 150);
+        EXPECT_EQ(cof("Cash"), allowed ? 0 : 100);
+        EXPECT_EQ(cof("Vouchers"), allowed ? 0 : 50);
+        EXPECT_EQ(env.company->scalar("SELECT PickupTill FROM POSVouchers WHERE VoucherNo = 'V1'"),
+                  allowed ? "" : "03");
+        EXPECT_EQ(rows("SELECT count(*) FROM SysAudit WHERE FormCode = 'COF012'") - audits, allowed ? 1 : 0);
+        env.company->exec("UPDATE POSVouchers SET PickupTill = '', PickUpDate = '', PickUpTime = '', CashupNo = 0 "
+                          "WHERE VoucherNo = 'V1'");
+    }
 }
 
 } // namespace

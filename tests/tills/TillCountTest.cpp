@@ -2,10 +2,14 @@
 // the rounding and differences as counts are typed, and what a save stores
 // (only the tenders shown, by the till's RecID) or refuses.
 #include "BalancingTestSupport.h"
+#include "LockWait.h"
+#include "SysTillCount.h"
 
 #include "forms/TillFormParts.h"
 
 #include <QLineEdit>
+
+#include <pqxx/pqxx>
 
 using namespace qor;
 
@@ -138,6 +142,47 @@ TEST_F(CountDetails, ASaveThatFindsNoTillStaysOpenWithTheCounts)
     EXPECT_EQ(xStatusText[1], "Till no longer on the Till Master : counts not saved");
     EXPECT_EQ(cellOf(*f, "Cash", TfrmPOS100A::colCount), "5.00");
     EXPECT_EQ(env.company->scalar("SELECT CashCount FROM POSTillMaster WHERE TillNo = '01'"), "0");
+}
+
+// The screen was opened on an open till; another workstation holds the
+// till's row while it balances, closes or sells on it, and commits only
+// once the save waits for that row. A till balanced or closed meanwhile
+// keeps the counts its figure was taken from.
+TEST_F(CountDetails, ACountSavedAfterTheTillWasBalancedOrClosedIsRefused)
+{
+    struct Case {
+        const char* name;
+        const char* change;   // what the other workstation does to till 01
+        bool saved;
+        const char* status;   // the status-bar text of a refusal
+        const char* after;    // Status, CashCount after the save
+    };
+    const Case cases[] = {
+        {"balanced meanwhile", "Status = 'B', CashCount = 60", false,
+         "Till : 01 is already BALANCED : counts not saved", "B|60"},
+        {"closed meanwhile", "Status = 'C', CashCount = 0", false, "Till : 01 is already CLOSED : counts not saved",
+         "C|0"},
+        {"a sale meanwhile", "Cash = Cash + 10", true, "", "O|45"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.company->exec("UPDATE POSTillMaster SET Status = 'O', CashCount = 0 WHERE TillNo = '01'");
+        xStatusText[1].clear();
+        auto f = countScreen("01");
+        key(*f, "Cash", "45");
+        pqxx::connection other(env.company->conninfo().toStdString());
+        pqxx::work tx(other);
+        tx.exec("SELECT RecID FROM POSTillMaster WHERE TillNo = '01' FOR UPDATE");
+        tx.exec(std::string("UPDATE POSTillMaster SET ") + c.change + " WHERE TillNo = '01'");
+        testdb::TActWhenBlocked commit(env.company->conninfo(), other.backendpid(), [&] { tx.commit(); });
+        env.dialogs.answers = {"YES"};
+        const bool saved = f->SaveCounts();
+        EXPECT_TRUE(commit.join()) << "the save did not wait for the till";
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(xStatusText[1], c.status);
+        EXPECT_EQ(master("01", "Status, CashCount"), c.after);
+        EXPECT_EQ(env.dialogs.count("MESSAGEBOX"), 0) << "a refusal is no failure";
+    }
 }
 
 TEST_F(CountDetails, AMissingTillShowsAnEmptyGridAndSavesNothing)

@@ -258,16 +258,16 @@ void TfrmCOF012::DeletePickup()
     const TPickupRow* r = selected();
     if (!r)
         return;
-    // The cash office's close-of-day right; the check shows its own refusal.
-    if (!sfqor_CheckUserAccess(QStringLiteral("COF"), kReverseRight, QStringLiteral("Y")))
-        return;
     if (!sg_AskYesNo(QStringLiteral("Till Pickups"), QStringLiteral("DELETE Pickup ?")))
         return;
+    // The reversal checks the user's right itself.
     const TReverseResult out = tpu_ReversePickup(r->recID);
     if (!out.reversed) {
         sg_ShowError(QStringLiteral("999999"), out.error, kScreen, QStringLiteral("DeletePickup"));
         return;
     }
+    if (!out.note.isEmpty())
+        dlg_MessageBox(out.note, QStringLiteral("WARNING"));
     // The reversed pickup leaves the list.
     BuildGrid();
     sg_StatusMessage("Info", QStringLiteral("Pickup Deleted"), StatusBar, 1);

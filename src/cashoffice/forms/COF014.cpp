@@ -349,6 +349,9 @@ void TfrmCOF014::dxSaveClick()
                      QStringLiteral("dxSaveClick"));
         return;
     }
+    // Saved, though the answer to COMMIT was lost and the server was asked.
+    if (!out.note.isEmpty())
+        dlg_MessageBox(out.note, QStringLiteral("WARNING"));
     stpupTillNo = xTillNo;
     stpupCashUpNo = out.cashupNo;
     stpupPickUpDate = out.pickupDate;

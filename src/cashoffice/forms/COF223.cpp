@@ -218,6 +218,8 @@ bool TfrmCOF223::dxSaveClick()
     const TCorrectionResult r = mpk_Save(p);
     if (!r.saved)
         return refuse(r);   // the screen stays open with its values
+    if (!r.note.isEmpty())
+        dlg_MessageBox(r.note, QStringLiteral("WARNING"));
     xDataChanged = true;
     close();
     return true;

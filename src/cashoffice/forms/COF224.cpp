@@ -160,6 +160,8 @@ bool TfrmCOF224::dxSaveClick()
         Updated.box[0]->setFocus();
         return false;
     }
+    if (!r.note.isEmpty())
+        dlg_MessageBox(r.note, QStringLiteral("WARNING"));
     xReturn = QStringLiteral("OK");
     xDataChanged = true;
     accept();

@@ -204,6 +204,8 @@ bool TfrmCOF226::dxSaveClick()
             Updated.box[0]->setFocus();
         return false;
     }
+    if (!r.note.isEmpty())
+        dlg_MessageBox(r.note, QStringLiteral("WARNING"));
     xRecID = r.recID;
     xReturn = QStringLiteral("OK");
     xDataChanged = true;
