@@ -176,7 +176,8 @@ pqxx::result TDBConnection::ReadOnly(const QString& sql)
     ensureConnected();
     try {
         pqxx::read_transaction tx(*m_conn);
-        pqxx::result r = tx.exec(toStd(sql));
+        // Sent with the extended protocol, which parses one statement only.
+        pqxx::result r = tx.exec_params(toStd(sql));
         tx.abort();
         return r;
     } catch (const std::exception& e) {

@@ -197,7 +197,12 @@ bool TIniFile::WriteString(const QString& section, const QString& key, const QSt
         key.trimmed().startsWith('#') || section.contains(']'))
         return false;
     load();   // another program may have written the file meanwhile
-    const QString line = key.trimmed() + '=' + value;
+    // A value that reading would change (blanks at either end, or double
+    // quotes around it of its own) is written inside a pair of quotes.
+    QString stored = value;
+    if (value != value.trimmed() || (value.size() >= 2 && value.startsWith('"') && value.endsWith('"')))
+        stored = '"' + value + '"';
+    const QString line = key.trimmed() + '=' + stored;
     int s = findSection(section);
     if (s < 0) {
         if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty())
@@ -208,7 +213,7 @@ bool TIniFile::WriteString(const QString& section, const QString& key, const QSt
     const int k = findKey(s, key);
     if (k >= 0) {
         const QString& old = m_lines[k];
-        m_lines[k] = old.left(old.indexOf('=')) + '=' + value;
+        m_lines[k] = old.left(old.indexOf('=')) + '=' + stored;
         return save();
     }
     // After the section's last non-blank line, so trailing blank lines stay

@@ -23,7 +23,8 @@ public:
     // Writes one key and saves the file at once (creating it when needed).
     // Answers false when the file cannot be written, and refuses (false,
     // nothing written) a section, key or value holding a line break, a key
-    // holding "=" and a section name holding "]".
+    // holding "=" and a section name holding "]". A value that reading
+    // would change is written inside double quotes, so it reads back as is.
     bool WriteString(const QString& section, const QString& key, const QString& value);
 
 private:

@@ -107,7 +107,13 @@ bool sg_LoadWorkstationSettings()
 
 QString sg_SessionFileName()
 {
-    return xEXEPath + "Session/qorSSN-" + xSessionName.trimmed() + ".ini";
+    // The session name comes from the settings file and the log-in: it names
+    // one file in the session folder, never a path.
+    QString name = xSessionName.trimmed();
+    for (QChar& c : name)
+        if (c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c))
+            c = QLatin1Char('_');
+    return xEXEPath + "Session/qorSSN-" + name + ".ini";
 }
 
 void sg_WriteSession(const QString& key, const QString& value)

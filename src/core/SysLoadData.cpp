@@ -15,6 +15,8 @@
 #include <pqxx/result>
 #include <QTableView>
 
+#include <optional>
+
 using namespace qor;
 
 namespace {
@@ -847,23 +849,45 @@ bool singleSelect(const QString& sql)
 
 } // namespace
 
-bool sld_CheckDuplicates(const QString& sql, const QString& object)
+namespace {
+
+// Duplicate checks of one table take turns: a check waits for a unit of work
+// that checked the same table first, and then sees what that work saved.
+bool probeDuplicates(TUnitOfWork* own, const QString& sql, const QString& object)
 {
     if (!singleSelect(sql))
         throw EQorError(QStringLiteral("%1.sld_CheckDuplicates] Statement for object \"%2\" refused: only a single "
                                        "SELECT statement is accepted.")
                             .arg(kUnit, object));
     // As a sub-query the text can only be a query: no second statement and
-    // no data-changing clause can ride along. It runs in a read-only
-    // transaction that is rolled back, so a function it calls can neither
-    // write nor leave a changed setting behind.
+    // no data-changing clause can ride along.
     const QString probe = QStringList{"SELECT 1 FROM (", sql, ") AS dup LIMIT 1"}.join('\n');
     try {
-        return qData->Corvane.ReadOnly(probe).size() > 0;
+        // On its own the check runs in a read-only transaction that is rolled
+        // back, so a function it calls can neither write nor leave a changed
+        // setting behind.
+        std::optional<TUnitOfWork> alone;
+        if (!own) {
+            alone.emplace(qData->Corvane);
+            alone->Exec(QStringLiteral("SET TRANSACTION READ ONLY"));
+        }
+        TUnitOfWork& uow = own ? *own : *alone;
+        uow.Exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('sld_CheckDuplicates'), hashtext(upper(trim($1))))"),
+                 {object});
+        return !uow.Exec(probe).Empty();
     } catch (const EQorError& e) {
         throw EQorError(QStringLiteral("%1.sld_CheckDuplicates] SQL Error reading object \"%2\".\r%3")
                             .arg(kUnit, object, e.Message));
     }
+}
+
+} // namespace
+
+bool sld_CheckDuplicates(const QString& sql, const QString& object) { return probeDuplicates(nullptr, sql, object); }
+
+bool sld_CheckDuplicates(TUnitOfWork& uow, const QString& sql, const QString& object)
+{
+    return probeDuplicates(&uow, sql, object);
 }
 
 // ====================================================================== name look-ups

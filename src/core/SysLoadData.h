@@ -7,6 +7,8 @@
 
 #include <vector>
 
+class TUnitOfWork;
+
 // The next number of the sequence of company, branch, module and
 // transaction type into docNo; "0" when no sequence is defined. Raises
 // EQorError on invalid arguments and on failure.
@@ -117,6 +119,9 @@ void sld_LoadVATColCombo(QComboBox* combo, const QString& addBlank, const QStrin
 // True when the caller's SELECT statement returns a row. Object names the
 // table in the error message. Only a single SELECT statement is accepted.
 bool sld_CheckDuplicates(const QString& sql, const QString& object);
+// The same check inside the unit of work that saves the key: checks of the
+// table wait for it until it ends, so two saves of one key cannot both pass.
+bool sld_CheckDuplicates(TUnitOfWork& uow, const QString& sql, const QString& object);
 
 // ---------------------------------------------------------------- name look-ups
 void sld_GetTxDesc(const QString& txTp, QString& desc);

@@ -138,6 +138,7 @@ struct TRepNode {
     QString a, b;           // Field: dataset, column; Variable: name; Unary/Binary: operator; Call: name
     std::vector<std::shared_ptr<const TRepNode>> args;
     int aggregate = -1;
+    int height = 1;         // levels from here to the deepest leaf
 };
 
 namespace {
@@ -156,6 +157,11 @@ struct TParseError {
     int position;
 };
 
+// Parsing, evaluating and freeing a tree all recurse once per level: a
+// deeper expression is refused when compiled rather than exhausting the
+// stack later.
+constexpr int kMaxNesting = 200;
+
 class TParser {
 public:
     TParser(const QString& src, const TRepCompileScope& scope) : m_src(src), m_scope(scope) { advance(); }
@@ -171,6 +177,40 @@ public:
 
 private:
     [[noreturn]] void fail(const QString& message) { throw TParseError{message, m_tok.pos}; }
+
+    // One level more of parentheses, arguments or prefix operators.
+    class TNest {
+    public:
+        explicit TNest(TParser& p) : m_p(p)
+        {
+            if (++m_p.m_depth > kMaxNesting)
+                m_p.tooDeep();
+        }
+        ~TNest() { --m_p.m_depth; }
+        TNest(const TNest&) = delete;
+        TNest& operator=(const TNest&) = delete;
+
+    private:
+        TParser& m_p;
+    };
+    [[noreturn]] void tooDeep() { tooDeep(m_tok.pos); }
+    [[noreturn]] static void tooDeep(int position)
+    {
+        throw TParseError{QStringLiteral("the expression is nested more than %1 levels deep").arg(kMaxNesting),
+                          position};
+    }
+    // A node over its operands (its operator at position), no taller than
+    // the limit.
+    static PNode over(PNode n, int position)
+    {
+        int h = 0;
+        for (const auto& a : n->args)
+            h = std::max(h, a->height);
+        n->height = h + 1;
+        if (n->height > kMaxNesting)
+            tooDeep(position);
+        return n;
+    }
 
     void advance()
     {
@@ -258,21 +298,22 @@ private:
         advance();
     }
 
-    static PNode binary(const QString& op, PNode l, PNode r)
+    static PNode binary(const QString& op, int position, PNode l, PNode r)
     {
         auto n = std::make_shared<TRepNode>();
         n->kind = TRepNode::Binary;
         n->a = op;
         n->args = {l, r};
-        return n;
+        return over(n, position);
     }
 
     PNode parseOr()
     {
         PNode l = parseAnd();
         while (isWord("or")) {
+            const int at = m_tok.pos;
             advance();
-            l = binary(QStringLiteral("OR"), l, parseAnd());
+            l = binary(QStringLiteral("OR"), at, l, parseAnd());
         }
         return l;
     }
@@ -280,20 +321,23 @@ private:
     {
         PNode l = parseNot();
         while (isWord("and")) {
+            const int at = m_tok.pos;
             advance();
-            l = binary(QStringLiteral("AND"), l, parseNot());
+            l = binary(QStringLiteral("AND"), at, l, parseNot());
         }
         return l;
     }
     PNode parseNot()
     {
         if (isWord("not")) {
+            const TNest nest(*this);
+            const int at = m_tok.pos;
             advance();
             auto n = std::make_shared<TRepNode>();
             n->kind = TRepNode::Unary;
             n->a = QStringLiteral("NOT");
             n->args = {parseNot()};
-            return n;
+            return over(n, at);
         }
         return parseCompare();
     }
@@ -302,8 +346,9 @@ private:
         PNode l = parseAdd();
         while (isOp("=") || isOp("<>") || isOp("!=") || isOp("<") || isOp("<=") || isOp(">") || isOp(">=")) {
             QString op = m_tok.text == QLatin1String("!=") ? QStringLiteral("<>") : m_tok.text;
+            const int at = m_tok.pos;
             advance();
-            l = binary(op, l, parseAdd());
+            l = binary(op, at, l, parseAdd());
         }
         return l;
     }
@@ -312,8 +357,9 @@ private:
         PNode l = parseMul();
         while (isOp("+") || isOp("-")) {
             const QString op = m_tok.text;
+            const int at = m_tok.pos;
             advance();
-            l = binary(op, l, parseMul());
+            l = binary(op, at, l, parseMul());
         }
         return l;
     }
@@ -322,15 +368,18 @@ private:
         PNode l = parseUnary();
         while (isOp("*") || isOp("/")) {
             const QString op = m_tok.text;
+            const int at = m_tok.pos;
             advance();
-            l = binary(op, l, parseUnary());
+            l = binary(op, at, l, parseUnary());
         }
         return l;
     }
     PNode parseUnary()
     {
         if (isOp("-") || isOp("+")) {
+            const TNest nest(*this);
             const QString op = m_tok.text;
+            const int at = m_tok.pos;
             advance();
             PNode operand = parseUnary();
             if (op == QLatin1String("+"))
@@ -339,7 +388,7 @@ private:
             n->kind = TRepNode::Unary;
             n->a = QStringLiteral("-");
             n->args = {operand};
-            return n;
+            return over(n, at);
         }
         return parsePrimary();
     }
@@ -347,6 +396,7 @@ private:
     std::vector<PNode> parseArgs()
     {
         std::vector<PNode> args;
+        const TNest nest(*this);
         expect("(");
         if (!isOp(")")) {
             for (;;) {
@@ -376,6 +426,7 @@ private:
             return n;
         }
         if (isOp("(")) {
+            const TNest nest(*this);
             advance();
             PNode inner = parseOr();
             expect(")");
@@ -432,7 +483,7 @@ private:
             arity(3, 3);
             n->kind = TRepNode::If;
             n->args.assign(args.begin(), args.end());
-            return n;
+            return over(n, name.pos);
         }
         if (upper == QLatin1String("SUM") || upper == QLatin1String("COUNT") || upper == QLatin1String("MIN") ||
             upper == QLatin1String("MAX")) {
@@ -482,7 +533,7 @@ private:
         n->kind = TRepNode::Call;
         n->a = f->name.toUpper();
         n->args.assign(args.begin(), args.end());
-        return n;
+        return over(n, name.pos);
     }
 
     static QString firstDataset(const TRepNode& n)
@@ -500,6 +551,7 @@ private:
     const QString& m_src;
     const TRepCompileScope& m_scope;
     int m_pos = 0;
+    int m_depth = 0;
     TToken m_tok;
 };
 

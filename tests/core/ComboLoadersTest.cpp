@@ -5,6 +5,9 @@
 #include "SysLoadData.h"
 #include "SysSession.h"
 #include "TestEnv.h"
+#include "LockWait.h"
+#include "DataQuery.h"
+#include "SysUnitOfWork.h"
 
 #include <QComboBox>
 #include <QStandardItemModel>
@@ -566,6 +569,47 @@ TEST_F(ComboLoaders, DuplicateCheckLeavesNothingBehind)
         EXPECT_EQ(env.company->count("SELECT count(*) FROM POSCashiers"), 1);
     }
     EXPECT_EQ(env.company->scalar("SELECT last_value || '/' || is_called FROM t_dup_seq"), "1/false");
+}
+
+// A check inside a save holds the table's checks until that save ends: the
+// other workstation's check runs into it, and answers by what was saved.
+TEST_F(ComboLoaders, TwoSavesOfOneKeyCannotBothPassTheDuplicateCheck)
+{
+    const QString sql = "SELECT RecID FROM POSCashiers WHERE CO = '01' AND Branch = '01' AND EmplNo = 'E7'";
+    const struct {
+        const char* name;
+        bool saved;        // the first save commits (else it gives up)
+        bool insideSave;   // the second check runs inside a save too
+    } cases[] = {
+        {"the first save commits", true, true},
+        {"the first save gives up", false, true},
+        {"a check outside a save waits as well", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.company->exec("DELETE FROM POSCashiers");
+        TDBConnection other("other");
+        other.ConnectString = env.qData.Corvane.ConnectString;
+        other.Connect();
+        auto first = std::make_unique<TUnitOfWork>(other);
+        ASSERT_FALSE(sld_CheckDuplicates(*first, sql, "POSCashiers"));
+        first->Exec("INSERT INTO POSCashiers (CO, Branch, EmplNo, Name) VALUES ('01', '01', 'E7', 'Ann')");
+        testdb::TActWhenBlocked end(env.company->conninfo(), other.BackendPid(), [&] {
+            if (c.saved)
+                first->Commit();
+            first.reset();
+        });
+        bool found = false;
+        if (c.insideSave) {
+            TUnitOfWork second(env.qData.Corvane);
+            found = sld_CheckDuplicates(second, sql, "POSCashiers");
+        } else {
+            found = sld_CheckDuplicates(sql, "POSCashiers");
+        }
+        EXPECT_TRUE(end.join()) << "the second check did not wait";
+        EXPECT_EQ(found, c.saved);
+        EXPECT_EQ(env.company->count("SELECT count(*) FROM POSCashiers"), c.saved ? 1 : 0);
+    }
 }
 
 TEST_F(ComboLoaders, DuplicateCheckAnswersForASelectAndRefusesAnythingElse)

@@ -61,4 +61,37 @@ TEST(Query, ParametersAndQuotingKeepValuesAsData)
     EXPECT_EQ(sql_Quote(QString("a\\b")), "'a\\b'");
 }
 
+// A read-only open sends its text as one statement in a transaction that is
+// rolled back: a second statement, a write and a setting never take effect.
+TEST(Query, ReadOnlyOpenRunsOneStatementAndChangesNothing)
+{
+    TestEnv::Options o;
+    o.till = false;
+    TestEnv env(o);
+    env.company->exec("CREATE TABLE t_ro (Name varchar(40)); INSERT INTO t_ro VALUES ('a;b'), ('c')");
+    const auto open = [&](const QString& sql) {
+        TQuery q("q", &env.qData.Corvane);
+        q.ReadOnlyOpen = true;
+        q.SQL << sql;
+        q.Open();
+        return q.RecordCount();
+    };
+    EXPECT_EQ(open("SELECT Name FROM t_ro WHERE Name = 'a;b';"), 1);
+    EXPECT_EQ(open("SELECT Name FROM t_ro -- ; DELETE FROM t_ro"), 2);
+    const char* refused[] = {
+        "SELECT 1; DELETE FROM t_ro",
+        "SELECT 1; SELECT 2",
+        "SELECT 1;\nSELECT set_config('search_path', 'nowhere', false)",
+        "DELETE FROM t_ro",
+        "WITH d AS (DELETE FROM t_ro RETURNING *) SELECT * FROM d",
+    };
+    for (const char* sql : refused) {
+        SCOPED_TRACE(sql);
+        EXPECT_THROW(open(sql), EDatabaseError);
+    }
+    EXPECT_EQ(open("SELECT set_config('search_path', 'nowhere', false)"), 1);
+    EXPECT_EQ(env.company->count("SELECT count(*) FROM t_ro"), 2);
+    EXPECT_EQ(open("SELECT Name FROM t_ro"), 2) << "the setting did not outlive its read";
+}
+
 } // namespace

@@ -181,6 +181,59 @@ TEST(IniFile, QuotedValuesAndWindowsFiles)
     EXPECT_EQ(f.readAll(), QByteArray("[S]\nk=Caf\xE9\nn=\x80" "5\n"));
 }
 
+// Whatever a screen writes reads back the same; a value that needs no
+// quotes is written as it is, as the suite's other programs expect.
+TEST(IniFile, ValuesReadBackAsWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/x.ini";
+    const struct {
+        const char* value;
+        const char* line;
+    } cases[] = {
+        {"C:/exports", "k=C:/exports"},
+        {"a \"b\" c", "k=a \"b\" c"},
+        {"\"open", "k=\"open"},
+        {"\"", "k=\""},
+        {"", "k="},
+        {"\"Head Office\"", "k=\"\"Head Office\"\""},
+        {"\"\"", "k=\"\"\"\""},
+        {" lead", "k=\" lead\""},
+        {"trail ", "k=\"trail \""},
+        {"  ", "k=\"  \""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        QFile::remove(path);
+        ASSERT_TRUE(TIniFile(path).WriteString("S", "k", c.value));
+        ASSERT_TRUE(TIniFile(path).WriteString("S", "k", c.value));   // over a key that exists
+        EXPECT_EQ(TIniFile(path).ReadString("S", "k", "?"), QString::fromUtf8(c.value));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("[S]\n") + c.line + "\n");
+    }
+}
+
+// Quoted settings are read bare; what they hold stays data where it goes:
+// the session file stays in the session folder, the connection takes the
+// password as one value.
+TEST_F(Settings, QuotedSettingsAreReadBareAndStayData)
+{
+    writeSettings("[Common]\nPswd=\"p' host='evil\"\n"
+                  "[Till]\nCompany=\"../../..\"\nBranch=\"x/y\\z:\"\n");
+    ASSERT_TRUE(sg_LoadWorkstationSettings());
+    EXPECT_EQ(xCommonPswd, "p' host='evil");
+    EXPECT_EQ(xCO, "../../..");
+    EXPECT_EQ(xBranch, "x/y\\z:");
+    EXPECT_EQ(sg_SessionFileName(), xEXEPath + "Session/qorSSN-.._.._..-x_y_z_.ini");
+    sg_WriteSession("POS041", "C:/exports");
+    EXPECT_EQ(sg_ReadSession("POS041"), "C:/exports");
+    EXPECT_EQ(QDir(home.path() + "/Session").entryList(QDir::Files), QStringList{"qorSSN-.._.._..-x_y_z_.ini"});
+    EXPECT_EQ(sg_ConnectString("db", "d", "u", xCommonPswd, "", "N"),
+              "host='db' dbname='d' user='u' password='p\\' host=\\'evil' connect_timeout='15' "
+              "application_name='qorPOS'");
+}
+
 TEST(IniFile, LineBreaksCannotMakeKeysOrSections)
 {
     QTemporaryDir dir;

@@ -111,6 +111,53 @@ TEST(ReportExpr, CompileErrorsNameTheirPlace)
     }
 }
 
+// Nesting is bounded where the text is compiled: past the limit the
+// expression is refused at the operator that goes too deep, and nothing deep
+// is ever built, evaluated or freed.
+TEST(ReportExpr, NestingIsBoundedAtCompile)
+{
+    rep_RegisterBuiltins();
+    const QString tooDeep = QStringLiteral("the expression is nested more than 200 levels deep");
+    const auto repeat = [](const char* piece, int n) { return QString::fromLatin1(piece).repeated(n); };
+    const struct { const char* name; QString expr; int position; } refused[] = {
+        {"parentheses", repeat("(", 10000) + "1" + repeat(")", 10000), 200},
+        {"minus signs", repeat("-", 10000) + "1", 200},
+        {"plus signs", repeat("+", 10000) + "1", 200},
+        {"not", repeat("not ", 10000) + "1", 4 * 200},
+        {"function arguments", repeat("Upper(", 10000) + "'a'" + repeat(")", 10000), 6 * 200 + 5},
+        {"If branches", repeat("If(1, 2, ", 10000) + "3" + repeat(")", 10000), 9 * 200 + 2},
+        {"a chain of sums", "1" + repeat("+1", 10000), 2 * 199 + 1},
+        {"a chain of and", "1" + repeat(" and 1", 10000), 6 * 199 + 2},
+        {"deep on the right of a chain", "1 + " + repeat("(", 300) + "1" + repeat(")", 300), 4 + 200},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        TRepExpr e;
+        TRepExprError err;
+        TRepCompileScope scope;
+        EXPECT_FALSE(e.compile(c.expr, scope, &err));
+        EXPECT_EQ(err.message, tooDeep);
+        EXPECT_EQ(err.position, c.position);
+    }
+
+    // Up to the limit the value is as ever.
+    TFields ctx;
+    const struct { const char* name; QString expr; const char* result; } kept[] = {
+        {"parentheses", repeat("(", 199) + "1" + repeat(")", 199), "1"},
+        {"minus signs", repeat("-", 199) + "1", "-1"},
+        {"a chain of sums", "1" + repeat("+1", 199), "200"},
+        {"function arguments", repeat("Upper(", 199) + "'a'" + repeat(")", 199), "A"},
+    };
+    for (const auto& c : kept) {
+        SCOPED_TRACE(c.name);
+        TRepExpr e;
+        TRepExprError err;
+        TRepCompileScope scope;
+        ASSERT_TRUE(e.compile(c.expr, scope, &err)) << err.message.toStdString() << " at " << err.position;
+        EXPECT_EQ(e.eval(ctx).toText().toStdString(), c.result);
+    }
+}
+
 TEST(ReportMask, Sections)
 {
     const struct { const char* mask; TRepValue value; const char* text; } cases[] = {
@@ -199,7 +246,7 @@ TEST(ReportLayout, GroupSumsResetAndPageSumsFollowThePage)
 
 TEST(ReportTemplate, AFaultNamesTheTemplateLineAndColumn)
 {
-    const struct { const char* xml; const char* message; } cases[] = {
+    const struct { std::string xml; const char* message; } cases[] = {
         {"<report version=\"1\">\n"
          "  <dataset name=\"SQL01\"><sql>SELECT 1</sql></dataset>\n"
          "  <band type=\"detail\" height=\"5\">\n"
@@ -225,6 +272,12 @@ TEST(ReportTemplate, AFaultNamesTheTemplateLineAndColumn)
          "  <band type=\"detail\" height=\"5\"><barcode type=\"PDF417\" expr=\"1\"/></band>\n"
          "</report>\n",
          "Report template BAD, line 3, column 49: unknown bar-code type \"PDF417\""},
+        {"<report version=\"1\">\n"
+         "  <dataset name=\"SQL01\"><sql>SELECT 1</sql></dataset>\n"
+         "  <band type=\"detail\" height=\"5\"><expr expr=\"" + std::string(10000, '(') + "1" +
+             std::string(10000, ')') + "\"/></band>\n"
+         "</report>\n",
+         "Report template BAD, line 3, column 246: the expression is nested more than 200 levels deep"},
         {"<report version=\"2\"/>", "Report template BAD, line 1, column 21: template version 2 is not known"},
         {"<report version=\"1\"><band type=\"detail\"/></report>",
          "Report template BAD, line 1, column 1: the master dataset SQL01 is missing"},
@@ -234,7 +287,7 @@ TEST(ReportTemplate, AFaultNamesTheTemplateLineAndColumn)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         try {
-            TRepTemplate::load(QByteArray(c.xml), "BAD");
+            TRepTemplate::load(QByteArray::fromStdString(c.xml), "BAD");
             ADD_FAILURE() << "loaded";
         } catch (const EQorError& e) {
             EXPECT_EQ(e.Message.toStdString(), c.message);

@@ -282,17 +282,20 @@ TEST_F(ReportRun, BlobOfMoreThanFiftyBytesElseTheFile)
 
 TEST_F(ReportRun, WritingStatementsAreRefusedAndChangeNothing)
 {
-    const struct { const char* sql; const char* code; } cases[] = {
-        {"DELETE FROM RepItems", "REP000-04"},
-        {"SELECT 1; DELETE FROM RepItems", "REP000-04"},
+    const struct { const char* sql; const char* orderBy; const char* code; } cases[] = {
+        {"DELETE FROM RepItems", "", "REP000-04"},
+        {"SELECT 1; DELETE FROM RepItems", "", "REP000-04"},
         // Passes the shape check, stopped by the read-only transaction.
-        {"WITH d AS (DELETE FROM RepItems RETURNING *) SELECT * FROM d", "REP000-05"},
+        {"WITH d AS (DELETE FROM RepItems RETURNING *) SELECT * FROM d", "", "REP000-05"},
+        // A stored clause is added after the check: the server takes one
+        // statement only.
+        {"SELECT Code, Name FROM RepItems", "Code; DELETE FROM RepItems", "REP000-05"},
     };
     int n = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.sql);
+        SCOPED_TRACE(std::string(c.sql) + " ORDER BY " + c.orderBy);
         const QString name = QStringLiteral("BAD%1").arg(++n);
-        addCompanyRow(name, c.sql, listTemplate("Bad"));
+        addCompanyRow(name, c.sql, listTemplate("Bad"), c.orderBy);
         sr_RunReport("SYS", name);
         EXPECT_TRUE(srPDFLocation.isEmpty());
         EXPECT_EQ(env.dialogs.last().field("xErrorNo"), c.code);
