@@ -65,6 +65,6 @@ QString cmn_TimeZoneRefusal()
     } catch (const EQorError& e) {
         sg_ShowError(QStringLiteral("999999"), "SQL Error on Table: vcInstallSettings :-\r" + e.Message,
                      QStringLiteral("DataUCMN"), QStringLiteral("cmn_TimeZoneRefusal"));
-        throw;
+        return "SQL Error read table : vcInstallSettings\r" + e.Message;
     }
 }

@@ -34,5 +34,6 @@ extern TcData* cData;
 // The refusal of a log-in when the installation's time zone (setting
 // vcInstallSettings "TimeZone"), in which every business date is read, is
 // one the database server does not know; it names the setting. "" when the
-// zone is known or blank. A failed read shows the error screen and raises.
+// zone is known or blank. A failed read shows the error screen and is a
+// refusal too, naming the table; nothing is raised.
 QString cmn_TimeZoneRefusal();

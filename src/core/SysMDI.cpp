@@ -22,29 +22,9 @@ int g_closePause = 500;
 bool g_print = false, g_grid = false, g_excel = false;
 void (*g_buttonsHook)(bool, bool, bool) = nullptr;
 
-QMdiSubWindow* frameOf(QWidget* w)
-{
-    for (QWidget* p = w; p; p = p->parentWidget())
-        if (auto* s = qobject_cast<QMdiSubWindow*>(p))
-            return s;
-    return nullptr;
-}
-
-// A new screen opens no larger than the frame's free area; what it cannot
-// show then scrolls or wraps inside the screen itself.
-void fitToArea(QMdiSubWindow* f, int top)
-{
-    if (!g_area)
-        return;
-    const QSize free = g_area->viewport()->size() - QSize(0, top);
-    if (free.isEmpty())
-        return;
-    f->resize(f->size().boundedTo(free));
-}
-
 void place(TQorScreen* s, int top, int leftOffset)
 {
-    QMdiSubWindow* f = frameOf(s);
+    QMdiSubWindow* f = smdi_FrameOf(s);
     if (!f || !g_area)
         return;
     const int left = (g_area->viewport()->width() - f->width()) / 2 + leftOffset;
@@ -53,6 +33,26 @@ void place(TQorScreen* s, int top, int leftOffset)
 } // namespace
 
 void smdi_SetArea(QMdiArea* area) { g_area = area; }
+
+QMdiSubWindow* smdi_FrameOf(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (auto* s = qobject_cast<QMdiSubWindow*>(p))
+            return s;
+    return nullptr;
+}
+
+// What a screen cannot show at the size left to it scrolls or wraps inside
+// the screen itself.
+void smdi_FitToArea(QMdiSubWindow* f, int top, int left)
+{
+    if (!g_area || !f)
+        return;
+    const QSize free = g_area->viewport()->size() - QSize(qMax(0, left), qMax(0, top));
+    if (free.isEmpty())
+        return;
+    f->resize(f->size().boundedTo(free));
+}
 
 QString smdi_ReferenceActionText() { return QStringLiteral("Technical Reference"); }
 
@@ -100,7 +100,7 @@ QList<TQorScreen*> smdi_Screens()
 void smdi_BringForward(TQorScreen* screen)
 {
     place(screen, 10, 0);
-    if (QMdiSubWindow* f = frameOf(screen)) {
+    if (QMdiSubWindow* f = smdi_FrameOf(screen)) {
         f->show();
         g_area->setActiveSubWindow(f);
         screen->Activated();
@@ -118,7 +118,7 @@ bool smdi_OpenForm(const QString& code, bool alwaysNew, const QString& placement
             if (placement == "L")
                 smdi_BringForward(s);
             else {
-                QMdiSubWindow* f = frameOf(s);
+                QMdiSubWindow* f = smdi_FrameOf(s);
                 if (placement.isEmpty())
                     place(s, 5, 0);
                 else if (placement == "1")
@@ -146,7 +146,7 @@ bool smdi_OpenForm(const QString& code, bool alwaysNew, const QString& placement
     if (designed.isValid())
         f->resize((designed + (f->sizeHint() - s->sizeHint())).expandedTo(f->size()));
     const int top = placement == "L" ? 10 : placement.isEmpty() ? 5 : placement == "1" ? 50 : 80;
-    fitToArea(f, top);
+    smdi_FitToArea(f, top);
     place(s, top, placement == "L" || placement.isEmpty() ? 0 : 20);
     s->show();
     f->show();

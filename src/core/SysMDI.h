@@ -19,6 +19,12 @@ extern QString xOpenFormTitle;    // title of the screen about to be recorded
 void smdi_SetArea(QMdiArea* area);
 QMdiArea* smdi_Area();
 
+// The child window a widget sits in; nullptr outside the frame.
+QMdiSubWindow* smdi_FrameOf(QWidget* w);
+// Shrinks a child window to no more than the frame's free area right of
+// `left` and below `top` (a new screen opens so).
+void smdi_FitToArea(QMdiSubWindow* f, int top, int left = 0);
+
 // Every child window's system menu offers the screen's technical reference
 // (the parameters and access codes that steer it); the launcher adds it.
 void smdi_AddReferenceAction(QMdiSubWindow* frame, const QString& code);

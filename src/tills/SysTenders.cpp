@@ -3,37 +3,42 @@
 #include "SysFuncGlobal.h"
 #include "SysLoadData.h"
 #include "SysSession.h"
+#include "SysTillFigureParts.h"
 
 using namespace qor;
 
 namespace {
 
+// The columns come from the till figure's table of tenders
+// (SysTillFigureParts), the one list of the ten in their order.
 QList<TTenderRow> makeRows()
 {
+    const QStringList& amounts = tfg_TakingsColumns();
+    const QStringList& counts = tfg_CountColumns();
     QList<TTenderRow> rows;
-    auto named = [&](const char* code, const char* label, const char* column, const char* count,
-                     const char* permission) {
+    auto named = [&](const char* code, const char* label, const char* permission) {
         TTenderRow r;
+        const qsizetype i = rows.size();
         r.code = QString::fromLatin1(code);
         r.label = QString::fromLatin1(label);
-        r.amountColumn = r.tenderColumn = QString::fromLatin1(column);
-        r.countColumn = QString::fromLatin1(count);
+        r.amountColumn = r.tenderColumn = amounts.at(i);
+        r.countColumn = counts.at(i);
         r.permission = QString::fromLatin1(permission);
         rows << r;
     };
-    named("CA", "Cash", "Cash", "CashCount", "AllowCash");
-    named("CQ", "Cheques", "Cheques", "ChequesCount", "AllowCheques");
-    named("CR", "Credit Cards", "CreditCards", "CreditCardsCount", "AllowCreditCards");
-    named("VC", "Vouchers", "Vouchers", "VouchersCount", "AllowVouchers");
-    named("TR", "Transfers", "Transfers", "TransfersCount", "AllowTransfers");
-    named("WL", "Wallets", "Wallets", "WalletsCount", "");
+    named("CA", "Cash", "AllowCash");
+    named("CQ", "Cheques", "AllowCheques");
+    named("CR", "Credit Cards", "AllowCreditCards");
+    named("VC", "Vouchers", "AllowVouchers");
+    named("TR", "Transfers", "AllowTransfers");
+    named("WL", "Wallets", "");
     for (int n = 1; n <= 4; ++n) {
         TTenderRow r;
         r.code = QStringLiteral("T%1").arg(n);
         r.label = QStringLiteral("Tender %1").arg(n);
-        r.amountColumn = QStringLiteral("TenderAmount%1").arg(n);
+        r.amountColumn = amounts.at(5 + n);
         r.tenderColumn = QStringLiteral("Tender%1Amount").arg(n);
-        r.countColumn = QStringLiteral("Tender%1Count").arg(n);
+        r.countColumn = counts.at(5 + n);
         r.permission = QStringLiteral("AllowTenderType%1").arg(n);
         r.extra = n;
         rows << r;

@@ -39,30 +39,6 @@ bool tfg_TookNothing(const TTillRow& row)
     return true;
 }
 
-QString tfg_PickupsWhere(const QString& co, const QString& branch, const QString& tillNo, const QString& cashupNo,
-                         const QString& date)
-{
-    return "p.CO = " + co + " AND p.Branch = " + branch + " AND p.TillNo = " + tillNo + " AND p.CashupNo = " +
-           cashupNo + " AND (" + cashupNo + " <> 0 OR p.PickUpDate = " + date + ")";
-}
-
-QString tfg_PickupsExpr(const QString& co, const QString& branch, const QString& tillNo, const QString& cashupNo,
-                        const QString& date)
-{
-    QStringList tenders;
-    for (const TTenderRow& t : tnd_AllRows())
-        tenders << "p." + t.amountColumn;
-    return "(SELECT COALESCE(SUM(" + tenders.join(" + ") + "), 0) FROM POSTillPickUps p WHERE " +
-           tfg_PickupsWhere(co, branch, tillNo, cashupNo, date) + ")";
-}
-
-QString tfg_ReturnVouchersExpr(const QString& co, const QString& branch, const QString& tillNo, const QString& date)
-{
-    return "(SELECT COALESCE(SUM(v.Amount), 0) FROM POSVouchers v WHERE v.CO = " + co +
-           " AND v.VoucherBranch = " + branch + " AND v.TillNo = " + tillNo + " AND v.DocTxTp = " +
-           sql_Quote(QStringLiteral("POSCSR")) + " AND v.DateCreated = " + date + ")";
-}
-
 QString tfg_TillsSQL(const QString& date, const QString& tillNo)
 {
     const QString d = sql_Quote(date);

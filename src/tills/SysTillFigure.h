@@ -33,16 +33,8 @@ double tfg_Takings(const TTillRow& row);
 double tfg_Counted(const TTillRow& row);
 bool tfg_TookNothing(const TTillRow& row);   // every tender's takings 0
 
-// SQL expressions for a till given by expressions of the outer statement
-// (its company, branch, till number, cash-up number and cash-up date): the
-// sum of its pickups, and the sum of its return vouchers.
-// The condition that picks a till's pickups (table alias p).
-QString tfg_PickupsWhere(const QString& co, const QString& branch, const QString& tillNo, const QString& cashupNo,
-                         const QString& date);
-QString tfg_PickupsExpr(const QString& co, const QString& branch, const QString& tillNo, const QString& cashupNo,
-                        const QString& date);
-QString tfg_ReturnVouchersExpr(const QString& co, const QString& branch, const QString& tillNo,
-                               const QString& date);
+// The SQL of the parts a till row does not hold (tfg_PickupsWhere,
+// tfg_PickupsExpr, tfg_ReturnVouchersExpr): SysTillFigureParts.h.
 
 // The session branch's till rows ("SELECT * FROM POSTillMaster" in till
 // order) with two more columns, fig_pickups and fig_vouchers, for the

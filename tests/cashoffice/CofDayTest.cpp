@@ -8,6 +8,7 @@
 #include "SysCofDayLoads.h"
 #include "SysFuncCorvane.h"
 #include "SysGrid.h"
+#include "SysMDI.h"
 #include "SysSQLBuild.h"
 #include "forms/COF220.h"
 #include "tills/forms/TillFormParts.h"
@@ -16,6 +17,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -478,6 +482,34 @@ TEST_F(CofDay, PicturesOfTheSixPages)
     EXPECT_FALSE(f->edCCY[0][1]->isHidden());
     EXPECT_TRUE(f->edCCY[0][2]->isHidden());
     EXPECT_EQ(f->lblRate[0][1]->text(), "USD x 18.25");
+}
+
+// The full-screen button takes the child window between its working size
+// and the screen's whole width, within the main window's free area.
+TEST_F(CofDay, TheFullScreenButtonStaysWithinTheMainWindow)
+{
+    QMdiArea area;
+    area.resize(700, 500);
+    smdi_SetArea(&area);
+    area.show();
+    auto* f = new TfrmCOF220;
+    QMdiSubWindow* frame = area.addSubWindow(f);
+    frame->show();
+    frame->setGeometry(0, 0, 400, 300);
+    const QRect s = f->screen()->availableGeometry();
+    const QSize free = area.viewport()->size();
+    const QRect full(5, 20, qMin(s.width() - 20, free.width() - 5), qMin(s.height() - 200, free.height() - 20));
+    const int smallLeft = qMax(0, (s.width() - 1010) / 2);
+    const QRect small(smallLeft, 20, qMin((s.width() - 1010) / 2 + 1010 - smallLeft, free.width() - smallLeft),
+                      qMin(600, free.height() - 20));
+    ASSERT_NE(full, small);
+    f->btnFullScreen->click();
+    EXPECT_EQ(frame->geometry(), full);
+    f->btnFullScreen->click();
+    EXPECT_EQ(frame->geometry(), small) << "full already: back to the working size";
+    f->btnFullScreen->click();
+    EXPECT_EQ(frame->geometry(), full);
+    smdi_SetArea(nullptr);
 }
 
 TEST_F(CofDay, TheDemoHasADayToConsolidate)

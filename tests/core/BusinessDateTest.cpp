@@ -29,6 +29,7 @@ TEST(BusinessDate, FollowsTheInstallationNotTheSession)
         {"", nullptr},
         {"Pacific/Kiritimati", "Pacific/Kiritimati"},
         {"Etc/GMT+12", "Etc/GMT+12"},
+        {"  Pacific/Kiritimati ", "Pacific/Kiritimati"},   // trimmed as the zone check trims it
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.installation);

@@ -291,6 +291,24 @@ TEST_F(LogIn, AnInstallationTimeZoneTheServerDoesNotKnowStopsTheLogInOnce)
     }
 }
 
+// A zone that cannot be read at all is a refusal as well: the error screen
+// shows the failure once, the log-in answers it, nothing is raised.
+TEST_F(LogIn, AFailedTimeZoneReadRefusesTheLogInWithoutRaising)
+{
+    env.cData.ConnectDB_Common();
+    env.common->exec("ALTER FUNCTION corvane_unknown_time_zone() RENAME TO corvane_zone_gone");
+    bool ok = true;
+    try {
+        ok = sli_LogIn("DEMO", "DEMO1", entry, "", "");
+    } catch (const EQorError& e) {
+        ADD_FAILURE() << "raised: " << e.Message.toStdString();
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(xLoginResult, "1");
+    EXPECT_TRUE(xErrMessage.startsWith("SQL Error read table : vcInstallSettings")) << xErrMessage.toStdString();
+    EXPECT_EQ(env.dialogs.count("ERROR"), 1);
+}
+
 TEST_F(LogIn, BirthdayMessagesGoOutOncePerEmployeeAndDay)
 {
     env.cData.ConnectDB_Common();

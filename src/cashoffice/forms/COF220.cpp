@@ -500,16 +500,27 @@ TfrmCOF220::TfrmCOF220(QWidget* parent)
     connect(btnFullScreen, &QToolButton::clicked, this, guard("btnFullScreenClick", [this] {
                 // The window that is sized is the screen's frame in the main
                 // window, kept within the main window's free area.
-                QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+                QMdiSubWindow* frame = smdi_FrameOf(this);
+                QWidget* w = frame ? static_cast<QWidget*>(frame) : this;
                 const QRect s = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
-                QRect small(s.x() + (s.width() - 1010) / 2, s.y() + 20, 1010, 600);
-                QRect full(s.x() + 5, s.y() + 20, s.width() - 20, s.height() - 200);
-                if (frame != this && frame->parentWidget()) {
-                    const QRect area = frame->parentWidget()->rect();
-                    small = QRect(small.topLeft() - s.topLeft(), small.size()).intersected(area);
-                    full = QRect(full.topLeft() - s.topLeft(), full.size()).intersected(area);
+                QRect small((s.width() - 1010) / 2, 20, 1010, 600), full(5, 20, s.width() - 20, s.height() - 200);
+                if (!frame) {
+                    small.translate(s.topLeft());
+                    full.translate(s.topLeft());
                 }
-                frame->setGeometry(frame->height() > 600 || frame->geometry() == full ? small : full);
+                const auto apply = [&](QRect r) {
+                    if (frame)
+                        r.setTopLeft(QPoint(qMax(0, r.left()), qMax(0, r.top())));
+                    w->setGeometry(r);
+                    if (frame)
+                        smdi_FitToArea(frame, r.top(), r.left());
+                };
+                const QRect was = w->geometry();
+                if (was.height() > 600)
+                    return apply(small);
+                apply(full);
+                if (w->geometry() == was)   // full already: the area holds no more
+                    apply(small);
             }));
     til_Key(this, kScreen, QKeySequence(Qt::Key_F10), "acSaveExecute", [this] { Save(); });
     til_Key(this, kScreen, QKeySequence(Qt::Key_Escape), "acExitExecute", [this] { ExitClick(); });

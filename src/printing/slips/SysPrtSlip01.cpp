@@ -10,7 +10,6 @@
 #include "SysPrtSlipParts.h"
 #include "SysSession.h"
 #include "SysSlipWriter.h"
-#include "SysPrtSlipParts.h"
 
 #include <QDate>
 #include <QJsonDocument>

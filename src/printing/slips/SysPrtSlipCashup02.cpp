@@ -21,22 +21,13 @@ const int k_width = 39;
 const char* const k_unit = "SysPrtSlipCashup02";
 using W = TSlipWriter;
 
-// The ten tenders in the order of TCashup2's arrays.
-const char* const k_takings[10] = {"Cash",     "Cheques",       "CreditCards",   "Vouchers",      "Transfers",
-                                   "Wallets",  "TenderAmount1", "TenderAmount2", "TenderAmount3", "TenderAmount4"};
-const char* const k_counts[10] = {"CashCount",      "ChequesCount",   "CreditCardsCount", "VouchersCount",
-                                  "TransfersCount", "WalletsCount",   "Tender1Count",     "Tender2Count",
-                                  "Tender3Count",   "Tender4Count"};
-
-double fieldFloat(const TQuery& q, const char* name)
+double fieldFloat(const TQuery& q, const QString& n)
 {
-    const QString n = QString::fromLatin1(name);
     return q.FieldExists(n) ? q.FieldByName(n).AsFloat() : 0.0;
 }
 
-QString fieldText(const TQuery& q, const char* name)
+QString fieldText(const TQuery& q, const QString& n)
 {
-    const QString n = QString::fromLatin1(name);
     return q.FieldExists(n) ? q.FieldByName(n).AsString() : QString();
 }
 
@@ -56,50 +47,17 @@ void open(TQuery& q, const QString& errorNo, const QString& table, const QString
     }
 }
 
-QStringList tillConditions(const QString& tillNo)
-{
-    return {" WHERE CO = " + sql_Quote(xCO), " AND Branch = " + sql_Quote(xBranch),
-            " AND TillNo = " + sql_Quote(tillNo)};
-}
-
-// The condition that picks the pickups or payouts of a till's cash-up, as
-// the till figure does: that cash-up's rows, or for a cash-up of 0 the
-// rows of the date that carry no number.
-QString cashupCondition(int cashupNo, const QString& dateColumn, const QString& date)
-{
-    QString c = " AND CashupNo = " + sql_Quote(QString::number(cashupNo));
-    if (cashupNo == 0)
-        c += " AND " + dateColumn + " = " + sql_Quote(date);
-    return c;
-}
-
-// Sums of the till's pickups of one cash-up, per tender.
-void sumPickups(const QString& tillNo, const QString& date, int cashupNo, double sums[10])
-{
-    TQuery& q = qData->vLoadQuery1;
-    QStringList sql{"SELECT "};
-    QStringList cols;
-    for (const char* c : k_takings)
-        cols << QStringLiteral("COALESCE(SUM(%1), 0) AS %1").arg(QLatin1String(c));
-    sql << cols.join(", ") << " FROM POSTillPickups " << tillConditions(tillNo);
-    sql << cashupCondition(cashupNo, QStringLiteral("PickUpDate"), date);
-    q.SQL = sql;
-    open(q, QStringLiteral("010-05"), QStringLiteral("POSTillPickups"), QStringLiteral("scup2_SumPickups"));
-    for (int i = 0; i < 10; ++i)
-        sums[i] = q.Eof() ? 0.0 : fieldFloat(q, k_takings[i]);
-    q.Close();
-}
-
 // The till's payouts as the till activity signs them: disbursements, cash
 // office payouts and debtor refunds took money out of the till, every other
 // type (a replenishment) put money in.
 double sumPayouts(const QString& tillNo, const QString& date, int cashupNo)
 {
     TQuery& q = qData->vLoadQuery1;
-    QStringList sql{"SELECT TxTp, COALESCE(SUM(Amount), 0) AS Amount FROM POSPayOuts "};
-    sql << tillConditions(tillNo) << cashupCondition(cashupNo, QStringLiteral("PayDate"), date);
-    sql << " GROUP BY TxTp";
-    q.SQL = sql;
+    q.SQL = QStringList{"SELECT o.TxTp, COALESCE(SUM(o.Amount), 0) AS Amount FROM POSPayOuts o WHERE ",
+                        tfg_CashupRowsWhere(QStringLiteral("o"), QStringLiteral("PayDate"), sql_Quote(xCO),
+                                            sql_Quote(xBranch), sql_Quote(tillNo), QString::number(cashupNo),
+                                            sql_Quote(date)),
+                        " GROUP BY o.TxTp"};
     open(q, QStringLiteral("010-06"), QStringLiteral("POSPayOuts"), QStringLiteral("SumPayOuts"));
     double payouts = 0;
     for (q.First(); !q.Eof(); q.Next()) {
@@ -114,20 +72,30 @@ double sumPayouts(const QString& tillNo, const QString& date, int cashupNo)
     return payouts;
 }
 
-// Return vouchers the till issued on the date, for its own branch.
-double sumReturnVouchers(const QString& tillNo, const QString& date)
+// The till row of the date (the live row for the business date, else the
+// history row: the cash-up named, or the first of the date), with the
+// parts of the till figure for that row's cash-up number: its pickups per
+// tender (pick_<column>) and the till's return vouchers (fig_vouchers).
+QStringList cashupSQL(const QString& tillNo, const QString& date, bool live)
 {
-    TQuery& q = qData->vLoadQuery1;
-    q.SQL = QStringList{"SELECT COALESCE(SUM(Amount), 0) AS Amount FROM POSVouchers",
-                        " WHERE CO = " + sql_Quote(xCO),
-                        " AND VoucherBranch = " + sql_Quote(xBranch),
-                        " AND TillNo = " + sql_Quote(tillNo),
-                        " AND DocTxTp = 'POSCSR'",
-                        " AND DateCreated = " + sql_Quote(date)};
-    open(q, QStringLiteral("999999"), QStringLiteral("POSVouchers"), QStringLiteral("scup2_GetCashupData"));
-    const double amount = q.Eof() ? 0.0 : fieldFloat(q, "Amount");
-    q.Close();
-    return amount;
+    QStringList pickups;
+    for (const QString& c : tfg_TakingsColumns())
+        pickups << "COALESCE(SUM(p." + c + "), 0) AS pick_" + c;
+    const QString d = sql_Quote(date);
+    QStringList sql{"SELECT m.*, pk.*, " + tfg_ReturnVouchersExpr("m.CO", "m.Branch", "m.TillNo", d) +
+                        " AS fig_vouchers",
+                    live ? QStringLiteral(" FROM POSTillMaster m") : QStringLiteral(" FROM POSTillHistory m"),
+                    " CROSS JOIN LATERAL (SELECT " + pickups.join(", ") + " FROM POSTillPickUps p WHERE " +
+                        tfg_PickupsWhere("m.CO", "m.Branch", "m.TillNo", "m.CashupNo", d) + ") pk",
+                    " WHERE m.CO = " + sql_Quote(xCO), " AND m.Branch = " + sql_Quote(xBranch),
+                    " AND m.TillNo = " + sql_Quote(tillNo)};
+    if (!live) {
+        sql << " AND m.CashupDate = " + d;
+        if (scup2CashupNo > 0)
+            sql << " AND m.CashupNo = " + sql_Quote(QString::number(scup2CashupNo));
+    }
+    sql << " ORDER BY m.RecID LIMIT 1";
+    return sql;
 }
 
 // False when the till has no row for the date.
@@ -136,23 +104,14 @@ bool readCashup(TCashup2& c)
     const QString till = scup2TillNo;
     const QString date = scup2CashupDate.trimmed();
     TQuery& q = qData->vLoadQuery1;
-    if (date != sg_GetDate(0).trimmed()) {
-        QStringList sql{"SELECT * FROM POSTillHistory"};
-        sql << tillConditions(till) << " AND CashupDate = " + sql_Quote(date);
-        if (scup2CashupNo > 0)
-            sql << " AND CashupNo = " + sql_Quote(QString::number(scup2CashupNo));
-        sql << " ORDER BY RecID";
-        q.SQL = sql;
-    } else {
-        QStringList sql{"SELECT * FROM POSTillMaster"};
-        sql << tillConditions(till) << " ORDER BY RecID";
-        q.SQL = sql;
-    }
+    q.SQL = cashupSQL(till, date, date == sg_GetDate(0).trimmed());
     open(q, QStringLiteral("999999"), QStringLiteral("POSTillMaster"), QStringLiteral("scup2_GetCashupData"));
     if (q.Eof()) {
         q.Close();
         return false;
     }
+    const QStringList& takings = tfg_TakingsColumns();
+    const QStringList& counts = tfg_CountColumns();
     c.BranchName = xBRName;
     c.TillNo = fieldText(q, "TillNo");
     c.Name = fieldText(q, "Name");
@@ -161,12 +120,14 @@ bool readCashup(TCashup2& c)
     c.CloseFloat = fieldFloat(q, "CloseFloat");
     c.RoundingDown = fieldFloat(q, "RoundingDown");
     for (int i = 0; i < 10; ++i) {
-        c.Till[i] = fieldFloat(q, k_takings[i]);
-        c.Counts[i] = fieldFloat(q, k_counts[i]);
+        c.Till[i] = fieldFloat(q, takings[i]);
+        c.Counts[i] = fieldFloat(q, counts[i]);
+        c.Pickups[i] = fieldFloat(q, "pick_" + takings[i]);
     }
+    c.ReturnVouchers = fieldFloat(q, "fig_vouchers");
     QString codes[4];
     for (int i = 0; i < 4; ++i)
-        codes[i] = fieldText(q, QStringLiteral("TenderCode%1").arg(i + 1).toLatin1().constData());
+        codes[i] = fieldText(q, QStringLiteral("TenderCode%1").arg(i + 1));
     const int cashupNo = q.FieldExists(QStringLiteral("CashupNo")) ? q.FieldByName("CashupNo").AsInteger() : 0;
     q.Close();
 
@@ -177,10 +138,8 @@ bool readCashup(TCashup2& c)
             c.TenderLabel[i] = desc.left(5);
         }
 
-    // Whatever cash-up the caller named, the sums are those of the row read.
-    sumPickups(till, date, cashupNo, c.Pickups);
+    // Whatever cash-up the caller named, the payouts are those of the row read.
     c.Payouts = sumPayouts(till, date, cashupNo);
-    c.ReturnVouchers = sumReturnVouchers(till, date);
     return true;
 }
 
