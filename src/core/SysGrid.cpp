@@ -8,7 +8,10 @@
 #include "SysMoney.h"
 #include "SysStatusBar.h"
 
+#include <QColor>
+#include <QFont>
 #include <QFrame>
+#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -61,6 +64,14 @@ int compareKeys(const SortKey& a, const SortKey& b)
         return c < 0 ? -1 : 1;
     const int d = a.S.compare(b.S, Qt::CaseSensitive);
     return d < 0 ? -1 : (d > 0 ? 1 : 0);
+}
+
+// How a column's cells are aligned: as designed, else text left and numbers right.
+int cellAlignment(const TGridColumn& c)
+{
+    if (c.Alignment & Qt::AlignHorizontal_Mask)
+        return int((c.Alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+    return int(c.Kind == TGridColumnKind::Text ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
 }
 
 // A text as a number, as the grids read one: trimmed, C notation.
@@ -178,6 +189,14 @@ void TSysGridModel::SetColumnAlignment(int column, Qt::Alignment alignment)
         emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::TextAlignmentRole});
 }
 
+void TSysGridModel::SetColumnSummed(int column, bool summed)
+{
+    if (column < 0 || column >= m_columns.size())
+        return;
+    m_columns[column].Summed = summed;
+    Rebuild();
+}
+
 void TSysGridModel::SetColumns(const QList<TGridColumn>& columns)
 {
     beginResetModel();
@@ -188,7 +207,7 @@ void TSysGridModel::SetColumns(const QList<TGridColumn>& columns)
     m_columnFilters.clear();
     m_collapsed.clear();
     mapSourceColumns();
-    m_dataRows = buildRows(true, m_rows, m_groups);
+    m_dataRows = buildRows(true, true, m_rows, m_groups, &m_totals);
     endResetModel();
     emit RowsRebuilt();
 }
@@ -578,12 +597,59 @@ QVector<int> TSysGridModel::sortedSourceRows() const
     return rows;
 }
 
-int TSysGridModel::buildRows(bool honourCollapse, QVector<TShownRow>& rows, QVector<TGroup>& groups) const
+bool TSysGridModel::numberAt(int sourceRow, int column, double* value) const
+{
+    const int s = storeColumn(column);
+    if (s < 0 || m_store->IsNull(s, sourceRow))
+        return false;
+    return (m_store->Number(s, sourceRow, value) || textNumber(m_store->Text(s, sourceRow), value)) &&
+           std::isfinite(*value);
+}
+
+bool TSysGridModel::HasSums() const
+{
+    for (const TGridColumn& c : m_columns)
+        if (c.Summed)
+            return true;
+    return false;
+}
+
+QString TSysGridModel::sumText(const QVector<double>& sums, int column) const
+{
+    if (column < 0 || column >= m_columns.size() || column >= sums.size() || !m_columns[column].Summed)
+        return {};
+    const TGridColumn& c = m_columns[column];
+    if (c.Kind == TGridColumnKind::Integer)
+        return QString::number(qint64(std::llround(sums[column])));
+    return formatFloat(sums[column], c.Kind == TGridColumnKind::Float ? c.Decimals : 2);
+}
+
+QString TSysGridModel::SumText(int column) const { return sumText(m_totals, column); }
+
+bool TSysGridModel::IsGroupFooter(int row) const { return row >= 0 && row < m_rows.size() && m_rows[row].Footer; }
+
+int TSysGridModel::buildRows(bool honourCollapse, bool footers, QVector<TShownRow>& rows, QVector<TGroup>& groups,
+                             QVector<double>* totals) const
 {
     rows.clear();
     groups.clear();
     const QVector<int> sorted = sortedSourceRows();
     const int levels = int(m_groupColumns.size());
+    QList<int> summed;
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].Summed)
+            summed << c;
+    const QVector<double> zero(summed.isEmpty() ? 0 : int(m_columns.size()), 0.0);
+    if (totals) {
+        *totals = zero;
+        for (int r : sorted)
+            for (int c : summed) {
+                double d = 0;
+                if (numberAt(r, c, &d))
+                    (*totals)[c] += d;
+            }
+    }
+    footers = footers && !summed.isEmpty();
     if (levels == 0) {
         rows.reserve(sorted.size());
         for (int r : sorted)
@@ -600,6 +666,14 @@ int TSysGridModel::buildRows(bool honourCollapse, QVector<TShownRow>& rows, QVec
     QVector<int> current(levels, -1);
     QVector<bool> shown(levels + 1, true);   // shown[l]: rows at level l are shown
     QVector<int> counts;
+    // A group's footer closes it, the innermost first, where its rows are shown.
+    const auto close = [&](int from) {
+        if (!footers)
+            return;
+        for (int l = levels - 1; l >= from; --l)
+            if (shown[l + 1])
+                rows << TShownRow{-1, current[l], true};
+    };
     bool firstRow = true;
     for (int r : sorted) {
         int first = firstRow ? 0 : levels;
@@ -614,6 +688,8 @@ int TSysGridModel::buildRows(bool honourCollapse, QVector<TShownRow>& rows, QVec
             values[l] = std::move(text);
             first = qMin(first, l);
         }
+        if (!firstRow)
+            close(first);
         firstRow = false;
         for (int l = first; l < levels; ++l) {
             TGroup g;
@@ -622,6 +698,7 @@ int TSysGridModel::buildRows(bool honourCollapse, QVector<TShownRow>& rows, QVec
             g.Key = values.mid(0, l + 1).join(kKeySeparator);
             const QString value = values[l].trimmed().isEmpty() ? QStringLiteral("(blank)") : values[l];
             g.Text = m_columns[g.Column].Caption + " : " + value;
+            g.Sums = zero;
             groups << g;
             counts << 0;
             current[l] = int(groups.size()) - 1;
@@ -631,9 +708,17 @@ int TSysGridModel::buildRows(bool honourCollapse, QVector<TShownRow>& rows, QVec
         }
         for (int l = 0; l < levels; ++l)
             ++counts[current[l]];
+        for (int c : summed) {
+            double d = 0;
+            if (numberAt(r, c, &d))
+                for (int l = 0; l < levels; ++l)
+                    groups[current[l]].Sums[c] += d;
+        }
         if (shown[levels])
             rows << TShownRow{r, -1};
     }
+    if (!firstRow)
+        close(0);
     for (int i = 0; i < groups.size(); ++i)
         groups[i].Text += QStringLiteral(" (%1)").arg(counts[i]);
     return int(sorted.size());
@@ -643,7 +728,8 @@ void TSysGridModel::Rebuild()
 {
     QVector<TShownRow> rows;
     QVector<TGroup> groups;
-    const int accepted = buildRows(true, rows, groups);
+    QVector<double> totals;
+    const int accepted = buildRows(true, true, rows, groups, &totals);
     emit RowsAboutToBeRebuilt();
     if (!m_rows.isEmpty()) {
         beginRemoveRows({}, 0, int(m_rows.size()) - 1);
@@ -651,6 +737,7 @@ void TSysGridModel::Rebuild()
         endRemoveRows();
     }
     m_groups = groups;
+    m_totals = totals;
     if (!rows.isEmpty()) {
         beginInsertRows({}, 0, int(rows.size()) - 1);
         m_rows = rows;
@@ -660,7 +747,10 @@ void TSysGridModel::Rebuild()
     emit RowsRebuilt();
 }
 
-bool TSysGridModel::IsGroupRow(int row) const { return row >= 0 && row < m_rows.size() && m_rows[row].Source < 0; }
+bool TSysGridModel::IsGroupRow(int row) const
+{
+    return row >= 0 && row < m_rows.size() && m_rows[row].Source < 0 && !m_rows[row].Footer;
+}
 
 int TSysGridModel::GroupLevel(int row) const { return IsGroupRow(row) ? m_groups[m_rows[row].Group].Level : 0; }
 
@@ -713,7 +803,7 @@ QList<TSysGridModel::TRow> TSysGridModel::ExpandedRows() const
 {
     QVector<TShownRow> rows;
     QVector<TGroup> groups;
-    buildRows(false, rows, groups);
+    buildRows(false, false, rows, groups);
     QList<TRow> out;
     out.reserve(rows.size());
     for (const TShownRow& r : rows) {
@@ -740,19 +830,32 @@ QVariant TSysGridModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_columns.size())
         return {};
     const TShownRow& r = m_rows[index.row()];
-    if (r.Source < 0)
+    if (r.Footer) {
+        switch (role) {
+        case Qt::DisplayRole:
+            return sumText(m_groups[r.Group].Sums, index.column());
+        case Qt::FontRole: {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        case Qt::BackgroundRole:
+            return QColor(240, 242, 246);
+        case Qt::TextAlignmentRole:
+            break;
+        default:
+            return {};
+        }
+    } else if (r.Source < 0) {
         return {};   // group rows are painted by the view across the row
+    }
     switch (role) {
     case Qt::DisplayRole:
         return DisplayText(r.Source, index.column());
     case Qt::EditRole:
         return Value(r.Source, index.column());
-    case Qt::TextAlignmentRole: {
-        const TGridColumn& c = m_columns[index.column()];
-        if (c.Alignment & Qt::AlignHorizontal_Mask)
-            return int((c.Alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
-        return int(c.Kind == TGridColumnKind::Text ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
-    }
+    case Qt::TextAlignmentRole:
+        return cellAlignment(m_columns[index.column()]);
     default:
         return {};
     }
@@ -771,6 +874,8 @@ QVariant TSysGridModel::headerData(int section, Qt::Orientation orientation, int
 
 Qt::ItemFlags TSysGridModel::flags(const QModelIndex& index) const
 {
+    if (IsGroupFooter(index.row()))
+        return Qt::ItemIsEnabled;
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
@@ -891,6 +996,52 @@ void TGridTableView::paintEvent(QPaintEvent* e)
     }
 }
 
+// ================================================================== footer
+
+TGridFooter::TGridFooter(TGridTableView* view, TSysGridModel* model, QWidget* parent)
+    : QWidget(parent), m_view(view), m_model(model)
+{
+    setObjectName("pnlFooter");
+    auto* header = m_view->horizontalHeader();
+    const auto repaint = [this] { update(); };
+    connect(header, &QHeaderView::sectionResized, this, repaint);
+    connect(header, &QHeaderView::sectionMoved, this, repaint);
+    connect(header, &QHeaderView::geometriesChanged, this, repaint);
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, repaint);
+    connect(m_model, &TSysGridModel::RowsRebuilt, this, repaint);
+    connect(m_model, &QAbstractItemModel::modelReset, this, repaint);
+}
+
+QSize TGridFooter::sizeHint() const { return {100, m_view->verticalHeader()->defaultSectionSize() + 2}; }
+
+QString TGridFooter::Text(int column) const { return m_model->SumText(column); }
+
+void TGridFooter::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(228, 232, 238));
+    p.setPen(QColor(160, 160, 160));
+    p.drawLine(rect().topLeft(), rect().topRight());
+    QFont bold = font();
+    bold.setBold(true);
+    p.setFont(bold);
+    p.setPen(palette().color(QPalette::Text));
+    auto* header = m_view->horizontalHeader();
+    // The cells sit where the view's cells sit: after its frame, moved with
+    // its horizontal scroll.
+    const int origin = m_view->viewport()->mapTo(parentWidget(), QPoint(0, 0)).x() - x();
+    p.setClipRect(QRect(origin, 0, m_view->viewport()->width(), height()));
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        const QString text = Text(c);
+        if (text.isEmpty())
+            continue;
+        const QRect cell(origin + header->sectionViewportPosition(c), 1, header->sectionSize(c), height() - 1);
+        p.drawText(cell.adjusted(4, 0, -4, 0), cellAlignment(m_model->Columns().at(c)), text);
+    }
+}
+
 // ================================================================== grid
 
 TSysGrid::TSysGrid(QWidget* parent) : QWidget(parent)
@@ -945,6 +1096,9 @@ TSysGrid::TSysGrid(QWidget* parent) : QWidget(parent)
     v->setSpacing(0);
     v->addWidget(m_groupBox);
     v->addWidget(m_view, 1);
+    m_footer = new TGridFooter(m_view, m_model, this);
+    m_footer->hide();
+    v->addWidget(m_footer);
     v->addWidget(m_filterBar);
 
     connect(clear, &QToolButton::clicked, this, [this] { sg_Guard("SysGrid", "ClearFilter", [this] { ClearFilters(); }); });
@@ -1041,6 +1195,7 @@ void TSysGrid::applyDesignedColumns()
     }
     m_header->FilteredSections.clear();
     m_header->setSortIndicator(-1, Qt::AscendingOrder);
+    m_footer->setVisible(m_model->HasSums());
     refreshGroupBox();
     refreshFilterBar();
 }
@@ -1205,6 +1360,14 @@ void TSysGrid::SetColumnWidth(int column, int width)
 }
 
 void TSysGrid::SetColumnAlignment(int column, Qt::Alignment alignment) { m_model->SetColumnAlignment(column, alignment); }
+
+void TSysGrid::SetColumnSummed(int column, bool summed)
+{
+    if (column < 0 || column >= ColumnCount() || Column(column).Summed == summed)
+        return;
+    m_model->SetColumnSummed(column, summed);
+    m_footer->setVisible(m_model->HasSums());
+}
 
 void TSysGrid::RestoreDesignedLayout()
 {
@@ -1417,7 +1580,10 @@ void TSysGrid::showFilterMenu(int column)
 bool TSysGrid::ToolCommand(int command)
 {
     using namespace sgrd;
-    auto moveTo = [this](int row) {
+    // A group footer is passed over in the direction of the move.
+    auto moveTo = [this](int row, int step) {
+        while (row >= 0 && row < RowCount() && m_model->IsGroupFooter(row))
+            row += step;
         if (row < 0 || row >= RowCount())
             return;
         const QModelIndex cur = m_view->currentIndex();
@@ -1451,16 +1617,16 @@ bool TSysGrid::ToolCommand(int command)
         SetColumnFiltering(!ColumnFiltering());
         return true;
     case cmdFIRST:
-        moveTo(0);
+        moveTo(0, 1);
         return true;
     case cmdPREVIOUS:
-        moveTo(current <= 0 ? 0 : current - 1);
+        moveTo(current <= 0 ? 0 : current - 1, -1);
         return true;
     case cmdNEXT:
-        moveTo(current < 0 ? 0 : qMin(current + 1, RowCount() - 1));
+        moveTo(current < 0 ? 0 : current + 1, 1);
         return true;
     case cmdLAST:
-        moveTo(RowCount() - 1);
+        moveTo(RowCount() - 1, -1);
         return true;
     default:
         return false;

@@ -69,10 +69,12 @@ struct TGridColumn {
     TGridColumnKind Kind = TGridColumnKind::Text;
     int Decimals = 2;    // Float columns: shown with this many decimals and blank thousands separators
     Qt::Alignment Alignment{};   // horizontal alignment of the cells; none: left for text, right for numbers
+    bool Summed = false; // the grid's footer and its group footers show the column's sum
 };
 
 // The grid's rows: the source rows that pass the filters, sorted, and, when
-// the grid is grouped, headed by group rows. One model column per designed
+// the grid is grouped, headed by group rows and, when a column is summed,
+// closed by a group footer row with the group's sums. One model column per designed
 // column. The source rows are read from a store kept column by column: a
 // query model's own, or a copy of any other model's rows made whenever that
 // model changes.
@@ -93,6 +95,7 @@ public:
     const QList<TGridColumn>& Columns() const { return m_columns; }
     void SetColumns(const QList<TGridColumn>& columns);
     void SetColumnAlignment(int column, Qt::Alignment alignment);
+    void SetColumnSummed(int column, bool summed);
     int ColumnOf(const QString& nameOrField) const;   // -1 when none
     QVariant Value(int sourceRow, int column) const;  // raw value of a cell
     QString DisplayText(int sourceRow, int column) const;
@@ -111,6 +114,11 @@ public:
     bool Filtered() const { return !m_filter.IsEmpty() || !m_columnFilters.isEmpty(); }
     // Distinct texts of a column over the source rows, sorted.
     QStringList DistinctValues(int column, int limit = 500) const;
+
+    // ---- sums of the summed columns (over the rows that pass the filters)
+    bool HasSums() const;
+    QString SumText(int column) const;   // empty for a column not summed
+    bool IsGroupFooter(int row) const;
 
     // ---- rows as shown
     bool IsGroupRow(int row) const;
@@ -152,10 +160,12 @@ private:
         int Level = 0;
         int Column = 0;
         QString Text;
+        QVector<double> Sums;   // per column; empty when none is summed
     };
     struct TShownRow {
         int Source = -1;
         int Group = -1;   // index into m_groups
+        bool Footer = false;
     };
     struct TCondition;
     void loadSource();
@@ -166,8 +176,12 @@ private:
     QVector<int> acceptedRows() const;
     std::vector<quint32> sortRanks(int column, const QVector<int>& rows, bool byShownText) const;
     QVector<int> sortedSourceRows() const;
-    // The rows as shown; answers the number of source rows that pass the filters.
-    int buildRows(bool honourCollapse, QVector<TShownRow>& rows, QVector<TGroup>& groups) const;
+    bool numberAt(int sourceRow, int column, double* value) const;
+    QString sumText(const QVector<double>& sums, int column) const;
+    // The rows as shown, with group footers when asked and a column is
+    // summed; answers the number of source rows that pass the filters.
+    int buildRows(bool honourCollapse, bool footers, QVector<TShownRow>& rows, QVector<TGroup>& groups,
+                  QVector<double>* totals = nullptr) const;
 
     QAbstractItemModel* m_source = nullptr;
     TGridStore m_own;
@@ -182,6 +196,7 @@ private:
     QSet<QString> m_collapsed;
     QVector<TShownRow> m_rows;
     QVector<TGroup> m_groups;
+    QVector<double> m_totals;
     int m_dataRows = 0;
 };
 
@@ -217,6 +232,25 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 };
 
+// The footer line under the rows: the sums of the summed columns, under
+// their columns. It stays in place while the rows scroll and follows the
+// columns when they are moved, sized or scrolled sideways.
+class TGridFooter : public QWidget {
+    Q_OBJECT
+public:
+    TGridFooter(TGridTableView* view, TSysGridModel* model, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    // The text under a designed column, empty when it is not summed.
+    QString Text(int column) const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    TGridTableView* m_view;
+    TSysGridModel* m_model;
+};
+
 class TSysGrid : public QWidget {
     Q_OBJECT
 public:
@@ -248,6 +282,7 @@ public:
     TGridTableView* View() const { return m_view; }
     TGridHeader* Header() const { return m_header; }
     TGridPrinter* Printer();
+    TGridFooter* Footer() const { return m_footer; }
 
     // ---- rows
     int RowCount() const;          // shown rows, group rows included
@@ -271,6 +306,9 @@ public:
     void SetColumnWidth(int column, int width);
     // The cells of a designed column aligned so (Qt::AlignHCenter centres).
     void SetColumnAlignment(int column, Qt::Alignment alignment);
+    // The column's sum shown in the footer and, when grouped, in each
+    // group's footer row.
+    void SetColumnSummed(int column, bool summed);
     // Back to the designed order, widths and visibility, without sorting,
     // grouping or filters.
     void RestoreDesignedLayout();
@@ -323,6 +361,7 @@ private:
     TSysGridModel* m_model;
     TGridTableView* m_view;
     TGridHeader* m_header;
+    TGridFooter* m_footer;
     QFrame* m_groupBox;
     QHBoxLayout* m_groupBoxLayout;
     QLabel* m_groupHint;

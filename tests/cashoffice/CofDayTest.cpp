@@ -9,6 +9,7 @@
 #include "SysFuncCorvane.h"
 #include "SysGrid.h"
 #include "SysMDI.h"
+#include "SysMoney.h"
 #include "SysSQLBuild.h"
 #include "forms/COF220.h"
 #include "tills/forms/TillFormParts.h"
@@ -535,6 +536,30 @@ TEST_F(CofDay, TheDemoHasADayToConsolidate)
     EXPECT_DOUBLE_EQ(f->edCloseFloat->Amount(), 7735.50);
     EXPECT_EQ(f->edOverUnder->text(), "0.00");
     EXPECT_EQ(f->lblOverUnder->text(), "BALANCED");
+
+    // The till pickups page: a group per till closed by its sums, and the
+    // day's sums in the footer.
+    const TSysGrid* g = f->grdPickUps;
+    const int cash = g->ColumnIndex("CASH");
+    ASSERT_EQ(g->GroupColumns(), QList<int>{g->ColumnIndex("TILLNO")});
+    QStringList groupSums, tillSums;
+    for (int r = 0; r < g->RowCount(); ++r)
+        if (g->Model()->IsGroupFooter(r))
+            groupSums << g->Model()->data(g->Model()->index(r, cash)).toString();
+    const QStringList perTill =
+        env.company
+            ->scalar("SELECT string_agg(s::text, '|' ORDER BY t) FROM (SELECT TillNo t, SUM(Cash) s FROM "
+                     "POSTillPickUps WHERE PickUpDate = " + vt_Text(today) + " GROUP BY TillNo) x")
+            .split('|');
+    for (const QString& sum : perTill)
+        tillSums << sg_FormatAmount(sum.toDouble(), 2, true);
+    EXPECT_EQ(groupSums, tillSums);
+    EXPECT_EQ(g->Footer()->Text(cash),
+              sg_FormatAmount(env.company->scalar("SELECT SUM(Cash) FROM POSTillPickUps WHERE PickUpDate = " +
+                                                  vt_Text(today)).toDouble(), 2, true));
+    f->pgMain->setCurrentIndex(3);
+    QApplication::processEvents();
+    coftest::screenshot(f.get(), "COF220-demo-till-pickups");
 }
 
 } // namespace

@@ -230,6 +230,88 @@ TEST_F(GridRows, GroupingCollapsingAndNavigation)
     EXPECT_EQ(g->RowCount(), 8);
 }
 
+// Summed columns: a footer row closes every group with its sums, and the
+// grid's footer line carries the sums of every row that passes the filters;
+// both follow filters, collapsing and regrouping.
+TEST_F(GridRows, GroupFootersAndTheFooterCarryTheSums)
+{
+    auto g = makeGrid();
+    const int sales = g->ColumnIndex("Sales"), cost = g->ColumnIndex("CostPrice");
+    EXPECT_FALSE(g->Footer()->isVisibleTo(g.get())) << "no column summed, no footer";
+    g->SetColumnSummed(sales, true);
+    g->SetColumnSummed(cost, true);
+    EXPECT_TRUE(g->Footer()->isVisibleTo(g.get()));
+    g->SortBy(sales, Qt::DescendingOrder);
+    g->GroupBy(g->ColumnIndex("Region"));
+    const TSysGridModel* m = g->Model();
+    auto rows = [&] {
+        QStringList shown;
+        for (int r = 0; r < g->RowCount(); ++r) {
+            if (m->IsGroupRow(r))
+                shown << "# " + m->GroupText(r);
+            else if (m->IsGroupFooter(r))
+                shown << "= " + m->data(m->index(r, sales)).toString() + " | " + m->data(m->index(r, cost)).toString() +
+                             (m->data(m->index(r, 0)).toString().isEmpty() ? "" : " | text column summed?");
+            else
+                shown << m->DisplayText(m->SourceRow(r), 0);
+        }
+        return shown;
+    };
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        QStringList rows;
+        QString salesTotal, costTotal;
+    } steps[] = {
+        {"grouped by region", [] {},
+         {"# Region : East (2)", "0005", "0010", "= 110.00 | 83.00", "# Region : North (3)", "0012", "0007", "0020",
+          "= 1 474.00 | 904.75", "# Region : South (3)", "0001", "0003", "0008", "= 12 595.68 | 10 200.00"},
+         "14 179.68", "11 187.75"},
+        {"filtered to sales over 50",
+         [&] { g->SetColumnFilter(sales, TGridCondition{"Sales", gflt::Greater, "50"}); },
+         {"# Region : East (1)", "0005", "= 100.00 | 75.00", "# Region : North (1)", "0012", "= 1 500.50 | 900.25",
+          "# Region : South (2)", "0001", "0003", "= 12 595.68 | 10 200.00"},
+         "14 196.18", "11 175.25"},
+        {"North collapsed: its rows and footer hidden, the sums kept",
+         [&] { g->Model()->ToggleGroup(3); },
+         {"# Region : East (1)", "0005", "= 100.00 | 75.00", "# Region : North (1)", "# Region : South (2)", "0001",
+          "0003", "= 12 595.68 | 10 200.00"},
+         "14 196.18", "11 175.25"},
+        {"ungrouped and unfiltered",
+         [&] {
+             g->Ungroup(g->ColumnIndex("Region"));
+             g->ClearFilters();
+         },
+         {"0001", "0012", "0003", "0005", "0010", "0007", "0008", "0020"}, "14 179.68", "11 187.75"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.act();
+        EXPECT_EQ(rows(), s.rows);
+        EXPECT_EQ(g->Footer()->Text(sales), s.salesTotal);
+        EXPECT_EQ(g->Footer()->Text(cost), s.costTotal);
+        EXPECT_EQ(g->Footer()->Text(0), "") << "a column not summed";
+    }
+
+    // the footer line stays below the rows while they scroll; navigation
+    // passes over the group footers
+    g->GroupBy(g->ColumnIndex("Region"));
+    g->resize(700, 150);
+    g->show();
+    const QRect before = g->Footer()->geometry();
+    g->View()->scrollToBottom();
+    EXPECT_EQ(g->Footer()->geometry(), before);
+    EXPECT_GE(before.top(), g->View()->geometry().bottom());
+    ASSERT_TRUE(g->ToolCommand(sgrd::cmdLAST));
+    EXPECT_EQ(g->FieldText("TillNo"), "0008");
+    ASSERT_TRUE(g->ToolCommand(sgrd::cmdFIRST));
+    ASSERT_TRUE(g->ToolCommand(sgrd::cmdNEXT));
+    ASSERT_TRUE(g->ToolCommand(sgrd::cmdNEXT));
+    ASSERT_TRUE(g->ToolCommand(sgrd::cmdNEXT));
+    EXPECT_EQ(g->CurrentSourceRow(), -1) << "East's footer passed over to North's group row";
+    EXPECT_TRUE(g->Model()->IsGroupRow(g->View()->currentIndex().row()));
+}
+
 TEST_F(GridRows, AGridWithoutDesignedColumnsShowsEveryField)
 {
     TSysGrid g;

@@ -148,6 +148,14 @@ QStringList addColumns(TSysGrid* grid, const TColumn (&columns)[N])
     return fields;
 }
 
+// The footer (and, where grouped, the group footers) sum the amount columns.
+void sumAmounts(TSysGrid* grid)
+{
+    for (int c = 0; c < grid->ColumnCount(); ++c)
+        if (grid->Column(c).Kind == TGridColumnKind::Float)
+            grid->SetColumnSummed(c, true);
+}
+
 QStandardItem* number(double v)
 {
     auto* i = new QStandardItem;
@@ -404,11 +412,14 @@ TfrmCOF220::TfrmCOF220(QWidget* parent)
     grdPickUps->ExportName = kScreen;
     grdPickUps->PrintTitle = QStringLiteral("COF220 - Till Pickups");
     addColumns(grdPickUps, kTillPickups);
+    sumAmounts(grdPickUps);
+    grdPickUps->SetGroupColumns({grdPickUps->ColumnIndex("TILLNO")});
     grdPickUps->SetSourceModel(m_pickups);
     grdCOFPickUps = new TSysGrid(this);
     grdCOFPickUps->setObjectName("grdCOFPickUps");
     grdCOFPickUps->ScreenID = kScreen;
     addColumns(grdCOFPickUps, kCOFPickups);
+    sumAmounts(grdCOFPickUps);
     grdCOFPickUps->SetSourceModel(m_cofPickups);
 
     // Page 5: the currency blocks.
