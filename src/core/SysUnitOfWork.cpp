@@ -144,6 +144,7 @@ QString TUnitOfWork::Commit()
     if (m_state->done)
         throw EDatabaseError(QStringLiteral("The unit of work has ended."));
     bool committing = false;
+    const int pid = m_state->connection.BackendPid();
     try {
         // The transaction's id, so that a lost answer to COMMIT can be
         // settled with the server.
@@ -154,6 +155,6 @@ QString TUnitOfWork::Commit()
         return QString();
     } catch (const std::exception& e) {
         m_state->done = true;
-        return m_state->connection.settle(e, committing, m_state->txid);
+        return m_state->connection.settle(e, committing, m_state->txid, pid);
     }
 }
