@@ -672,7 +672,7 @@ const char* const restoredSaved =
 
 // A COMMIT whose record is written waits for a standby before it answers;
 // the session is ended meanwhile. It committed on the server: "saved".
-TEST(CommitLoss, DISABLED_ASessionEndedWhileItsCommitWaitsForAStandbyIsSaved)
+TEST(CommitLoss, ASessionEndedWhileItsCommitWaitsForAStandbyIsSaved)
 {
     PrivateCluster server;
     ASSERT_TRUE(server.Ok());
@@ -703,7 +703,7 @@ TEST(CommitLoss, DISABLED_ASessionEndedWhileItsCommitWaitsForAStandbyIsSaved)
 
 // The server is killed while a COMMIT waits and started again while the
 // connection keeps trying: the answer is what the restarted server kept.
-TEST(CommitLoss, DISABLED_AServerKilledAtCommitAndStartedAgainAnswersWhatItKept)
+TEST(CommitLoss, AServerKilledAtCommitAndStartedAgainAnswersWhatItKept)
 {
     PrivateCluster server;
     ASSERT_TRUE(server.Ok());
