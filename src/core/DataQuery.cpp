@@ -2,6 +2,7 @@
 
 #include <pqxx/pqxx>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -38,11 +39,18 @@ QString sql_DollarQuote(const QString& body)
 TDBConnection::TDBConnection(const QString& name) : m_name(name) {}
 TDBConnection::~TDBConnection() = default;
 
-void TDBConnection::Connect()
+void TDBConnection::Connect() { connectOnce(0); }
+
+// timeoutSeconds above 0 shortens the connect text's own wait for a server
+// that does not answer.
+void TDBConnection::connectOnce(int timeoutSeconds)
 {
     Disconnect();
+    QString text = ConnectString;
+    if (timeoutSeconds > 0)
+        text += QStringLiteral(" connect_timeout='%1'").arg(timeoutSeconds);   // the last one given counts
     try {
-        m_conn = std::make_unique<pqxx::connection>(toStd(ConnectString));
+        m_conn = std::make_unique<pqxx::connection>(toStd(text));
         // A lost connection is made again by restore(), which tells the
         // owner; the library would otherwise reconnect without a word.
 #pragma GCC diagnostic push
@@ -82,12 +90,12 @@ pqxx::connection_base& TDBConnection::Raw()
 
 QString TDBConnection::what() const { return Description.isEmpty() ? m_name : Description; }
 
-QString TDBConnection::lostText(const QString& serverText) const
+QString TDBConnection::lostText(const QString&) const
 {
-    QString t = QStringLiteral("connection to the %1 was lost").arg(what());
-    if (!serverText.isEmpty())
-        t += ": " + serverText;
-    return t;
+    // The library's own words on a lost connection ("server closed the
+    // connection unexpectedly") say nothing the user can act on: only the
+    // program's text is shown.
+    return QStringLiteral("connection to the %1 was lost").arg(what());
 }
 
 QString TDBConnection::RestoredText() const
@@ -106,16 +114,25 @@ bool TDBConnection::lostNow(const std::exception& e) const
 }
 
 // Makes a lost connection again on a new session; false when the server
-// cannot be reached (the next statement tries again).
-bool TDBConnection::restore()
+// cannot be reached within the time given (the next statement tries again).
+bool TDBConnection::restore(int withinSeconds)
 {
-    m_lost = true;
-    try {
-        Connect();
-    } catch (const EQorError&) {
-        m_conn.reset();
+    using clock = std::chrono::steady_clock;
+    const auto deadline = clock::now() + std::chrono::seconds(std::max(0, withinSeconds));
+    for (;;) {
         m_lost = true;
-        return false;
+        const auto left = std::chrono::duration_cast<std::chrono::seconds>(deadline - clock::now()).count();
+        try {
+            connectOnce(withinSeconds > 0 ? int(std::clamp<long long>(left, 2, 15)) : 0);
+            break;
+        } catch (const EQorError&) {
+            m_conn.reset();
+            m_lost = true;
+        }
+        if (clock::now() >= deadline)
+            return false;
+        // A server in recovery refuses at once: ask again a little later.
+        std::this_thread::sleep_for(std::min<clock::duration>(std::chrono::milliseconds(200), deadline - clock::now()));
     }
     if (OnRestored)
         OnRestored(*this);
@@ -126,7 +143,7 @@ void TDBConnection::ensureConnected()
 {
     if (m_lost) {
         if (!restore())
-            throw EConnectionLost(lostText(QStringLiteral("the server cannot be reached")));
+            throw EConnectionLost(lostText() + QStringLiteral(": the server cannot be reached"));
         if (!LocalFailover)
             throw EConnectionLost(RestoredText());
     }
@@ -154,7 +171,7 @@ pqxx::result TDBConnection::Read(const QString& sql, const QStringList& params)
             throw EDatabaseError(serverText(e));
         const bool restored = restore();
         if (!restored)
-            throw EConnectionLost(lostText(serverText(e)));
+            throw EConnectionLost(lostText());
         if (!LocalFailover)
             throw EConnectionLost(RestoredText());
     }
@@ -165,7 +182,7 @@ pqxx::result TDBConnection::Read(const QString& sql, const QStringList& params)
         if (lostNow(e)) {
             m_conn.reset();
             m_lost = true;
-            throw EConnectionLost(lostText(serverText(e)));
+            throw EConnectionLost(lostText());
         }
         throw EDatabaseError(serverText(e));
     }
@@ -199,7 +216,7 @@ void TDBConnection::Execute(const QString& sql)
             throw EDatabaseError(serverText(e));
         // Whether the statement ran cannot be known: it is not sent again.
         const bool restored = restore();
-        throw EConnectionLost(restored ? RestoredText() : lostText(serverText(e)));
+        throw EConnectionLost(restored ? RestoredText() : lostText());
     }
 }
 
@@ -209,6 +226,7 @@ QString TDBConnection::ExecuteInTransaction(const QString& sql)
         ensureConnected();
         bool begun = false, committing = false;
         long long txid = -1;
+        const int pid = BackendPid();
         try {
             pqxx::work tx(*m_conn);
             begun = true;
@@ -228,50 +246,78 @@ QString TDBConnection::ExecuteInTransaction(const QString& sql)
             if (!begun && LocalFailover && attempt == 0 && lostNow(e)) {
                 if (restore())
                     continue;
-                throw EConnectionLost(lostText(serverText(e)) + "\rBatch: not saved");
+                throw EConnectionLost(lostText() + "\rBatch: not saved");
             }
-            return settle(e, committing, txid);
+            return settle(e, committing, txid, pid);
         }
     }
 }
 
-QString TDBConnection::settle(const std::exception& e, bool committing, long long txid)
+QString TDBConnection::settle(const std::exception& e, bool committing, long long txid, int pid)
 {
     const bool inDoubt = dynamic_cast<const pqxx::in_doubt_error*>(&e) != nullptr;
     if (!inDoubt && !lostNow(e))
         throw EDatabaseError(serverText(e));
-    const QString server = serverText(e);
-    const bool restored = restore();
     if (!committing && !inDoubt) {
         // No COMMIT was sent: the server rolls back what it received.
-        throw EConnectionLost((restored ? RestoredText() : lostText(server)) + "\rBatch: not saved");
+        const bool restored = restore();
+        throw EConnectionLost((restored ? RestoredText() : lostText()) + "\rBatch: not saved");
     }
-    // The answer to COMMIT was lost: ask the server what became of it.
-    QString state = QStringLiteral("unknown: check before retrying");
-    if (restored && txid >= 0) {
-        for (int i = 0; i < 100; ++i) {
-            std::optional<std::string> status;
-            try {
-                pqxx::nontransaction q(*m_conn);
-                const pqxx::result r = q.exec_params("SELECT txid_status($1)", txid);
-                if (!r[0][0].is_null())
-                    status = r[0][0].as<std::string>();
-            } catch (const std::exception&) {
-                break;
+    // The answer to COMMIT was lost: reach the server again, waiting while
+    // it recovers, and ask it what became of the transaction.
+    if (!restore(RecoverySeconds))
+        throw EConnectionLost(lostText() + "\rBatch: unknown: check before retrying");
+    const std::optional<bool> committed = txid >= 0 ? committedOnServer(txid, pid, RecoverySeconds) : std::nullopt;
+    if (committed && *committed)
+        return RestoredText() + "\rBatch: saved";
+    throw EConnectionLost(RestoredText() + "\rBatch: " +
+                          (committed ? QStringLiteral("not saved") : QStringLiteral("unknown: check before retrying")));
+}
+
+std::optional<bool> TDBConnection::committedOnServer(long long txid, int pid, int withinSeconds)
+{
+    using clock = std::chrono::steady_clock;
+    // Ending the old session may take its time even when no recovery wait
+    // was asked for.
+    const auto deadline = clock::now() + std::chrono::seconds(std::max(5, withinSeconds));
+    bool ended = false;
+    try {
+        for (;;) {
+            pqxx::nontransaction q(*m_conn);
+            // A server that crashed before any of the transaction reached its
+            // log has not heard of the id at all: nothing of it was kept.
+            const pqxx::result r =
+                q.exec_params("SELECT CASE WHEN $1::bigint >= txid_snapshot_xmax(txid_current_snapshot()) "
+                              "THEN 'unheard' ELSE txid_status($1::bigint) END",
+                              txid);
+            if (r[0][0].is_null())
+                return std::nullopt;   // too old for the server to know
+            const std::string status = r[0][0].as<std::string>();
+            if (status == "committed")
+                return true;
+            if (status == "aborted" || status == "unheard")
+                return false;
+            // Still in progress: the old session is at its COMMIT (waiting
+            // for a lock, or for a standby's answer before it tells its
+            // client). That client is gone, so the session is ended, the
+            // server waiting until it is, and asked once more; the check
+            // of its transaction keeps a reused process number safe.
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
+            if (ended || left <= 0)
+                return std::nullopt;
+            if (pid > 0) {
+                ended = true;
+                q.exec_params("SELECT pg_terminate_backend(pid, $3) FROM pg_stat_activity "
+                              "WHERE pid = $1 AND backend_xid = ($2::bigint % 4294967296)::text::xid",
+                              pid, txid, (long long)left);
+            } else {
+                // Its process is not known: wait on the server for it to end.
+                q.exec_params("SELECT pg_sleep(least($1, 200) / 1000.0)", (long long)left);
             }
-            if (!status)
-                break;
-            if (*status == "committed")
-                return RestoredText() + "\rBatch: saved";
-            if (*status == "aborted") {
-                state = QStringLiteral("not saved");
-                break;
-            }
-            // Still in progress on the old session: it ends soon.
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
+    } catch (const std::exception&) {
+        return std::nullopt;
     }
-    throw EConnectionLost((restored ? RestoredText() : lostText(server)) + "\rBatch: " + state);
 }
 
 // ---------------------------------------------------------------- query

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -74,6 +75,12 @@ public:
     bool LocalFailover = false;
     // Called after a lost connection was made again on a new session.
     std::function<void(TDBConnection&)> OnRestored;
+    // How long, in seconds, a connection that lost the answer to COMMIT
+    // keeps trying to reach the server again (a server restarting after a
+    // crash refuses sessions until its recovery ends) before the batch is
+    // answered "unknown"; 0 tries once. The data modules set it from the
+    // workstation setting ([System] CommitRecoverySeconds).
+    int RecoverySeconds = 30;
 
     void Connect();       // raises EDatabaseError with the server's text
     void Disconnect();
@@ -94,10 +101,12 @@ public:
     // A statement that returns nothing of interest, outside a transaction.
     void Execute(const QString& sql);
     // A batch of statements in one transaction: all or nothing. When the
-    // answer to COMMIT is lost, the server is asked on a new session whether
-    // the transaction committed: committed answers a note that says so
-    // (empty otherwise); aborted, or a server that cannot tell, raises
-    // EConnectionLost with "not saved" or "unknown: check before retrying".
+    // answer to COMMIT is lost, the connection is made again (retrying for
+    // RecoverySeconds) and the server is asked whether the transaction
+    // committed: committed answers a note that says so (empty otherwise);
+    // aborted raises EConnectionLost ending "Batch: not saved", and a
+    // server that cannot be reached or cannot tell "Batch: unknown: check
+    // before retrying".
     QString ExecuteInTransaction(const QString& sql);
 
     // The text of the statement that restored a lost connection.
@@ -111,11 +120,20 @@ private:
     bool lostNow(const std::exception& e) const;
     // After a failure inside a transaction: raises what the caller is told.
     // committing says whether COMMIT had been sent; txid is the
-    // transaction's id (-1 when not known). Answers the note of a batch
-    // the server says was saved.
-    QString settle(const std::exception& e, bool committing, long long txid);
-    bool restore();
-    QString lostText(const QString& serverText) const;
+    // transaction's id (-1 when not known) and pid the server process that
+    // ran it (0 when not known). Answers the note of a batch the server
+    // says was saved.
+    QString settle(const std::exception& e, bool committing, long long txid, int pid = 0);
+    // Makes a lost connection again on a new session; with a time limit it
+    // keeps trying until then. False when the server cannot be reached.
+    bool restore(int withinSeconds = 0);
+    // Whether the transaction txid of the lost session committed (true) or
+    // not (false); none when the server cannot say.
+    std::optional<bool> committedOnServer(long long txid, int pid, int withinSeconds);
+    void connectOnce(int timeoutSeconds);
+    // "connection to the ... was lost"; a text the library gave on the loss
+    // is not passed on.
+    QString lostText(const QString& libraryText = QString()) const;
     QString what() const;
     QString m_name;
     std::unique_ptr<pqxx::connection> m_conn;

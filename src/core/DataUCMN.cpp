@@ -22,6 +22,7 @@ bool TcData::ConnectDB_Common()
         CorvaneCommon.ConnectString = sg_ConnectString(xCommonHost, xCommonDBName, xCommonUser, xCommonPswd,
                                                        xConnectorCommon, xCommonOnAzure);
         CorvaneCommon.LocalFailover = true;
+        CorvaneCommon.RecoverySeconds = sg_CommitRecoverySeconds();
         CorvaneCommon.Connect();
     } catch (const EQorError& e) {
         throw EDatabaseError(QStringLiteral("%1.CommonConnect - Failed to connect to database [%2]. Reason: %3")

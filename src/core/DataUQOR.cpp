@@ -30,6 +30,7 @@ bool connectCompanyStyle(TDBConnection& c, const QString& host, const QString& d
     try {
         c.ConnectString = sg_ConnectString(host, db, user, pswd, connector, azure);
         c.LocalFailover = false;
+        c.RecoverySeconds = sg_CommitRecoverySeconds();
         c.Connect();
     } catch (const EQorError& e) {
         throw EDatabaseError(QStringLiteral("%1.CorvaneConnect - Failed to connect to database [%2]. Reason: %3")

@@ -22,6 +22,7 @@ bool TtData::ConnectDB_TIL()
         CorvaneTILL.ConnectString =
             sg_ConnectString(xLocalHost, xLocalDBName, xLocalUser, xLocalPswd, xConnectorCO, xLocalOnAzure);
         CorvaneTILL.LocalFailover = true;
+        CorvaneTILL.RecoverySeconds = sg_CommitRecoverySeconds();
         CorvaneTILL.Connect();
     } catch (const EQorError& e) {
         throw EDatabaseError(QStringLiteral("%1.ConnectDB_TIL - Failed to connect to database [%2].\r: %3")

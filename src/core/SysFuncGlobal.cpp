@@ -33,6 +33,7 @@ QString xDeviceActive, xDeviceIni, xDeviceUseCP, xDeviceCP, xDeviceUseIP, xDevic
 QString xDefaultUserPswd, UtlAdminUsers, xServiceKey, xSMSRestURL;
 QString xTillValuesMarker;
 QString xBirthdaySMSSeconds;
+QString xCommitRecoverySeconds;
 QString xUserCode, xSPID, xLoginResult;
 QString xBranchCategory;
 QString xStatusText[7];

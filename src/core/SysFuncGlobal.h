@@ -55,6 +55,10 @@ extern QString xSMSRestURL;
 // The longest a log-in waits for its birthday messages, in seconds
 // ([System] BirthdaySMSSeconds; 5 when not set).
 extern QString xBirthdaySMSSeconds;
+// How long a connection that lost the answer to COMMIT keeps trying to
+// reach the server again before the batch is answered "unknown", in seconds
+// ([System] CommitRecoverySeconds; 30 when not set).
+extern QString xCommitRecoverySeconds;
 // The supervisor card number that opens the till editor's update-values
 // mode ([System] TillValuesMarker; empty by default, and an empty marker
 // matches no one).
@@ -105,6 +109,9 @@ void sg_InitSystem();
 // ---- look-up slots: "S" texts, "I" integers, "D" amounts, "B" flags, "" all
 void sg_ClearReturnValues(const QString& kind);
 bool sg_LoadWorkstationSettings();
+// xCommitRecoverySeconds as a number: 30 for a value that is not a whole
+// number of seconds from 0 up.
+int sg_CommitRecoverySeconds();
 
 // ---- session file
 QString sg_SessionFileName();

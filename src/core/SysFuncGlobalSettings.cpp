@@ -87,6 +87,7 @@ bool sg_LoadWorkstationSettings()
         {"System", "SMSRestURL", "", &xSMSRestURL},
         {"System", "TillValuesMarker", "", &xTillValuesMarker},
         {"System", "BirthdaySMSSeconds", "5", &xBirthdaySMSSeconds},
+        {"System", "CommitRecoverySeconds", "30", &xCommitRecoverySeconds},
         // The single-byte code page of slip printers and exports.
         {"System", "AnsiCodePage", "cp1252", &xAnsiCodePage},
     };
@@ -101,6 +102,13 @@ bool sg_LoadWorkstationSettings()
         if (connector->trimmed().isEmpty())
             *connector = xConnectorCO;
     return true;
+}
+
+int sg_CommitRecoverySeconds()
+{
+    bool ok = false;
+    const int seconds = xCommitRecoverySeconds.trimmed().toInt(&ok);
+    return ok && seconds >= 0 ? seconds : 30;
 }
 
 // ------------------------------------------------------------------ session file

@@ -134,6 +134,9 @@ TRows TUnitOfWork::Exec(const QString& sql, const QStringList& params)
         return TRows(std::move(data));
     } catch (const std::exception& e) {
         m_state->done = true;
+        // The transaction belongs to the connection that settle() makes
+        // anew: it goes first.
+        m_state->tx.reset();
         m_state->connection.settle(e, false, -1);
         throw;   // settle always raises before a COMMIT was sent
     }
@@ -144,6 +147,7 @@ QString TUnitOfWork::Commit()
     if (m_state->done)
         throw EDatabaseError(QStringLiteral("The unit of work has ended."));
     bool committing = false;
+    const int pid = m_state->connection.BackendPid();
     try {
         // The transaction's id, so that a lost answer to COMMIT can be
         // settled with the server.
@@ -154,6 +158,7 @@ QString TUnitOfWork::Commit()
         return QString();
     } catch (const std::exception& e) {
         m_state->done = true;
-        return m_state->connection.settle(e, committing, m_state->txid);
+        m_state->tx.reset();   // before the connection is made anew
+        return m_state->connection.settle(e, committing, m_state->txid, pid);
     }
 }

@@ -100,9 +100,11 @@ public:
 
     // Commits. Answers an empty text when saved on the session it began
     // on, and the restored connection's text with "Batch: saved" when the
-    // answer to COMMIT was lost but the server says it committed. Raises
-    // EConnectionLost ending "Batch: not saved", or "Batch: unknown: check
-    // before retrying" when the server cannot tell, and EDatabaseError with
+    // answer to COMMIT was lost but the server says it committed (the
+    // connection is made again as TDBConnection::ExecuteInTransaction does,
+    // waiting while the server recovers). Raises EConnectionLost ending
+    // "Batch: not saved", or "Batch: unknown: check before retrying" when
+    // the server cannot be reached or cannot tell, and EDatabaseError with
     // the server's text when COMMIT itself failed.
     QString Commit();
 

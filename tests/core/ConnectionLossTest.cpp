@@ -6,10 +6,17 @@
 #include "SysUnitOfWork.h"
 #include "TestEnv.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 #include <pqxx/pqxx>
 
 #include <arpa/inet.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -17,8 +24,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -63,6 +73,9 @@ public:
     std::atomic<Cut> NextCut{Cut::None};
     // New sessions are closed at once: the server seems down.
     std::atomic<bool> Refuse{false};
+    // The next so many new sessions are closed at once: the server is back
+    // after that.
+    std::atomic<int> RefuseSessions{0};
     std::atomic<int> Cuts{0};
 
 private:
@@ -87,7 +100,9 @@ private:
             const int client = ::accept(m_listen, nullptr, nullptr);
             if (client < 0)
                 return;
-            if (Refuse) {
+            if (Refuse || RefuseSessions > 0) {
+                if (!Refuse)
+                    --RefuseSessions;   // only this thread lowers it
                 ::close(client);
                 continue;
             }
@@ -240,18 +255,21 @@ TEST_F(ConnectionLoss, ALostCommitAnswerIsSettledByAskingTheServer)
         const char* name;
         CommitCutter::Cut cut;
         bool refuseReconnect;
+        int refusedSessions;   // before the server is back
         bool answer;
         int rows;
         const char* icon;
         const char* message;
     } cases[] = {
-        {"committed, answer lost", CommitCutter::Cut::AfterCommitAnswer, false, true, 1, "WARNING",
+        {"committed, answer lost", CommitCutter::Cut::AfterCommitAnswer, false, 0, true, 1, "WARNING",
          "connection to the company database was lost and restored; open work must be reloaded\rBatch: saved"},
-        {"COMMIT never arrived", CommitCutter::Cut::BeforeCommit, false, false, 0, "ERROR",
+        {"COMMIT never arrived", CommitCutter::Cut::BeforeCommit, false, 0, false, 0, "ERROR",
          "SQL Error\rconnection to the company database was lost and restored; open work must be reloaded"
          "\rBatch: not saved"},
-        {"server cannot be asked", CommitCutter::Cut::BeforeCommit, true, false, 0, "ERROR",
-         "SQL Error\rconnection to the company database was lost"},
+        {"server back within the time to wait", CommitCutter::Cut::AfterCommitAnswer, false, 3, true, 1, "WARNING",
+         "connection to the company database was lost and restored; open work must be reloaded\rBatch: saved"},
+        {"server cannot be asked", CommitCutter::Cut::BeforeCommit, true, 0, false, 0, "ERROR",
+         "SQL Error\rconnection to the company database was lost\rBatch: unknown: check before retrying"},
     };
     int id = 0;
     for (const auto& c : cases) {
@@ -262,20 +280,24 @@ TEST_F(ConnectionLoss, ALostCommitAnswerIsSettledByAskingTheServer)
         const QString oldSpid = xSPID;
         const quint64 generation = env.qData.Corvane.Generation();
 
+        // Long enough for a server that is back; short where it never is.
+        env.qData.Corvane.RecoverySeconds = c.refuseReconnect ? 1 : 300;
+
         ++id;
         sg_AddSQL(QStringLiteral("INSERT INTO t_loss VALUES (%1)").arg(id), "NEW");
         cutter.NextCut = c.cut;
         cutter.Refuse = c.refuseReconnect;
+        cutter.RefuseSessions = c.refusedSessions;
         EXPECT_EQ(env.qData.qor_ExecSQL(1), c.answer);
         EXPECT_EQ(cutter.Cuts.exchange(0), 1) << "the cut happened at COMMIT";
+        EXPECT_EQ(cutter.RefuseSessions.load(), 0) << "the connection kept trying until the server was back";
         EXPECT_EQ(env.company->count(QStringLiteral("SELECT count(*) FROM t_loss WHERE id = %1").arg(id)), c.rows);
         ASSERT_EQ(env.dialogs.shown.size(), 1);
         EXPECT_EQ(env.dialogs.last().Kind, "MESSAGEBOX");
         EXPECT_EQ(env.dialogs.last().field("Icon"), c.icon);
         const QString shown = env.dialogs.last().field("xMessage");
-        EXPECT_TRUE(shown.startsWith(c.message)) << shown.toStdString();
+        EXPECT_EQ(shown, c.message) << "the program's own words, not the library's";
         if (c.refuseReconnect) {
-            EXPECT_TRUE(shown.endsWith("\rBatch: unknown: check before retrying")) << shown.toStdString();
             EXPECT_EQ(env.qData.Corvane.Generation(), generation);
             // Once the server can be reached the next statement restores the
             // session and says so.
@@ -345,6 +367,7 @@ TEST_F(ConnectionLoss, AUnitOfWorkSettlesALostCommitWithTheServer)
         SCOPED_TRACE(c.name);
         cutter.Refuse = false;
         throughCutter();
+        env.qData.Corvane.RecoverySeconds = c.refuseReconnect ? 1 : 300;
         ++id;
         QString answer;
         {
@@ -397,6 +420,336 @@ TEST_F(ConnectionLoss, AUnitOfWorkLeftOrRefusedWritesNothing)
         EXPECT_EQ(uow.Commit(), QString());
     }
     EXPECT_EQ(env.company->count("SELECT count(*) FROM t_loss"), 2);
+}
+
+TEST(CommitRecoverySetting, AWholeNumberOfSecondsFromZeroUpElseThirty)
+{
+    const QString kept = xCommitRecoverySeconds;
+    const struct {
+        const char* value;
+        int seconds;
+    } cases[] = {{"", 30}, {"45", 45}, {" 0 ", 0}, {"-1", 30}, {"ten", 30}, {"2.5", 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        xCommitRecoverySeconds = QString::fromLatin1(c.value);
+        EXPECT_EQ(sg_CommitRecoverySeconds(), c.seconds);
+    }
+    xCommitRecoverySeconds = kept;
+}
+
+// A cluster of the test's own, whose sessions and server it may end. Its
+// server processes come to this process once their parent is gone, so that
+// a killed server is reaped and can be started again on its port.
+class PrivateCluster {
+public:
+    PrivateCluster()
+    {
+        static std::atomic<int> serial{0};
+        m_dir = QDir::tempPath() +
+                QStringLiteral("/corvane-commitloss-%1-%2").arg(QCoreApplication::applicationPid()).arg(++serial);
+        QDir().mkpath(m_dir);
+        QFile::setPermissions(m_dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                         QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                         QFileDevice::ExeOther);
+        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+        if (!run(testdb::clusterScript(), {"start", m_dir, "throwaway"}))
+            return;
+        QFile f(m_dir + "/port");
+        if (f.open(QIODevice::ReadOnly))
+            m_port = QString::fromLatin1(f.readAll()).trimmed();
+    }
+    ~PrivateCluster()
+    {
+        run(testdb::clusterScript(), {"stop", m_dir});
+        reap();
+        ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+        QDir(m_dir).removeRecursively();
+    }
+
+    bool Ok() const { return !m_port.isEmpty(); }
+    QString Conninfo() const { return "host=127.0.0.1 user=postgres dbname=postgres port=" + m_port; }
+    void Exec(const QString& sql) const
+    {
+        pqxx::connection c(Conninfo().toStdString());
+        pqxx::nontransaction(c).exec(sql.toStdString());
+    }
+    int Count(const QString& sql) const
+    {
+        pqxx::connection c(Conninfo().toStdString());
+        return pqxx::nontransaction(c).exec(sql.toStdString())[0][0].as<int>();
+    }
+
+    // kill -9 of the server's main process; returns once every process of
+    // the server has ended.
+    bool Kill()
+    {
+        QFile f(m_dir + "/data/postmaster.pid");
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        const pid_t main = pid_t(f.readLine().trimmed().toInt());
+        if (main <= 0 || ::kill(main, SIGKILL) != 0)
+            return false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (std::chrono::steady_clock::now() < deadline) {
+            reap();
+            if (!serverRunning(main))
+                return true;
+            // Only spacing between two looks at the processes: the condition decides.
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    // Starts the killed server again on its port, as the cluster script
+    // starts a throwaway server; returns once it takes sessions.
+    bool Restart()
+    {
+        QString pgCtl = QStringLiteral("/usr/lib/postgresql/15/bin/pg_ctl");
+        if (!QFile::exists(pgCtl))
+            pgCtl = QStringLiteral("pg_ctl");
+        QStringList args{"-D", m_dir + "/data", "-l", m_dir + "/server.log", "-w", "-t", "120", "-o",
+                         "-c listen_addresses=127.0.0.1 -p " + m_port +
+                             " -c unix_socket_directories='' -c fsync=off -c full_page_writes=off"
+                             " -c synchronous_commit=off -c max_connections=200",
+                         "start"};
+        if (::geteuid() == 0)
+            return run("runuser", QStringList{"-u", "postgres", "--", pgCtl} + args);
+        return run(pgCtl, args);
+    }
+
+private:
+    static bool run(const QString& program, const QStringList& args)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(program, args);
+        return p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+    struct Proc {
+        pid_t pid;
+        pid_t parent;
+        char state;
+        QByteArray name;
+    };
+    static std::vector<Proc> processes()
+    {
+        std::vector<Proc> out;
+        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool number = false;
+            const int pid = entry.toInt(&number);
+            if (!number)
+                continue;
+            QFile f("/proc/" + entry + "/stat");
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray stat = f.readAll();
+            const qsizetype open = stat.indexOf('('), close = stat.lastIndexOf(')');
+            if (open < 0 || close < open)
+                continue;
+            const QList<QByteArray> rest = stat.mid(close + 2).split(' ');
+            if (rest.size() < 2)
+                continue;
+            out.push_back({pid_t(pid), pid_t(rest[1].toInt()), rest[0].isEmpty() ? '?' : rest[0][0],
+                           stat.mid(open + 1, close - open - 1)});
+        }
+        return out;
+    }
+    // Server processes that came to this process and ended.
+    static void reap()
+    {
+        for (const Proc& p : processes())
+            if (p.parent == ::getpid() && p.state == 'Z' && p.name == "postgres")
+                ::waitpid(p.pid, nullptr, WNOHANG);
+    }
+    static bool serverRunning(pid_t main)
+    {
+        for (const Proc& p : processes())
+            if (p.state != 'Z' && p.name == "postgres" && (p.pid == main || p.parent == main || p.parent == ::getpid()))
+                return true;
+        return false;
+    }
+    QString m_dir;
+    QString m_port;
+};
+
+// Acts, on a thread of its own, once the session pid waits for waitEvent as
+// pg_stat_activity shows it. join() tells whether the wait was seen (act
+// runs only then) and passes on what act raised.
+class TActWhenWaiting {
+public:
+    TActWhenWaiting(const QString& conninfo, int pid, const char* waitEvent, std::function<void()> act)
+        : m_act(std::move(act))
+    {
+        m_thread = std::thread([this, conninfo, pid, event = std::string(waitEvent)] {
+            try {
+                {
+                    pqxx::connection watch(conninfo.toStdString());
+                    while (!m_stop) {
+                        const pqxx::result r = pqxx::nontransaction(watch).exec_params(
+                            "SELECT query FROM pg_stat_activity WHERE pid = $1 AND wait_event = $2", pid, event);
+                        if (!r.empty()) {
+                            WaitedAt = QString::fromStdString(r[0][0].as<std::string>());
+                            m_saw = true;
+                            break;
+                        }
+                        // Only spacing between two looks at the server: the condition decides.
+                        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    }
+                }
+                if (m_saw)
+                    m_act();
+            } catch (...) {
+                m_error = std::current_exception();
+            }
+        });
+    }
+    ~TActWhenWaiting()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool join()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_error)
+            std::rethrow_exception(std::exchange(m_error, nullptr));
+        return m_saw;
+    }
+    QString WaitedAt;   // the statement that waited
+
+private:
+    std::function<void()> m_act;
+    std::atomic<bool> m_stop{false};
+    bool m_saw = false;
+    std::exception_ptr m_error;
+    std::thread m_thread;
+};
+
+// Sessions that ask for it wait at COMMIT for a standby that never comes.
+const char* const waitForStandby = " options='-c synchronous_commit=on'";
+
+// The server takes a new standby setting a little after it was told to
+// reload it: writes until a commit waits for the standby (its wait is then
+// cancelled; it has committed on the server by then). Only a transaction
+// that wrote waits.
+bool standbyWaitInForce(const PrivateCluster& server)
+{
+    server.Exec("CREATE TABLE IF NOT EXISTS t_probe (n integer)");
+    server.Exec("ALTER SYSTEM SET synchronous_standby_names = 'corvane_absent_standby'");
+    server.Exec("SELECT pg_reload_conf()");
+    for (int round = 0; round < 1000; ++round) {
+        pqxx::connection probe((server.Conninfo() + waitForStandby).toStdString());
+        const int pid = probe.backendpid();
+        TActWhenWaiting release(server.Conninfo(), pid, "SyncRep",
+                                [&] { server.Exec(QStringLiteral("SELECT pg_cancel_backend(%1)").arg(pid)); });
+        pqxx::nontransaction(probe).exec("INSERT INTO t_probe VALUES (1)");
+        if (release.join())
+            return true;
+    }
+    return false;
+}
+
+// One write, by a unit of work or as a batch, on a connection of its own;
+// answers what the user is told.
+QString commitOne(TDBConnection& c, bool unitOfWork, int id)
+{
+    try {
+        if (unitOfWork) {
+            TUnitOfWork uow(c);
+            uow.Exec(QStringLiteral("INSERT INTO t_loss VALUES ($1)"), {QString::number(id)});
+            return uow.Commit();
+        }
+        return c.ExecuteInTransaction(QStringLiteral("INSERT INTO t_loss VALUES (%1)").arg(id));
+    } catch (const EQorError& e) {
+        return e.Message;
+    }
+}
+
+const char* const restoredSaved =
+    "connection to the company database was lost and restored; open work must be reloaded\rBatch: saved";
+
+// A COMMIT whose record is written waits for a standby before it answers;
+// the session is ended meanwhile. It committed on the server: "saved".
+TEST(CommitLoss, ASessionEndedWhileItsCommitWaitsForAStandbyIsSaved)
+{
+    PrivateCluster server;
+    ASSERT_TRUE(server.Ok());
+    server.Exec("CREATE TABLE t_loss (id integer PRIMARY KEY)");
+    ASSERT_TRUE(standbyWaitInForce(server));
+    const struct {
+        const char* name;
+        bool unitOfWork;
+    } cases[] = {{"unit of work", true}, {"batch", false}};
+    int id = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        TDBConnection c("Corvane");
+        c.Description = "company database";
+        c.ConnectString = server.Conninfo() + waitForStandby;
+        c.Connect();
+        const int pid = c.BackendPid();
+        TActWhenWaiting killer(server.Conninfo(), pid, "SyncRep",
+                               [&] { server.Exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)); });
+        const QString answer = commitOne(c, k.unitOfWork, ++id);
+        ASSERT_TRUE(killer.join()) << "the commit did not wait for the standby";
+        EXPECT_EQ(killer.WaitedAt, "COMMIT");
+        EXPECT_EQ(answer, restoredSaved);
+        EXPECT_EQ(server.Count(QStringLiteral("SELECT count(*) FROM t_loss WHERE id = %1").arg(id)), 1);
+        EXPECT_NE(c.BackendPid(), pid) << "the work goes on on a new session";
+    }
+}
+
+// The server is killed while a COMMIT waits and started again while the
+// connection keeps trying: the answer is what the restarted server kept.
+TEST(CommitLoss, AServerKilledAtCommitAndStartedAgainAnswersWhatItKept)
+{
+    PrivateCluster server;
+    ASSERT_TRUE(server.Ok());
+    // A deferred check at COMMIT that waits for a lock the test may hold.
+    server.Exec("CREATE TABLE t_loss (id integer PRIMARY KEY);"
+                "CREATE FUNCTION t_loss_held() RETURNS trigger LANGUAGE plpgsql AS "
+                "'BEGIN PERFORM pg_advisory_xact_lock(7341); RETURN NULL; END';"
+                "CREATE CONSTRAINT TRIGGER t_loss_held AFTER INSERT ON t_loss DEFERRABLE INITIALLY DEFERRED "
+                "FOR EACH ROW EXECUTE FUNCTION t_loss_held()");
+    const struct {
+        const char* name;
+        bool unitOfWork;
+        const char* waitEvent;
+        const char* answer;
+        int rows;
+    } cases[] = {
+        {"commit written, waiting for the standby", true, "SyncRep", restoredSaved, 1},
+        {"batch, commit written", false, "SyncRep", restoredSaved, 1},
+        {"waiting for a lock before the commit is written", true, "advisory",
+         "connection to the company database was lost and restored; open work must be reloaded\rBatch: not saved",
+         0},
+    };
+    int id = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        ASSERT_TRUE(standbyWaitInForce(server));   // again on a server started anew
+        std::optional<pqxx::connection> holder;
+        if (std::string(k.waitEvent) == "advisory") {
+            holder.emplace(server.Conninfo().toStdString());
+            pqxx::nontransaction(*holder).exec("SELECT pg_advisory_lock(7341)");
+        }
+        TDBConnection c("Corvane");
+        c.Description = "company database";
+        c.ConnectString = server.Conninfo() + waitForStandby;
+        c.RecoverySeconds = 300;   // the bound of a slow restart, not its expected time
+        c.Connect();
+        bool restarted = false;
+        TActWhenWaiting crash(server.Conninfo(), c.BackendPid(), k.waitEvent,
+                              [&] { restarted = server.Kill() && server.Restart(); });
+        const QString answer = commitOne(c, k.unitOfWork, ++id);
+        ASSERT_TRUE(crash.join()) << "the commit did not wait";
+        EXPECT_EQ(crash.WaitedAt, "COMMIT");
+        ASSERT_TRUE(restarted);
+        EXPECT_EQ(answer, k.answer);
+        EXPECT_EQ(server.Count(QStringLiteral("SELECT count(*) FROM t_loss WHERE id = %1").arg(id)), k.rows);
+    }
 }
 
 } // namespace
