@@ -427,30 +427,6 @@ TCorrectionResult mpk_Save(const TManualPickup& p)
 
 // ---------------------------------------------------------------- pickup correction
 
-namespace {
-
-TPickupRow pickupOf(const TRow& p)
-{
-    TPickupRow r;
-    r.recID = p.Integer("RecID");
-    r.co = p.Text("CO");
-    r.branch = p.Text("Branch");
-    r.tillNo = p.Text("TillNo");
-    r.cashupNo = p.Integer("CashupNo");
-    r.pickupDate = p.Text("PickUpDate");
-    r.pickupTime = p.Text("PickUpTime");
-    r.cashOfficeTill = p.Text("CashOfficeTill");
-    r.cofTillNo = p.Text("COFTillNo");
-    r.draw = amountsOf(p);
-    r.dtoDate = p.Text("DTODate");
-    r.dtoTime = p.Text("DTOTime");
-    r.dtoUser = p.Text("DTOUser");
-    r.dtoMacID = p.Text("DTOMacID");
-    return r;
-}
-
-} // namespace
-
 TTillPickupRead cpc_Read(int recID)
 {
     TTillPickupRead out;
@@ -460,7 +436,7 @@ TTillPickupRead cpc_Read(int recID)
                                 {QString::number(recID), xCO});
         if (!r.Empty()) {
             out.found = true;
-            out.row = pickupOf(r[0]);
+            out.row = tpu_PickupRow(r[0]);
         }
     } catch (const std::exception& e) {
         out = TTillPickupRead{};
@@ -493,7 +469,7 @@ TCorrectionResult cpc_Save(int recID, const TPickupDraw& amounts, const TCurrenc
         const TRows r = tx.Exec("SELECT * FROM POSTillPickUps WHERE RecID = $1 FOR UPDATE", {QString::number(recID)});
         if (r.Empty())
             throw TRefusal{QString(), QString::fromLatin1(kPickupNotFound), QString()};
-        const TPickupRow stored = pickupOf(r[0]);
+        const TPickupRow stored = tpu_PickupRow(r[0]);
 
         TPickupDraw change;
         for (int i = 0; i < 10; ++i)

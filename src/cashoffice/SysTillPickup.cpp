@@ -454,9 +454,7 @@ TReverseResult tpu_ReversePickup(int recID)
     return out;
 }
 
-namespace {
-
-TPickupRow pickupRow(const TRow& p)
+TPickupRow tpu_PickupRow(const TRow& p)
 {
     TPickupRow r;
     r.recID = p.Integer("RecID");
@@ -486,7 +484,6 @@ TPickupRow pickupRow(const TRow& p)
     return r;
 }
 
-} // namespace
 
 TPickupList tpu_ListPickups(const QString& tillNo, const QString& pickupDate)
 {
@@ -510,7 +507,7 @@ TPickupList tpu_ListPickups(const QString& tillNo, const QString& pickupDate)
                            "PickUpDate = $4 ORDER BY PickUpTime, RecID"),
             keys);
         for (const auto& row : r)
-            out.rows << pickupRow(row);
+            out.rows << tpu_PickupRow(row);
     } catch (const std::exception& e) {
         out.rows.clear();
         out.errorNo = QStringLiteral("012-002");

@@ -9,6 +9,7 @@
 #include <QString>
 
 class TCurrencyCapture;
+class TRow;
 
 // The amounts drawn now, per tender, with the cash split into notes and
 // coins (both 0 when the cash was not split).
@@ -121,6 +122,8 @@ struct TPickupRow {
     TPickupDraw draw;   // notes and coins as stored
     QString dtoDate, dtoTime, dtoUser, dtoMacID;
 };
+// A row of POSTillPickUps read whole (SELECT *) as a pickup.
+TPickupRow tpu_PickupRow(const TRow& row);
 
 // The pickups of a till on one day in time order, and the sum of every
 // tender over them. A failed read leaves errorNo ("012-001" for the sums,

@@ -5,6 +5,7 @@
 // program are played by TillPrograms; every step a user takes goes through
 // a screen, its boxes, keys and questions.
 #include "CashOfficeTestSupport.h"
+#include "OpenScreen.h"
 #include "CofSlipGolden.h"
 #include "ConsolidationTestSupport.h"
 #include "SysCofScreens.h"
@@ -218,15 +219,7 @@ protected:
     template <class T>
     T* screen(const QString& code)
     {
-        for (TQorScreen* s : smdi_Screens())
-            if (auto* f = qobject_cast<T*>(s))
-                return f;
-        smdi_OpenForm(code, false, QString());
-        for (TQorScreen* s : smdi_Screens())
-            if (auto* f = qobject_cast<T*>(s))
-                return f;
-        ADD_FAILURE() << code.toStdString() << " did not open";
-        return nullptr;
+        return tst_Screen<T>(code);
     }
 
     // "Open Tills": the till chosen on the list, "Open Till", the cashier

@@ -6,6 +6,7 @@
 // setup the close's ledger posting lacks refuses the close before anything
 // is written, naming what is missing, each on a fresh copy of the demo.
 #include "DemoProgramSupport.h"
+#include "OpenScreen.h"
 #include "Screenshots.h"
 #include "SysGrid.h"
 #include "SysMDI.h"
@@ -75,15 +76,7 @@ protected:
     template <class T>
     T* screen(const QString& code)
     {
-        for (TQorScreen* s : smdi_Screens())
-            if (auto* f = qobject_cast<T*>(s))
-                return f;
-        smdi_OpenForm(code, false, QString());
-        for (TQorScreen* s : smdi_Screens())
-            if (auto* f = qobject_cast<T*>(s))
-                return f;
-        ADD_FAILURE() << code.toStdString() << " did not open";
-        return nullptr;
+        return tst_Screen<T>(code);
     }
 
     // The consolidation of the demo day, owned by the test, active with the
