@@ -222,17 +222,23 @@ bool saes_AuthenticationRequest(const QString& transType)
         return false;
     }
     saes_WriteLog(QStringLiteral("saes_AuthenticationRequest - Response\r") + saesReply);
+    // Only a reply that says 0 and gives a session logs on; anything else
+    // leaves the session as it was.
     bool hasCode = false;
     const QString code = elementText(doc, QStringLiteral("//response/event/EventCode"), &hasCode);
-    if (hasCode && code != QLatin1String("0")) {
+    bool hasSession = false;
+    const QString session = elementText(doc, QStringLiteral("//response/SessionId"), &hasSession).trimmed();
+    if (hasCode && code.trimmed() != QLatin1String("0"))
         saesStatus = QStringLiteral("Transaction Error Code: ") + code;
+    else if (!hasCode)
+        saesStatus = QStringLiteral("Authentication Failed: the reply carries no event code");
+    else if (session.isEmpty())
+        saesStatus = QStringLiteral("Authentication Failed: the reply carries no session id");
+    if (!hasCode || code.trimmed() != QLatin1String("0") || session.isEmpty()) {
         saes_WriteLog(QStringLiteral("saes_AuthenticationRequest\r") + saesStatus);
         return false;
     }
-    bool hasSession = false;
-    const QString session = elementText(doc, QStringLiteral("//response/SessionId"), &hasSession);
-    if (hasSession)
-        saesSessionId = session;
+    saesSessionId = session;
     saesStatus = QStringLiteral("Authentication Successful");
     saes_WriteLog(saesStatus);
     return true;

@@ -94,13 +94,15 @@ TEST_F(AeonSwitch, AuthenticationReplies)
         {"code 0 and a session id", "<response><SessionId>NEW-1</SessionId><event><EventCode>0</EventCode></event>"
                                     "</response>",
          true, "Authentication Successful", "NEW-1", true},
-        {"no event code counts as success", "<response><SessionId>NEW-2</SessionId></response>", true,
-         "Authentication Successful", "NEW-2", true},
-        {"no session id keeps the old one", "<response><event><EventCode>0</EventCode></event></response>", true,
-         "Authentication Successful", "OLD-ID", true},
+        {"no event code", "<response><SessionId>NEW-2</SessionId></response>", false,
+         "Authentication Failed: the reply carries no event code", "OLD-ID", true},
+        {"no session id", "<response><event><EventCode>0</EventCode></event></response>", false,
+         "Authentication Failed: the reply carries no session id", "OLD-ID", true},
+        {"an empty session id", "<response><SessionId> </SessionId><event><EventCode>0</EventCode></event></response>",
+         false, "Authentication Failed: the reply carries no session id", "OLD-ID", true},
         {"an event code elsewhere is not the reply's",
-         "<response><data><event><EventCode>7</EventCode></event></data><SessionId>NEW-3</SessionId></response>", true,
-         "Authentication Successful", "NEW-3", true},
+         "<response><data><event><EventCode>0</EventCode></event></data><SessionId>NEW-3</SessionId></response>", false,
+         "Authentication Failed: the reply carries no event code", "OLD-ID", true},
         {"an error code keeps the connection",
          "<response><SessionId>BAD</SessionId><event><EventCode>3</EventCode></event></response>", false,
          "Transaction Error Code: 3", "OLD-ID", true},
@@ -218,7 +220,8 @@ TEST_F(AeonSwitch, TheLogKeepsItsFormatButNeverThePin)
     const QString pin = QStringLiteral("98765");
     saesUserPin = pin;
     // A switch that echoes the PIN back.
-    fake.setAuth(AeonReply{"<response><SessionId>SES-42</SessionId><Echo>98765</Echo></response>"});
+    fake.setAuth(AeonReply{"<response><SessionId>SES-42</SessionId><event><EventCode>0</EventCode></event>"
+                           "<Echo>98765</Echo></response>"});
     ASSERT_TRUE(saes_Connect()) << status();
     ASSERT_TRUE(saes_AuthenticationRequest("VASProducts")) << status();
     ASSERT_TRUE(saes_ProductList("ProductList")) << status();
