@@ -1,6 +1,7 @@
 #include "SysGrid.h"
 
 #include "QueryModel.h"
+#include "SysGridFind.h"
 #include "SysGridPrint.h"
 #include "SysGridTools.h"
 #include "SysGuard.h"
@@ -9,8 +10,12 @@
 #include "SysStatusBar.h"
 
 #include <QColor>
+#include <QComboBox>
 #include <QFont>
+#include <QApplication>
 #include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,10 +25,13 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 #include <algorithm>
+#include <utility>
 #include <bit>
 #include <cmath>
 
@@ -944,6 +952,10 @@ void TGridHeader::mousePressEvent(QMouseEvent* e)
             return;
         }
     }
+    m_pressedSection = e->button() == Qt::LeftButton ? logicalIndexAt(e->position().toPoint()) : -1;
+    m_orderAtPress.clear();
+    for (int i = 0; i < count(); ++i)
+        m_orderAtPress << logicalIndex(i);
     QHeaderView::mousePressEvent(e);
 }
 
@@ -957,7 +969,17 @@ void TGridHeader::mouseReleaseEvent(QMouseEvent* e)
         e->accept();
         return;
     }
+    const int pressed = std::exchange(m_pressedSection, -1);
     QHeaderView::mouseReleaseEvent(e);
+    if (pressed >= 0 && e->button() == Qt::LeftButton && !rect().contains(e->position().toPoint()))
+        emit SectionDropped(pressed, e->globalPosition().toPoint());
+}
+
+void TGridHeader::RestoreOrderAtPress()
+{
+    for (int i = 0; i < m_orderAtPress.size() && i < count(); ++i)
+        if (logicalIndex(i) != m_orderAtPress.at(i))
+            moveSection(visualIndex(m_orderAtPress.at(i)), i);
 }
 
 // ================================================================== view
@@ -1069,8 +1091,7 @@ TSysGrid::TSysGrid(QWidget* parent) : QWidget(parent)
     m_groupBox->setStyleSheet(QStringLiteral("#pnlGroupBox { background: #dfe3ea; }"));
     m_groupBoxLayout = new QHBoxLayout(m_groupBox);
     m_groupBoxLayout->setContentsMargins(6, 4, 6, 4);
-    m_groupHint = new QLabel(QStringLiteral("Right-click a column header and choose \"Group By This Column\" "
-                                            "to group by that column"),
+    m_groupHint = new QLabel(QStringLiteral("Drag a column header here to group by that column"),
                              m_groupBox);
     m_groupHint->setStyleSheet(QStringLiteral("color: #555;"));
     m_groupBoxLayout->addWidget(m_groupHint);
@@ -1126,6 +1147,15 @@ TSysGrid::TSysGrid(QWidget* parent) : QWidget(parent)
         const int source = m_model->SourceRow(index.row());
         if (source >= 0)
             emit RowDoubleClicked(source);
+    });
+    m_view->installEventFilter(this);
+    connect(m_header, &TGridHeader::SectionDropped, this, [this](int logical, const QPoint& globalPos) {
+        if (!GroupByBoxVisible() || !m_groupBox->rect().contains(m_groupBox->mapFromGlobal(globalPos)))
+            return;
+        // a header dropped on the group-by box groups by its column and
+        // leaves the columns where they were
+        m_header->RestoreOrderAtPress();
+        sg_Guard("SysGrid", "GroupDrop", [&] { GroupBy(logical); });
     });
 }
 
@@ -1459,6 +1489,8 @@ void TSysGrid::refreshGroupBox()
         auto* chip = new QToolButton(m_groupBox);
         chip->setText(Column(c).Caption + QStringLiteral("  x"));
         chip->setToolTip(QStringLiteral("Remove from grouping"));
+        chip->setProperty("groupColumn", c);
+        chip->installEventFilter(this);
         connect(chip, &QToolButton::clicked, this,
                 [this, c] { sg_Guard("SysGrid", "Ungroup", [&] { Ungroup(c); }); });
         m_groupBoxLayout->insertWidget(at++, chip);
@@ -1567,12 +1599,182 @@ void TSysGrid::showFilterMenu(int column)
                    [this, column] { SetColumnFilter(column, TGridCondition{QString(), gflt::Blank, QString()}); });
     menu.addAction(QStringLiteral("(Non blanks)"), this,
                    [this, column] { SetColumnFilter(column, TGridCondition{QString(), gflt::NotBlank, QString()}); });
+    // a condition with a value of its own
+    auto* box = new QFrame(&menu);
+    box->setObjectName("pnlCondition");
+    auto* bl = new QHBoxLayout(box);
+    bl->setContentsMargins(6, 2, 6, 2);
+    auto* op = new QComboBox(box);
+    op->setObjectName("cbCondition");
+    for (const QString& code : {gflt::Equal, gflt::BeginsWith, gflt::Contains, gflt::Greater, gflt::Less})
+        op->addItem(gflt::OperatorCaption(code), code);
+    auto* valueEdit = new QLineEdit(box);
+    valueEdit->setObjectName("edtConditionValue");
+    auto* apply = new QToolButton(box);
+    apply->setObjectName("btnConditionApply");
+    apply->setText(QStringLiteral("Apply"));
+    bl->addWidget(op);
+    bl->addWidget(valueEdit, 1);
+    bl->addWidget(apply);
+    const auto applyCondition = [this, column, op, valueEdit, &menu] {
+        sg_Guard("SysGrid", "FilterCondition", [&] {
+            SetColumnFilter(column, TGridCondition{QString(), op->currentData().toString(), valueEdit->text()});
+        });
+        menu.close();
+    };
+    connect(apply, &QToolButton::clicked, &menu, applyCondition);
+    connect(valueEdit, &QLineEdit::returnPressed, &menu, applyCondition);
+    const auto it = m_model->ColumnFilters().constFind(column);
+    if (it != m_model->ColumnFilters().constEnd() && op->findData(it->Operator) >= 0) {
+        op->setCurrentIndex(op->findData(it->Operator));
+        valueEdit->setText(it->Value);
+    }
+    auto* conditionAction = new QWidgetAction(&menu);
+    conditionAction->setDefaultWidget(box);
+    menu.addSeparator();
+    menu.addAction(conditionAction);
     menu.addSeparator();
     for (const QString& value : m_model->DistinctValues(column))
         menu.addAction(value, this,
                        [this, column, value] { SetColumnFilter(column, TGridCondition{QString(), gflt::Equal, value}); });
     const QRect r = m_header->FilterButtonRect(column);
     menu.exec(m_header->mapToGlobal(r.bottomLeft()));
+}
+
+// ---- finding rows by typing
+
+void TSysGrid::SetIncrementalSearch(bool on)
+{
+    m_incremental = on;
+    if (on && !m_incrementalPause) {
+        m_incrementalPause = new QTimer(this);
+        m_incrementalPause->setObjectName("tmrIncrementalSearch");
+        m_incrementalPause->setSingleShot(true);
+        connect(m_incrementalPause, &QTimer::timeout, this, [this] { ResetIncrementalSearch(); });
+    }
+    ResetIncrementalSearch();
+}
+
+void TSysGrid::ResetIncrementalSearch()
+{
+    m_incrementalText.clear();
+    if (m_incrementalPause)
+        m_incrementalPause->stop();
+}
+
+void TSysGrid::SetFindPanel(bool on)
+{
+    if (on && !m_find) {
+        m_find = new TGridFindPanel(this, this);
+        m_find->edtFind->installEventFilter(this);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_find);
+    }
+    if (!on && m_find)
+        m_find->Close();
+    m_findOn = on;
+}
+
+bool TSysGrid::FindPanelOpen() const { return m_findOn && m_find && !m_find->isHidden(); }
+
+bool TSysGrid::incrementalKey(const QKeyEvent* e)
+{
+    const int key = e->key();
+    if (key == Qt::Key_Escape) {
+        if (m_incrementalText.isEmpty())
+            return false;
+        ResetIncrementalSearch();
+        return true;
+    }
+    if (key == Qt::Key_Backspace) {
+        if (m_incrementalText.isEmpty())
+            return false;
+        m_incrementalText.chop(1);
+        m_incrementalPause->start(QApplication::keyboardInputInterval());
+        return true;
+    }
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString typed = e->text();
+    if (typed.isEmpty() || !typed.at(0).isPrint())
+        return false;
+    int column = m_view->currentIndex().column();
+    for (int visual = 0; column < 0 && visual < m_header->count(); ++visual)
+        if (!m_header->isSectionHidden(m_header->logicalIndex(visual)))
+            column = m_header->logicalIndex(visual);
+    if (column < 0)
+        return false;
+    const QString wanted = m_incrementalText + typed;
+    m_incrementalPause->start(QApplication::keyboardInputInterval());
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const int source = m_model->SourceRow(row);
+        if (source >= 0 && m_model->DisplayText(source, column).startsWith(wanted, Qt::CaseInsensitive)) {
+            m_incrementalText = wanted;
+            m_view->setCurrentIndex(m_model->index(row, column));
+            return true;
+        }
+    }
+    // no row starts so: the key is left out and the text stays as it was
+    return true;
+}
+
+bool TSysGrid::groupDrag(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+        return false;
+    auto* m = static_cast<QMouseEvent*>(event);
+    if (m->button() != Qt::LeftButton)
+        return false;
+    const auto overBox = [&] {
+        return GroupByBoxVisible() &&
+               m_groupBox->rect().contains(m_groupBox->mapFromGlobal(m->globalPosition().toPoint()));
+    };
+    auto* chip = qobject_cast<QToolButton*>(watched);
+    if (chip && m_groupChips.contains(chip) && type == QEvent::MouseButtonRelease && !overBox()) {
+        // a chip dragged out of the box: that level of grouping goes
+        const int column = chip->property("groupColumn").toInt();
+        chip->setDown(false);
+        sg_Guard("SysGrid", "Ungroup", [&] { Ungroup(column); });
+        return true;
+    }
+    return false;
+}
+
+bool TSysGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (groupDrag(watched, event))
+        return true;
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+        return QWidget::eventFilter(watched, event);
+    auto* k = static_cast<QKeyEvent*>(event);
+    const bool esc = k->key() == Qt::Key_Escape && !(k->modifiers() & ~Qt::KeypadModifier);
+    if (m_findOn && m_find && (watched == m_view || watched == m_find->edtFind)) {
+        if (esc && FindPanelOpen()) {
+            // Esc closes the panel before any Esc shortcut of the screen
+            if (type == QEvent::ShortcutOverride) {
+                event->accept();
+                return true;
+            }
+            m_find->Close();
+            return true;
+        }
+        if (watched == m_view && type == QEvent::KeyPress && m_find->OpenOnTyping(k))
+            return true;
+        return QWidget::eventFilter(watched, event);
+    }
+    if (m_incremental && watched == m_view) {
+        if (type == QEvent::ShortcutOverride) {
+            if (esc && !m_incrementalText.isEmpty()) {
+                event->accept();
+                return true;
+            }
+            return false;
+        }
+        if (incrementalKey(k))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // ---- tool commands

@@ -34,7 +34,9 @@
 class QFrame;
 class QHBoxLayout;
 class QLabel;
+class QTimer;
 class QToolButton;
+class TGridFindPanel;
 class TGridPrinter;
 class TQuery;
 class TQueryModel;
@@ -210,8 +212,14 @@ public:
     QSet<int> FilteredSections;
     QRect FilterButtonRect(int logicalIndex) const;
 
+    // Puts the sections back in the order they had when the mouse was last
+    // pressed on the header.
+    void RestoreOrderAtPress();
+
 signals:
     void FilterButtonClicked(int logicalIndex);
+    // A section pressed and let go outside the header (globalPos: where).
+    void SectionDropped(int logicalIndex, const QPoint& globalPos);
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
@@ -220,6 +228,8 @@ protected:
 
 private:
     int m_pressedButton = -1;
+    int m_pressedSection = -1;
+    QList<int> m_orderAtPress;
 };
 
 // The table view: paints group rows across the whole width.
@@ -338,6 +348,22 @@ public:
     QString FilterText() const;   // the filters in force, readable; empty when none
     QList<QPair<QString, QString>> FilterColumns() const;   // field and caption of each column
 
+    // ---- finding rows by typing
+    // Incremental search: typing in the rows moves to the first row whose
+    // focused column starts with the typed text (without regard to case);
+    // each further key narrows, Backspace widens, and a pause or Esc starts
+    // over.
+    void SetIncrementalSearch(bool on);
+    bool IncrementalSearch() const { return m_incremental; }
+    QString IncrementalText() const { return m_incrementalText; }
+    void ResetIncrementalSearch();
+    // The find panel above the rows: when on, the first printable key typed
+    // in the rows opens it with that key in its box, and Esc closes an open
+    // panel before the screen sees the key.
+    void SetFindPanel(bool on);
+    TGridFindPanel* FindPanel() const { return m_findOn ? m_find : nullptr; }
+    bool FindPanelOpen() const;
+
     // Answers a main-window tool command (sgrd::cmd...): print preview,
     // column chooser, Excel export, group-by box, column filtering and row
     // navigation. False for commands the screen answers itself
@@ -348,7 +374,12 @@ signals:
     void CurrentRowChanged(int sourceRow);
     void RowDoubleClicked(int sourceRow);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    bool incrementalKey(const class QKeyEvent* e);
+    bool groupDrag(QObject* watched, QEvent* event);
     void applyDesignedColumns();
     void refreshGroupBox();
     void refreshFilterBar();
@@ -373,6 +404,11 @@ private:
     QHash<int, int> m_widths;   // last width of each section that was shown
     bool m_autoColumns = false;
     int m_keepSource = -1;
+    bool m_incremental = false;
+    QString m_incrementalText;
+    QTimer* m_incrementalPause = nullptr;
+    TGridFindPanel* m_find = nullptr;
+    bool m_findOn = false;
 };
 
 // The layout text of a grid: the INI text saved in SysSaveGrids. Store

@@ -69,7 +69,8 @@ TfrmQOR001::TfrmQOR001(QWidget* parent)
     grdCreditors->SetColumnFiltering(false);
     grdCreditors->SetSourceModel(&m_rows);
 
-    pnlFind = new TGridFindPanel(grdCreditors, this);
+    grdCreditors->SetFindPanel(true);
+    pnlFind = grdCreditors->FindPanel();
     pnlFind->edtFind->installEventFilter(this);
 
     StatusBar = new TStatusBar(this);
@@ -79,7 +80,6 @@ TfrmQOR001::TfrmQOR001(QWidget* parent)
 
     auto* right = new QVBoxLayout;
     right->addWidget(pnlSearch);
-    right->addWidget(pnlFind);
     right->addWidget(grdCreditors, 1);
     auto* body = new QHBoxLayout;
     body->addWidget(bar);
@@ -255,9 +255,6 @@ bool TfrmQOR001::eventFilter(QObject* o, QEvent* e)
             sg_Guard(kScreen, "dxExitClick", [this] { ExitClick(); });
             return true;
         }
-        // any other key typed in the grid opens the grid's find panel
-        if (o == grdCreditors->View() && pnlFind->OpenOnTyping(k))
-            return true;
     }
     return QDialog::eventFilter(o, e);
 }
