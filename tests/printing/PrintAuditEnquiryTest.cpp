@@ -163,6 +163,19 @@ TEST_F(PrintAuditEnquiry, EscClosesThePanelFirstAndExportAsks)
     EXPECT_EQ(env.dialogs.last().field("xMessage"), "\rExport Grid To Excel?");
 }
 
+// Typing in the list moves to the first row whose focused column begins
+// with what was typed, whatever its case.
+TEST_F(PrintAuditEnquiry, TypingInTheListFindsTheRow)
+{
+    auto f = open("POSASL");
+    f->show();
+    QTableView* view = f->grdAudit->View();
+    view->setFocus();
+    view->setCurrentIndex(f->grdAudit->Model()->index(0, f->grdAudit->ColumnIndex("DOCNO")));
+    QTest::keyClicks(view, "a3");
+    EXPECT_EQ(f->grdAudit->FieldText("DOCNO"), "A3");
+}
+
 TEST_F(PrintAuditEnquiry, AFailedListReadIsShownAndLeavesTheGridEmpty)
 {
     env.company->exec("ALTER TABLE SYSPrintAudit RENAME COLUMN Branch TO BranchGone");

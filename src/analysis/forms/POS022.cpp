@@ -120,6 +120,7 @@ TfrmPOS022::TfrmPOS022(QWidget* parent) : TQorScreen(kScreen, parent)
     criteria->setColumnStretch(4, 1);
 
     cxGrid1 = new TSysGrid(this);
+    cxGrid1->SetIncrementalSearch(true);
     cxGrid1->setObjectName("cxGrid1");
     cxGrid1->ScreenID = kScreen;
     cxGrid1->ExportName = kScreen;

@@ -93,6 +93,7 @@ TfrmSTK124A::TfrmSTK124A(QWidget* parent) : QDialog(parent)
     header->setColumnStretch(3, 1);
 
     cxGrid1 = new TSysGrid(this);
+    cxGrid1->SetIncrementalSearch(true);
     cxGrid1->setObjectName("cxGrid1");
     cxGrid1->ScreenID = kScreen;
     cxGrid1->ExportName = kScreen;

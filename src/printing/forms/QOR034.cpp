@@ -34,6 +34,7 @@ TfrmQOR034::TfrmQOR034(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Print Audit Enquiry"));
 
     grdAudit = new TSysGrid(this);
+    grdAudit->SetIncrementalSearch(true);
     grdAudit->setObjectName("grdAudit");
     grdAudit->ScreenID = kScreen;
     grdAudit->PrintTitle = windowTitle();
