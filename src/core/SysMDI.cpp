@@ -68,21 +68,17 @@ QAction* referenceAction(QObject* owner, const QString& code)
 }
 } // namespace
 
-void smdi_AddReferenceAction(QMdiSubWindow* frame, const QString& code)
+void smdi_AddReferenceItem(QMenu* menu, const QString& code)
 {
-    QMenu* menu = frame ? frame->systemMenu() : nullptr;
     if (!menu)
         return;
     menu->addSeparator();
     menu->addAction(referenceAction(menu, code));
 }
 
-void smdi_AddDialogReferenceAction(QWidget* dialog, const QString& code)
+void smdi_AddReferenceAction(QMdiSubWindow* frame, const QString& code)
 {
-    if (!dialog)
-        return;
-    dialog->setContextMenuPolicy(Qt::ActionsContextMenu);
-    dialog->addAction(referenceAction(dialog, code));
+    smdi_AddReferenceItem(frame ? frame->systemMenu() : nullptr, code);
 }
 QMdiArea* smdi_Area() { return g_area; }
 

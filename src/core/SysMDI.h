@@ -7,6 +7,7 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class QMenu;
 class QWidget;
 class TQorScreen;
 
@@ -28,9 +29,9 @@ void smdi_FitToArea(QMdiSubWindow* f, int top, int left = 0);
 // Every child window's system menu offers the screen's technical reference
 // (the parameters and access codes that steer it); the launcher adds it.
 void smdi_AddReferenceAction(QMdiSubWindow* frame, const QString& code);
-// A modal editor has no window menu of its own here: the item is offered on
-// the dialog's context menu instead.
-void smdi_AddDialogReferenceAction(QWidget* dialog, const QString& code);
+// The same item (a separator, then "Technical Reference") on any window
+// menu: a child window's frame and a modal screen's own menu share it.
+void smdi_AddReferenceItem(QMenu* menu, const QString& code);
 QString smdi_ReferenceActionText();
 
 // Opens a screen by code: brings an open one of that kind forward (unless

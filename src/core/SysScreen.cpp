@@ -4,8 +4,10 @@
 #include "SysTeardown.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QMap>
 #include <QMdiSubWindow>
+#include <QMenu>
 
 TQorScreen::TQorScreen(const QString& screenCode, QWidget* parent) : QWidget(parent), m_code(screenCode)
 {
@@ -31,6 +33,20 @@ void TQorScreen::closeEvent(QCloseEvent* e)
     // A screen that closes itself takes its frame in the main window along.
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
         frame->close();
+}
+
+TModalScreen::TModalScreen(const QString& screenCode, QWidget* parent)
+    : QDialog(parent), m_code(screenCode), m_menu(new QMenu(this))
+{
+    setObjectName("frm" + screenCode);
+    m_menu->setObjectName("systemMenu");
+    smdi_AddReferenceItem(m_menu, screenCode);
+}
+
+void TModalScreen::contextMenuEvent(QContextMenuEvent* e)
+{
+    m_menu->popup(e->globalPos());
+    e->accept();
 }
 
 namespace {

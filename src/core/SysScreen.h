@@ -4,6 +4,7 @@
 // it loses focus, and the key handler that takes the tool-button command
 // characters. A screen removes its open-screens entry and frees itself when
 // it closes.
+#include <QDialog>
 #include <QStringList>
 #include <QWidget>
 
@@ -40,6 +41,27 @@ protected:
 private:
     QString m_code;
     bool m_closing = false;
+};
+
+class QMenu;
+
+// What every modal screen of its own code shares: its window menu (opened as a context menu, since a dialog here has no frame
+// of the main window) carries the technical reference of its code, the same
+// item the launcher puts on every child window's system menu.
+class TModalScreen : public QDialog {
+    Q_OBJECT
+public:
+    explicit TModalScreen(const QString& screenCode, QWidget* parent = nullptr);
+
+    const QString& ScreenCode() const { return m_code; }
+    QMenu* SystemMenu() const { return m_menu; }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    QString m_code;
+    QMenu* m_menu;
 };
 
 // The screen registry: each screen code maps to a factory; the subsystems

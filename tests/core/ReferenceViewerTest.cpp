@@ -10,7 +10,9 @@
 #include "forms/QOR710.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
@@ -197,15 +199,26 @@ TEST_F(ReferenceViewer, EveryChildWindowOffersItInItsSystemMenu)
     smdi_SetClosePause(500);
 }
 
-// A modal editor offers it on its context menu.
-TEST_F(ReferenceViewer, AModalEditorOffersItOnItsContextMenu)
+// A modal screen carries the same item on its own window menu, which its
+// context menu opens.
+TEST_F(ReferenceViewer, AModalScreenOffersItOnItsWindowMenu)
 {
-    QDialog editor;
-    smdi_AddDialogReferenceAction(&editor, "TST002");
-    EXPECT_EQ(editor.contextMenuPolicy(), Qt::ActionsContextMenu);
-    ASSERT_EQ(editor.actions().size(), 1);
-    QAction* action = editor.actions().first();
+    TModalScreen editor("TST002");
+    EXPECT_EQ(editor.objectName(), "frmTST002");
+    QMenu* menu = editor.SystemMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_TRUE(menu->actions().first()->isSeparator());
+    QAction* action = menu->findChild<QAction*>("acParamMaintenance");
+    ASSERT_EQ(action, menu->actions().last());
     EXPECT_EQ(action->text(), "Technical Reference");
+
+    editor.show();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), editor.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&editor, &click);
+    EXPECT_TRUE(menu->isVisible()) << "the context menu opens the window menu";
+    menu->hide();
+
     action->trigger();
     ASSERT_EQ(env.dialogs.count("QOR710"), 1);
     EXPECT_EQ(env.dialogs.last().field("xFormCode"), "TST002");

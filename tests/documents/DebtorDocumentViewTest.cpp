@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace qor;
@@ -284,64 +285,102 @@ QStringList workbooks(const TestEnv& env, const QString& prefix)
     return QDir(QDir(env.programDir()).filePath("Temp")).entryList({prefix + "-*.xlsx"}, QDir::Files);
 }
 
-// The main window's command characters: print and customise work on the
-// allocations from the header page, Excel on the grid whose page is shown,
-// restore re-reads the lines, navigation, grouping and column filtering
-// act on the lines.
-TEST_F(DebtorDocumentView, CommandCharactersActOnTheirGrids)
+// The main window's command words reach the active document view through
+// the launcher, as its tool buttons send them: print and customise work on
+// the allocations from the header page, Excel on the grid whose page is
+// shown, restore re-reads the lines, find does nothing here, navigation,
+// grouping and column filtering act on the lines.
+TEST_F(DebtorDocumentView, EveryCommandCharacterActsAsWired)
 {
     NoLaunch launcher;
-    auto f = open("ACC001", "DEBI", "I0001");
+    QMdiArea area;
+    smdi_SetArea(&area);
+    area.show();
+    smdi_SetClosePause(0);
+    TfrmDEB108::Register();
+    const auto openView = [&](const QString& txTp, const QString& docNo) {
+        xRetStr[1] = "ACC001";
+        xRetStr[2] = "Anvil Hardware";
+        xRetStr[3] = docNo;
+        xRetStr[4] = txTp;
+        smdi_OpenForm("DEB108", true, "L");
+        QMdiSubWindow* frame = area.currentSubWindow();
+        return frame ? qobject_cast<TfrmDEB108*>(frame->widget()) : nullptr;
+    };
+    TfrmDEB108* f = openView("DEBI", "I0001");
+    ASSERT_NE(f, nullptr);
     ASSERT_EQ(f->grdLines->RecordCount(), 2);
+    EXPECT_TRUE(smdi_PrintEnabled() && smdi_GridEnabled() && smdi_ExcelEnabled());
     const auto currentLine = [&] { return f->grdLines->View()->currentIndex().row(); };
-
-    f->pcMain->setCurrentIndex(TfrmDEB108::pgLines);
-    f->CommandKey(sgrd::cmdPRINT);
-    EXPECT_EQ(f->pcMain->currentIndex(), TfrmDEB108::pgHeader);
-    ASSERT_EQ(env.dialogs.count("GRIDPREVIEW"), 1);
-    EXPECT_EQ(env.dialogs.last().field("xTitle"), "DEB108 - Document Details");
-
-    f->pcMain->setCurrentIndex(TfrmDEB108::pgLines);
-    f->CommandKey(sgrd::cmdGRIDCUSTOM);
-    EXPECT_EQ(f->pcMain->currentIndex(), TfrmDEB108::pgHeader);
-    EXPECT_EQ(env.dialogs.count("CMN005"), 1);
-
-    f->CommandKey(sgrd::cmdGRIDEXCEL);   // a sale: its lines
-    EXPECT_EQ(workbooks(env, "DEB108-DetailLines").size(), 1);
-    EXPECT_TRUE(workbooks(env, "DEB108-Allocations").isEmpty());
+    const auto onLinesPage = [&] { f->pcMain->setCurrentIndex(TfrmDEB108::pgLines); };
+    const bool filtering = f->grdLines->ColumnFiltering();
 
     const struct {
-        const char* name;
+        const char* command;
         int character;
-        int row;
-    } moves[] = {
-        {"first", sgrd::cmdFIRST, 0},
-        {"next", sgrd::cmdNEXT, 1},
-        {"previous", sgrd::cmdPREVIOUS, 0},
-        {"last, with the group-by box", sgrd::cmdGRIDGROUP, 1},
+        std::function<void()> before;
+        int dialogs;   // the dialogs the command shows
+        int line;      // the current line after it; -2: not looked at
+        std::function<void()> check;
+    } commands[] = {
+        {"PRINT", 124, onLinesPage, 1, -2,
+         [&] {
+             EXPECT_EQ(f->pcMain->currentIndex(), TfrmDEB108::pgHeader);
+             EXPECT_EQ(env.dialogs.last().Kind, "GRIDPREVIEW");
+             EXPECT_EQ(env.dialogs.last().field("xTitle"), "DEB108 - Document Details");
+         }},
+        {"GRIDCUSTOM", 125, onLinesPage, 1, -2,
+         [&] {
+             EXPECT_EQ(f->pcMain->currentIndex(), TfrmDEB108::pgHeader);
+             EXPECT_EQ(env.dialogs.last().Kind, "CMN005");
+         }},
+        {"GRIDEXCEL", 126, nullptr, 0, -2,
+         [&] {   // a sale: its lines
+             EXPECT_EQ(workbooks(env, "DEB108-DetailLines").size(), 1);
+             EXPECT_TRUE(workbooks(env, "DEB108-Allocations").isEmpty());
+         }},
+        {"GRIDRESTORE", 127,
+         [&] {
+             env.company->exec(
+                 "INSERT INTO DOCDetails (CO, Branch, TxTp, DocNo, LineNo, StockType, StockCode, Description1, "
+                 "Quantity, PriceIncl, PriceExcl, LineTotalIncl, LineTotalExcl, Profit) VALUES "
+                 "('01', '01', 'DEBI', 'I0001', 3, 'S', 'SAND', 'Sand', 1, 23, 20, 23, 20, 3)");
+         },
+         0, -2, [&] { EXPECT_EQ(f->grdLines->RecordCount(), 3); }},
+        {"FIRST", 129, nullptr, 0, 0, nullptr},
+        {"NEXT", 131, nullptr, 0, 1, nullptr},
+        {"PREVIOUS", 130, nullptr, 0, 0, nullptr},
+        {"FIND", 128, onLinesPage, 0, 0, [&] { EXPECT_EQ(f->pcMain->currentIndex(), TfrmDEB108::pgLines); }},
+        {"LAST", 132, nullptr, 0, 2, [&] { EXPECT_FALSE(f->grdLines->GroupByBoxVisible()); }},
+        {"FIRST", 129, nullptr, 0, 0, nullptr},
+        {"GRIDGROUP", 133, nullptr, 0, 2, [&] { EXPECT_TRUE(f->grdLines->GroupByBoxVisible()); }},
+        {"GRIDCOLSORT", 134, nullptr, 0, -2, [&] { EXPECT_NE(f->grdLines->ColumnFiltering(), filtering); }},
     };
-    for (const auto& m : moves) {
-        SCOPED_TRACE(m.name);
-        f->CommandKey(m.character);
-        EXPECT_EQ(currentLine(), m.row);
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(smdi_CommandCode(c.command), c.character);
+        if (c.before)
+            c.before();
+        const int shown = int(env.dialogs.shown.size());
+        SendToolbarCommand(c.command);
+        EXPECT_EQ(int(env.dialogs.shown.size()) - shown, c.dialogs);
+        if (c.line != -2)
+            EXPECT_EQ(currentLine(), c.line);
+        if (c.check)
+            c.check();
     }
-    EXPECT_TRUE(f->grdLines->GroupByBoxVisible());
-    const bool filtering = f->grdLines->ColumnFiltering();
-    f->CommandKey(sgrd::cmdGRIDCOLSORT);
-    EXPECT_NE(f->grdLines->ColumnFiltering(), filtering);
-
-    env.company->exec("INSERT INTO DOCDetails (CO, Branch, TxTp, DocNo, LineNo, StockType, StockCode, Description1, "
-                      "Quantity, PriceIncl, PriceExcl, LineTotalIncl, LineTotalExcl, Profit) VALUES "
-                      "('01', '01', 'DEBI', 'I0001', 3, 'S', 'SAND', 'Sand', 1, 23, 20, 23, 20, 3)");
-    f->CommandKey(sgrd::cmdGRIDRESTORE);
-    EXPECT_EQ(f->grdLines->RecordCount(), 3);
-    // the dialogs the commands asked for are all there were
     EXPECT_EQ(env.dialogs.count("ERROR"), 0);
 
-    auto p = open("ACC001", "DEBP", "P0001");   // a payment: its allocations
-    p->CommandKey(sgrd::cmdGRIDEXCEL);
+    TfrmDEB108* p = openView("DEBP", "P0001");   // a payment: its allocations
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p, f);
+    SendToolbarCommand("GRIDEXCEL");
     EXPECT_EQ(workbooks(env, "DEB108-Allocations").size(), 1);
     EXPECT_EQ(workbooks(env, "DEB108-DetailLines").size(), 1);
+
+    smdi_CloseAllForms();
+    smdi_SetArea(nullptr);
+    smdi_SetClosePause(500);
 }
 
 // The launcher's system-menu reference opens on the document view for its

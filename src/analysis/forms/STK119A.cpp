@@ -6,7 +6,6 @@
 #include "SysGridSideBar.h"
 #include "SysGuard.h"
 #include "SysLoadData.h"
-#include "SysMDI.h"
 #include "SysMessages.h"
 #include "SysMoney.h"
 #include "SysStatusBar.h"
@@ -72,10 +71,8 @@ void selectCode(QComboBox* c, const QString& code)
 
 } // namespace
 
-TfrmSTK119A::TfrmSTK119A(QWidget* parent) : QDialog(parent)
+TfrmSTK119A::TfrmSTK119A(QWidget* parent) : TModalScreen(kScreen, parent)
 {
-    setObjectName("frmSTK119A");
-    smdi_AddDialogReferenceAction(this, kScreen);
     setWindowTitle(QStringLiteral("Alternate Suppliers"));
     setModal(true);
 
@@ -210,7 +207,7 @@ TfrmSTK119A::~TfrmSTK119A() = default;
 
 void TfrmSTK119A::showEvent(QShowEvent* e)
 {
-    QDialog::showEvent(e);
+    TModalScreen::showEvent(e);
     if (m_shown)
         return;
     m_shown = true;
@@ -407,7 +404,7 @@ bool TfrmSTK119A::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return TModalScreen::eventFilter(watched, event);
 }
 
 void TfrmSTK119A::Register()

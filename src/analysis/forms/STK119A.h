@@ -7,7 +7,7 @@
 // "STK119A" with xFunction (1 add, 2 update, 3 delete), xRecID and the item.
 #include "SysAltSupplier.h"
 
-#include <QDialog>
+#include "SysScreen.h"
 
 class QComboBox;
 class QGroupBox;
@@ -15,7 +15,7 @@ class QLineEdit;
 class QToolButton;
 class TStatusBar;
 
-class TfrmSTK119A : public QDialog {
+class TfrmSTK119A : public TModalScreen {
     Q_OBJECT
 public:
     explicit TfrmSTK119A(QWidget* parent = nullptr);

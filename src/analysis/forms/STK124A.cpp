@@ -6,7 +6,6 @@
 #include "SysGrid.h"
 #include "SysGridSideBar.h"
 #include "SysGuard.h"
-#include "SysMDI.h"
 #include "SysMessages.h"
 #include "SysReport.h"
 #include "SysSQLBuild.h"
@@ -73,10 +72,8 @@ const char* kLinesWhere = " FROM DOCDetails WHERE CO = $1 AND Branch = $2"
 
 } // namespace
 
-TfrmSTK124A::TfrmSTK124A(QWidget* parent) : QDialog(parent)
+TfrmSTK124A::TfrmSTK124A(QWidget* parent) : TModalScreen(kScreen, parent)
 {
-    setObjectName("frmSTK124A");
-    smdi_AddDialogReferenceAction(this, kScreen);
     setWindowTitle(QStringLiteral("Item Sales Summary by Debtor"));
 
     edAccount = readOnly(this, "edAccount", 110);
@@ -156,7 +153,7 @@ bool TfrmSTK124A::IsReturnRow(int sourceRow) const
 
 void TfrmSTK124A::showEvent(QShowEvent* e)
 {
-    QDialog::showEvent(e);
+    TModalScreen::showEvent(e);
     if (m_shown)
         return;
     m_shown = true;
@@ -304,7 +301,7 @@ void TfrmSTK124A::keyPressEvent(QKeyEvent* e)
         sg_Guard(kScreen, "cxGrid1KeyPress", [this] { ShowLineDetails(); });
         return;
     }
-    QDialog::keyPressEvent(e);
+    TModalScreen::keyPressEvent(e);
 }
 
 void TfrmSTK124A::Register()

@@ -6,14 +6,14 @@
 // in full (STK124B). Modal; opened through the dialog seam as "STK124A".
 #include "QueryModel.h"
 
-#include <QDialog>
+#include "SysScreen.h"
 
 class QLineEdit;
 class QToolButton;
 class TStatusBar;
 class TSysGrid;
 
-class TfrmSTK124A : public QDialog {
+class TfrmSTK124A : public TModalScreen {
     Q_OBJECT
 public:
     explicit TfrmSTK124A(QWidget* parent = nullptr);

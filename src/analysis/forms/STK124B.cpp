@@ -5,7 +5,6 @@
 #include "SysFuncGlobal.h"
 #include "SysGridSideBar.h"
 #include "SysGuard.h"
-#include "SysMDI.h"
 #include "SysMessages.h"
 #include "SysMoney.h"
 #include "SysSession.h"
@@ -84,10 +83,8 @@ const char* const kProfitColumns[] = {"PROFIT", "MANPROFIT", "MANDISCOUNT", "MAN
 
 } // namespace
 
-TfrmSTK124B::TfrmSTK124B(QWidget* parent) : QDialog(parent)
+TfrmSTK124B::TfrmSTK124B(QWidget* parent) : TModalScreen(kScreen, parent)
 {
-    setObjectName("frmSTK124B");
-    smdi_AddDialogReferenceAction(this, kScreen);
     setWindowTitle(QStringLiteral("Stocks : Debtors Item Purchased Details"));
 
     auto addField = [this](QFormLayout* form, const TFieldDef& d) {
@@ -159,7 +156,7 @@ QStringList TfrmSTK124B::MaskedLabels() const { return m_masked; }
 
 void TfrmSTK124B::showEvent(QShowEvent* e)
 {
-    QDialog::showEvent(e);
+    TModalScreen::showEvent(e);
     if (m_shown)
         return;
     m_shown = true;
@@ -232,7 +229,7 @@ void TfrmSTK124B::keyPressEvent(QKeyEvent* e)
         sg_Guard(kScreen, "dxExitClick", [this] { close(); });
         return;
     }
-    QDialog::keyPressEvent(e);
+    TModalScreen::keyPressEvent(e);
 }
 
 void TfrmSTK124B::Register()

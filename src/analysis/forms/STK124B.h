@@ -3,7 +3,7 @@
 // return with the debtor's name from its header, field by field on three
 // pages. Cost and profit fields show "***.**" to users without those
 // rights. Modal; opened through the dialog seam as "STK124B". Only reads.
-#include <QDialog>
+#include "SysScreen.h"
 #include <QMap>
 
 class QLineEdit;
@@ -11,7 +11,7 @@ class QTabWidget;
 class QToolButton;
 class TStatusBar;
 
-class TfrmSTK124B : public QDialog {
+class TfrmSTK124B : public TModalScreen {
     Q_OBJECT
 public:
     explicit TfrmSTK124B(QWidget* parent = nullptr);

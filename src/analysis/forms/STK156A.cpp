@@ -5,7 +5,6 @@
 #include "SysFuncGlobal.h"
 #include "SysGridSideBar.h"
 #include "SysGuard.h"
-#include "SysMDI.h"
 #include "SysMessages.h"
 #include "SysStatusBar.h"
 
@@ -47,10 +46,8 @@ QToolButton* lookup(QWidget* parent, const char* name)
 
 } // namespace
 
-TfrmSTK156A::TfrmSTK156A(QWidget* parent) : QDialog(parent)
+TfrmSTK156A::TfrmSTK156A(QWidget* parent) : TModalScreen(kScreen, parent)
 {
-    setObjectName("frmSTK156A");
-    smdi_AddDialogReferenceAction(this, kScreen);
     setWindowTitle(QStringLiteral("Stock Control : Manufacturer Master Maintenance"));
     setModal(true);
 
@@ -117,7 +114,7 @@ TfrmSTK156A::~TfrmSTK156A() = default;
 
 void TfrmSTK156A::showEvent(QShowEvent* e)
 {
-    QDialog::showEvent(e);
+    TModalScreen::showEvent(e);
     if (m_shown)
         return;
     m_shown = true;
@@ -263,7 +260,7 @@ bool TfrmSTK156A::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return TModalScreen::eventFilter(watched, event);
 }
 
 void TfrmSTK156A::Register()

@@ -6,13 +6,13 @@
 // and xLinkCode. A save that fails keeps the screen open with its input.
 #include "SysManufItems.h"
 
-#include <QDialog>
+#include "SysScreen.h"
 
 class QLineEdit;
 class QToolButton;
 class TStatusBar;
 
-class TfrmSTK156A : public QDialog {
+class TfrmSTK156A : public TModalScreen {
     Q_OBJECT
 public:
     explicit TfrmSTK156A(QWidget* parent = nullptr);
