@@ -43,12 +43,16 @@ private:
     QTableView* m_corner = nullptr;
     int m_footY = 0;   // the footer overlay's top in viewport coordinates
     bool m_placing = false;
+    bool m_gone = false;   // the view is being taken down: its parts may be gone
 };
 
 TFrozenTable::TFrozenTable(QTableView* view) : QObject(view), m_view(view)
 {
     setObjectName(QString::fromLatin1(kName));
     QHeaderView* h = view->horizontalHeader();
+    for (QObject* part : {static_cast<QObject*>(view->viewport()), static_cast<QObject*>(h),
+                          static_cast<QObject*>(view->verticalHeader())})
+        connect(part, &QObject::destroyed, this, [this] { m_gone = true; });
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
     connect(h, &QHeaderView::sectionResized, this, [this] { syncColumns(); place(); });
@@ -111,7 +115,7 @@ QTableView* TFrozenTable::makeOverlay(bool header)
         if (m_view->rowHeight(r) != o->rowHeight(r))
             o->setRowHeight(r, m_view->rowHeight(r));
     QHeaderView* oh = o->horizontalHeader();
-    oh->setVisible(header && h->isVisible());
+    oh->setVisible(header && !h->isHidden());
     oh->setSectionsMovable(false);
     oh->setMinimumSectionSize(h->minimumSectionSize());
     oh->setDefaultAlignment(h->defaultAlignment());
@@ -173,6 +177,8 @@ void TFrozenTable::rebuild()
 
 void TFrozenTable::syncColumns()
 {
+    if (m_gone)
+        return;
     QHeaderView* h = m_view->horizontalHeader();
     const int count = h->count();
     QList<int> fixed;
@@ -222,12 +228,12 @@ int TFrozenTable::lastRow() const
 
 void TFrozenTable::place()
 {
-    if (m_placing)
+    if (m_placing || m_gone)
         return;
     m_placing = true;
     const QRect vp = m_view->viewport()->geometry();
     QHeaderView* h = m_view->horizontalHeader();
-    const int headerHeight = h->isVisible() ? h->height() : 0;
+    const int headerHeight = h->isHidden() ? 0 : h->height();
     const int fixedW = fixedWidth();
     const int last = lastRow();
     int footHeight = 0;
@@ -239,17 +245,24 @@ void TFrozenTable::place()
         m_left->setVisible(fixedW > 0);
         m_left->horizontalHeader()->setFixedHeight(headerHeight);
         m_left->setGeometry(vp.x(), vp.y() - headerHeight, fixedW, vp.height() + headerHeight);
+        if (m_left->verticalScrollMode() != m_view->verticalScrollMode())
+            m_left->setVerticalScrollMode(m_view->verticalScrollMode());
         m_left->verticalScrollBar()->setValue(m_view->verticalScrollBar()->value());
     }
     for (QTableView* o : {m_bottom, m_corner}) {
         if (!o)
             continue;
         o->setVisible(footHeight > 0);
+        if (footHeight > 0 && o->rowHeight(last) != m_view->rowHeight(last))
+            o->setRowHeight(last, m_view->rowHeight(last));
         o->setGeometry(vp.x(), vp.y() + m_footY, o == m_corner ? fixedW : vp.width(), footHeight);
         o->verticalScrollBar()->setValue(o->verticalScrollBar()->maximum());
     }
-    if (m_bottom)
+    if (m_bottom) {
+        if (m_bottom->horizontalScrollMode() != m_view->horizontalScrollMode())
+            m_bottom->setHorizontalScrollMode(m_view->horizontalScrollMode());
         m_bottom->horizontalScrollBar()->setValue(m_view->horizontalScrollBar()->value());
+    }
     for (QTableView* o : {m_left, m_bottom, m_corner})
         if (o)
             o->raise();
@@ -258,7 +271,7 @@ void TFrozenTable::place()
 
 void TFrozenTable::keepCurrentClear(const QModelIndex& current)
 {
-    if (!current.isValid())
+    if (!current.isValid() || m_gone)
         return;
     const QRect r = m_view->visualRect(current);
     const int fixedW = m_left && m_left->isVisible() ? fixedWidth() : 0;

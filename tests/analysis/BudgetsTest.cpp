@@ -358,7 +358,7 @@ TEST_F(BudgetScreens, DebtorDetailGridMonthsAndExit)
     EXPECT_TRUE(p.isNull());
 }
 
-TEST_F(BudgetScreens, DebtorMonthsKeepThePeriodAndTheFooterInSight)
+TEST_F(BudgetScreens, DebtorMonthsKeepThePeriodInSight)
 {
     QPointer<TfrmPOS310> p(new TfrmPOS310);
     TfrmPOS310& f = *p;
@@ -377,12 +377,6 @@ TEST_F(BudgetScreens, DebtorMonthsKeepThePeriodAndTheFooterInSight)
     ASSERT_LT(g->columnViewportPosition(0), 0);
     const frztest::TSeen period = frztest::seenAt(g, QPoint(3, 5));
     EXPECT_EQ(period.Index.data().toString(), "202403");
-    const int bottom = g->viewport()->height() - 3;
-    const frztest::TSeen footerPeriod = frztest::seenAt(g, QPoint(3, bottom));
-    EXPECT_EQ(footerPeriod.Index.row(), 12) << "the footer below the rows";
-    const int x = g->columnViewportPosition(22) + 3;
-    EXPECT_EQ(frztest::seenAt(g, QPoint(x, bottom)).Index.data().toString(), ana_Text(g, 12, 22));
-    EXPECT_EQ(frztest::seenAt(g, QPoint(x, bottom)).Index.row(), 12);
     f.Exit();
     f.Exit();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

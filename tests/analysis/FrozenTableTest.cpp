@@ -69,8 +69,9 @@ TEST(FrozenTable, FixedColumnsAndFooterStayWhileTheRowsScroll)
             across->setValue(step == 0 ? 0 : across->maximum());
             down->setValue(step == 0 ? 0 : step == 1 ? down->maximum() / 2 : down->maximum());
             settle();
-            if (step > 0 && tc.columns > 0)
+            if (step > 0 && tc.columns > 0) {
                 ASSERT_LT(t->columnViewportPosition(0), 0) << "the table scrolled sideways";
+            }
             // the fixed columns at their own place, showing the rows the table shows
             const int y = kRowHeight / 2;
             const int row = t->rowAt(y);
@@ -84,8 +85,9 @@ TEST(FrozenTable, FixedColumnsAndFooterStayWhileTheRowsScroll)
                 EXPECT_EQ(sfz_ColumnsOverlay(t.get())->horizontalHeader()->height(), t->horizontalHeader()->height());
                 const TSeen right = seenAt(t.get(), QPoint(tc.columns * kWidth + 3, y));
                 EXPECT_EQ(right.View, t.get());
-                if (step > 0)
+                if (step > 0) {
                     EXPECT_GT(right.Index.column(), tc.columns) << "a scrolled column right of the fixed ones";
+                }
             }
             if (!tc.footer)
                 continue;
@@ -98,9 +100,10 @@ TEST(FrozenTable, FixedColumnsAndFooterStayWhileTheRowsScroll)
                 EXPECT_EQ(s.Index.column(), x < tc.columns * kWidth ? x / kWidth : t->columnAt(x))
                     << "the footer's cells under the table's columns";
             }
-            if (step == 2)
+            if (step == 2) {
                 EXPECT_EQ(seenAt(t.get(), QPoint(3 + tc.columns * kWidth, footY - 3)).Index.row(), last - 1)
                     << "the last data row right above the footer";
+            }
         }
     }
 }
