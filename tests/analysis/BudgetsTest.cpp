@@ -3,9 +3,11 @@
 // another year's rows, the debtor summary's grouped read against the sales
 // and returns functions, and the screens offscreen.
 #include "BudgetsTestSupport.h"
+#include "FrozenTableTestSupport.h"
 #include "Launcher.h"
 #include "SysAnaTable.h"
 #include "SysBudgets.h"
+#include "SysFrozenTable.h"
 #include "SysFuncGlobal.h"
 #include "SysMoney.h"
 #include "SysSession.h"
@@ -21,6 +23,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -353,6 +356,30 @@ TEST_F(BudgetScreens, DebtorDetailGridMonthsAndExit)
     f.Exit();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(p.isNull());
+}
+
+TEST_F(BudgetScreens, DebtorMonthsKeepThePeriodInSight)
+{
+    QPointer<TfrmPOS310> p(new TfrmPOS310);
+    TfrmPOS310& f = *p;
+    f.resize(640, 300);
+    f.show();
+    f.grdSummary->setCurrentCell(0, 0);
+    QTest::keyClick(f.grdSummary, Qt::Key_Return);
+    QTableWidget* g = f.grdMonths;
+    ASSERT_EQ(g->rowCount(), 13);
+    QCoreApplication::processEvents();
+    ASSERT_GT(g->verticalScrollBar()->maximum(), 0) << "too few rows shown to scroll";
+    g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+    g->verticalScrollBar()->setValue(0);
+    QCoreApplication::processEvents();
+    shot(&f, "POS310-months-scrolled");
+    ASSERT_LT(g->columnViewportPosition(0), 0);
+    const frztest::TSeen period = frztest::seenAt(g, QPoint(3, 5));
+    EXPECT_EQ(period.Index.data().toString(), "202403");
+    f.Exit();
+    f.Exit();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(BudgetScreens, BudgetScreensCloseForAUserWithoutCostOrProfitRights)

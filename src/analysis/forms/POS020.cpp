@@ -3,6 +3,7 @@
 #include "DataQuery.h"
 #include "Platform.h"
 #include "Launcher.h"
+#include "SysFrozenTable.h"
 #include "SysFuncGlobal.h"
 #include "SysGrid.h"
 #include "SysGridSideBar.h"
@@ -259,6 +260,7 @@ void TfrmPOS020::BuildGrid()
     }
     // The grid copies its source on every change: fill the rows while it
     // is detached, then show them at once.
+    sfz_FixColumns(grdLines->View(), sBranch.trimmed() == QLatin1String("*ALL*") ? 3 : 1);
     grdLines->SetSourceModel(nullptr);
     clearGrid();
     sDoExit = false;

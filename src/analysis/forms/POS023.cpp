@@ -5,6 +5,7 @@
 #include "Platform.h"
 #include "SysAnaTable.h"
 #include "SysEODDailyStats.h"
+#include "SysFrozenTable.h"
 #include "SysFuncGlobal.h"
 #include "SysGridSideBar.h"
 #include "SysGuard.h"

@@ -2,6 +2,7 @@
 
 #include "SysAnaTable.h"
 #include "SysBudgets.h"
+#include "SysFrozenTable.h"
 #include "SysFuncGlobal.h"
 #include "SysGridSideBar.h"
 #include "SysGuard.h"
@@ -73,6 +74,7 @@ TfrmPOS310::TfrmPOS310(QWidget* parent) : TQorScreen(kScreen, parent)
     grdMonths = ana_NewTable(this, "grdMonths", kPeriodCaptions);
     for (int c : sbud_PeriodSeparators)
         grdMonths->setColumnWidth(c, 8);
+    sfz_FixColumns(grdMonths, 1);
     grdMonths->installEventFilter(this);
 
     pgPages = new QTabWidget(this);

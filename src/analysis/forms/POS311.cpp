@@ -6,6 +6,7 @@
 #include "Platform.h"
 #include "SysAnaTable.h"
 #include "SysBudgets.h"
+#include "SysFrozenTable.h"
 #include "SysFuncGlobal.h"
 #include "SysGrid.h"
 #include "SysGridPrint.h"

@@ -2,6 +2,7 @@
 
 #include "SysAnaTable.h"
 #include "SysBudgets.h"
+#include "SysFrozenTable.h"
 #include "SysFuncGlobal.h"
 #include "SysGridSideBar.h"
 #include "SysGuard.h"
@@ -68,10 +69,12 @@ TfrmPOS320::TfrmPOS320(QWidget* parent) : TQorScreen(kScreen, parent)
     for (int c : sbud_CreditorSeparators)
         grdPerform->setColumnWidth(c, 8);
     grdPerform->setColumnWidth(1, 220);
+    sfz_FixColumns(grdPerform, 1);
     edCreditor = new QLineEdit(this);
     edCreditor->setObjectName("edCreditor");
     edCreditor->setReadOnly(true);
     grdMonths = ana_NewTable(this, "grdMonths", kPeriodCaptions);
+    sfz_FixColumns(grdMonths, 2);
 
     pgPages = new QTabWidget(this);
     pgPages->setObjectName("pgPages");

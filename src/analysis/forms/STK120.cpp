@@ -5,6 +5,7 @@
 #include "Platform.h"
 #include "SysAnaTable.h"
 #include "SysCrd.h"
+#include "SysFrozenTable.h"
 #include "SysFuncCorvane.h"
 #include "SysFuncGlobal.h"
 #include "SysGrid.h"
@@ -173,6 +174,7 @@ TfrmSTK120::TfrmSTK120(QWidget* parent) : TQorScreen(kScreen, parent)
     grdSalesStats = ana_NewTable(pgSales, QStringLiteral("grdSalesStats"),
                                  {"Month", "Quantity", "Cost.Excl", "Sale.Excl", "Profit", "GP%", "Rebate Ex.",
                                   "Net Profit", "Net GP%"});
+    sfz_FixColumns(grdSalesStats, 1);
     grdSalesSummary = ana_NewTable(pgSales, QStringLiteral("grdSalesSummary"),
                                    {"", "Quantity", "Cost Excl.", "Sales Excl.", "Profit", "GP%"});
     grdItemPrices = ana_NewTable(pgSales, QStringLiteral("grdItemPrices"),
@@ -360,6 +362,7 @@ TfrmSTK120::TfrmSTK120(QWidget* parent) : TQorScreen(kScreen, parent)
     grdDailyStats = ana_NewTable(pgDailyw, QStringLiteral("grdDailyStats"),
                                  {"Month", "Day No.", "Quantity", "Cost.Excl", "Sale.Excl", "Profit", "GP%",
                                   "Rebate Ex.", "Net Profit", "Net GP%"});
+    sfz_FixColumns(grdDailyStats, 2);
     (new QVBoxLayout(pgDailyw))->addWidget(grdDailyStats);
 
     // ---- Alt.Suppliers
