@@ -16,7 +16,7 @@
 #include "SysPrtCOFPayOuts.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
-#include "tills/forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QDate>
 #include <QFrame>

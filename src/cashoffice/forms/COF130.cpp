@@ -16,7 +16,7 @@
 #include "SysMessages.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
-#include "tills/forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

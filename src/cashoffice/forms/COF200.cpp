@@ -15,7 +15,7 @@
 #include "SysPrtCOFDeposits.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
-#include "tills/forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QFrame>
 #include <QGridLayout>

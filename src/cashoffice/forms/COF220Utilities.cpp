@@ -24,7 +24,7 @@
 #include "SysSession.h"
 #include "SysStatusBar.h"
 #include "SysTempTables.h"
-#include "tills/forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QApplication>
 #include <QComboBox>
