@@ -4,11 +4,31 @@
 // it loses focus, and the key handler that takes the tool-button command
 // characters. A screen removes its open-screens entry and frees itself when
 // it closes.
+#include "SysGuard.h"
+
 #include <QDialog>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
+
+// Makes a screen's slots, each running its handler through sg_Guard under
+// the screen's code and the routine's name:
+//   const TSlotGuard guard(kScreen);
+//   connect(btnSave, &QToolButton::clicked, this, guard("btnSaveClick", [this] { Save(); }));
+class TSlotGuard {
+public:
+    explicit TSlotGuard(const QString& screenCode) : m_code(screenCode) {}
+
+    template <class Handler>
+    auto operator()(const char* routine, Handler handler) const
+    {
+        return [code = m_code, name = QString::fromLatin1(routine), handler] { sg_Guard(code, name, handler); };
+    }
+
+private:
+    QString m_code;
+};
 
 class TQorScreen : public QWidget {
     Q_OBJECT

@@ -13,7 +13,7 @@
 #include "SysSQLBuild.h"
 #include "forms/COF220.h"
 #include "platform/RawPrinter.h"
-#include "tills/forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -12,7 +12,7 @@
 #include "SysMoney.h"
 #include "SysSQLBuild.h"
 #include "forms/COF220.h"
-#include "tills/forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QApplication>
 #include <QComboBox>

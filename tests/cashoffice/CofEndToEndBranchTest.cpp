@@ -24,7 +24,7 @@
 #include "forms/COF226.h"
 #include "platform/RawPrinter.h"
 #include "tills/forms/POS100B.h"
-#include "tills/forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -37,7 +37,7 @@
 #include "tills/forms/POS100D.h"
 #include "tills/forms/POS110.h"
 #include "tills/forms/POS110A.h"
-#include "tills/forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -21,7 +21,7 @@
 #include "forms/COF200.h"
 #include "forms/COF220.h"
 #include "tills/forms/POS100B.h"
-#include "tills/forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 #include "PdfText.h"
 
 #include <QApplication>

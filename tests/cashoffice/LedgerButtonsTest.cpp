@@ -4,7 +4,7 @@
 #include "ConsolidationTestSupport.h"
 #include "LedgerTestSupport.h"
 #include "forms/COF220.h"
-#include "tills/forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QApplication>
 #include <QLabel>

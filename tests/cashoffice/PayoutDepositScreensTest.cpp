@@ -15,7 +15,7 @@
 #include "forms/COF200.h"
 #include "forms/COF201.h"
 #include "platform/RawPrinter.h"
-#include "tills/forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QComboBox>
 #include <QLabel>

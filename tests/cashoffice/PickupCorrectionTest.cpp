@@ -14,7 +14,7 @@
 #include "forms/COF223.h"
 #include "forms/COF224.h"
 #include "forms/COF226.h"
-#include "tills/forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -25,7 +25,7 @@
 #include "tills/forms/POS100A.h"
 #include "tills/forms/POS110.h"
 #include "tills/forms/POS110A.h"
-#include "tills/forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "TillMasterTestSupport.h"
 #include "forms/POS070.h"
 #include "forms/POS070A.h"
-#include "forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QComboBox>
 #include <QLineEdit>

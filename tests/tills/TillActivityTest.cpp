@@ -8,7 +8,7 @@
 #include "SysTillBalance.h"
 #include "cashoffice/forms/COF225.h"
 #include "forms/POS100B.h"
-#include "tills/forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QApplication>
 #include <QFocusEvent>

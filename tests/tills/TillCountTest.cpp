@@ -5,7 +5,7 @@
 #include "LockWait.h"
 #include "SysTillCount.h"
 
-#include "forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QLineEdit>
 

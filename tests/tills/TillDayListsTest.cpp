@@ -8,7 +8,7 @@
 #include "forms/POS100D.h"
 #include "forms/POS100E.h"
 #include "forms/TillDayList.h"
-#include "tills/forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -10,7 +10,7 @@
 #include "forms/POS010A.h"
 #include "forms/POS010B.h"
 #include "forms/POS010C.h"
-#include "forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -8,7 +8,7 @@
 #include "TillMasterTestSupport.h"
 #include "forms/POS110.h"
 #include "forms/POS110A.h"
-#include "forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QComboBox>
 #include <QLineEdit>

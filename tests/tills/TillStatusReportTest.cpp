@@ -11,7 +11,7 @@
 #include "TillMasterTestSupport.h"
 #include "forms/POS100.h"
 #include "forms/RPS035.h"
-#include "forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 #include "PdfText.h"
 
 #include <QComboBox>

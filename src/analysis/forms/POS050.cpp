@@ -12,6 +12,7 @@
 #include "SysMessages.h"
 #include "SysReport.h"
 #include "SysSalesComm.h"
+#include "SysScreen.h"
 #include "SysStatusBar.h"
 
 #include <QHBoxLayout>
@@ -98,9 +99,7 @@ TfrmPOS050::TfrmPOS050(QWidget* parent) : TQorScreen(kScreen, parent)
     v->addWidget(StatusBar);
     resize(820, 440);
 
-    auto guard = [](const char* routine, std::function<void()> fn) {
-        return [routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
-    };
+    const TSlotGuard guard(kScreen);
     connect(btnAdd, &QToolButton::clicked, this, guard("dxAddClick", [this] { AddRun(); }));
     connect(btnView, &QToolButton::clicked, this, guard("dxViewClick", [this] { ViewRun(); }));
     connect(btnDelete, &QToolButton::clicked, this, guard("dxDeleteClick", [this] { DeleteRun(); }));

@@ -11,6 +11,7 @@
 #include "SysGuard.h"
 #include "SysMDI.h"
 #include "SysMessages.h"
+#include "SysScreen.h"
 #include "SysStatusBar.h"
 
 #include <QHBoxLayout>
@@ -87,9 +88,7 @@ TfrmPOS050D::TfrmPOS050D(QWidget* parent) : TQorScreen(kScreen, parent)
     v->addWidget(StatusBar);
     resize(880, 440);
 
-    auto guard = [](const char* routine, std::function<void()> fn) {
-        return [routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
-    };
+    const TSlotGuard guard(kScreen);
     connect(btnAdd, &QToolButton::clicked, this, guard("dxAddClick", [this] { AddRun(); }));
     connect(btnView, &QToolButton::clicked, this, guard("dxViewClick", [this] { ViewRun(); }));
     connect(btnDelete, &QToolButton::clicked, this, guard("dxDeleteClick", [this] { DeleteRun(); }));

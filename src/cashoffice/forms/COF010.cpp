@@ -7,6 +7,7 @@
 #include "SysGuard.h"
 #include "SysMDI.h"
 #include "SysMessages.h"
+#include "SysScreen.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
 #include "tills/forms/TillBoardRefresh.h"
@@ -175,9 +176,7 @@ TfrmCOF010::TfrmCOF010(QWidget* parent) : TQorScreen(kScreen, parent), m_model(n
     v->addWidget(StatusBar);
     resize(1220, 560);
 
-    const auto guard = [this](const char* routine, auto fn) {
-        return [this, routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
-    };
+    const TSlotGuard guard(kScreen);
     connect(btnViewValues, &QToolButton::clicked, this, guard("acViewValuesExecute", [this] { ViewTillValues(); }));
     connect(btnViewPickups, &QToolButton::clicked, this, guard("acViewPickupsExecute", [this] { ViewPickups(); }));
     connect(btnPickUp, &QToolButton::clicked, this, guard("acPickUpsExecute", [this] { PickUp(); }));

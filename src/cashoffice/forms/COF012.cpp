@@ -10,6 +10,7 @@
 #include "SysMessages.h"
 #include "SysMoney.h"
 #include "SysPrtTillPickups.h"
+#include "SysScreen.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
 
@@ -114,9 +115,7 @@ TfrmCOF012::TfrmCOF012(QWidget* parent) : TEntryDialog(parent)
     v->addWidget(StatusBar);
     resize(1100, 460);
 
-    const auto guard = [this](const char* routine, auto fn) {
-        return [this, routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
-    };
+    const TSlotGuard guard(kScreen);
     connect(dxPrintSlip, &QToolButton::clicked, this, guard("dxPrintSlipClick", [this] { dxPrintSlipClick(); }));
     connect(dxCurrencySplit, &QToolButton::clicked, this,
             guard("dxCurrencySplitClick", [this] { dxCurrencySplitClick(); }));

@@ -6,6 +6,7 @@
 #include "SysGuard.h"
 #include "SysMessages.h"
 #include "SysMoney.h"
+#include "SysScreen.h"
 #include "SysStatusBar.h"
 
 #include <QGridLayout>
@@ -75,9 +76,7 @@ TfrmCOF016::TfrmCOF016(QWidget* parent) : TEntryDialog(parent)
     v->addWidget(StatusBar);
     resize(620, 440);
 
-    const auto guard = [this](const char* routine, auto fn) {
-        return [this, routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
-    };
+    const TSlotGuard guard(kScreen);
     connect(edVoucherNo, &QLineEdit::returnPressed, this,
             guard("edVoucherNoKeyPress", [this] { EnterVoucher(edVoucherNo->text()); }));
     connect(dxSave, &QToolButton::clicked, this, guard("dxSaveClick", [this] { dxSaveClick(); }));

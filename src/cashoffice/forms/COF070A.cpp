@@ -9,7 +9,7 @@
 #include "SysPrtTillSupervisorKey.h"
 #include "SysStatusBar.h"
 #include "SysSupervisorKeys.h"
-#include "forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QApplication>
 #include <QFormLayout>

@@ -14,9 +14,10 @@
 #include "SysMDI.h"
 #include "SysMessages.h"
 #include "SysPrtCOFPayOuts.h"
+#include "SysScreen.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
-#include "tills/forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QDate>
 #include <QFrame>
@@ -75,9 +76,7 @@ TfrmCOF120::TfrmCOF120(QWidget* parent) : TQorScreen(kScreen, parent), m_rows(ne
     InactiveMask = QStringLiteral("NNNNNNNNNN");
     HasCommands = true;
 
-    const auto guard = [this](const char* routine, auto fn) {
-        return [this, routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
-    };
+    const TSlotGuard guard(kScreen);
     btnView = sg_SideBarButton(QStringLiteral("View/Update"), "btnView", "Enter", this);
     btnRePrint = sg_SideBarButton(QStringLiteral("Re-Print Slip"), "btnRePrint", "F5", this);
     btnNextDate = sg_SideBarButton(QStringLiteral("Next Date"), "btnNextDate", "F12", this);

@@ -5,7 +5,7 @@
 #include "SysMoney.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
-#include "tills/forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -14,9 +14,10 @@
 #include "SysGuard.h"
 #include "SysMDI.h"
 #include "SysMessages.h"
+#include "SysScreen.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
-#include "tills/forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -64,9 +65,7 @@ TfrmCOF130::TfrmCOF130(QWidget* parent) : TQorScreen(kScreen, parent), m_rows(ne
     InactiveMask = QStringLiteral("NNNNNNNNNN");
     HasCommands = true;
 
-    const auto guard = [this](const char* routine, auto fn) {
-        return [this, routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
-    };
+    const TSlotGuard guard(kScreen);
     btnCurrencyView = sg_SideBarButton(QStringLiteral("View Currency Split"), "btnCurrencyView", "F7", this);
     btnCurrencySummary = sg_SideBarButton(QStringLiteral("Currency Summary"), "btnCurrencySummary", "F8", this);
     btnRePrint = sg_SideBarButton(QStringLiteral("Re-Print Slip"), "btnRePrint", "F5", this);

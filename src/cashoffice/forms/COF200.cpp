@@ -13,9 +13,10 @@
 #include "SysMDI.h"
 #include "SysMessages.h"
 #include "SysPrtCOFDeposits.h"
+#include "SysScreen.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
-#include "tills/forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -73,9 +74,7 @@ TfrmCOF200::TfrmCOF200(QWidget* parent) : TQorScreen(kScreen, parent), m_rows(ne
     InactiveMask = QStringLiteral("NNNNNNNNNN");
     HasCommands = true;
 
-    const auto guard = [this](const char* routine, auto fn) {
-        return [this, routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
-    };
+    const TSlotGuard guard(kScreen);
     btnNew = sg_SideBarButton(QStringLiteral("New Deposit"), "btnNew", "F2", this);
     btnDelete = sg_SideBarButton(QStringLiteral("Delete"), "btnDelete", "F3", this);
     btnPrintSlip = sg_SideBarButton(QStringLiteral("Print Slip"), "btnPrintSlip", "F5", this);

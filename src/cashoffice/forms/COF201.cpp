@@ -6,7 +6,7 @@
 #include "SysPrtCOFDeposits.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
-#include "tills/forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

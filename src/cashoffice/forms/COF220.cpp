@@ -14,9 +14,10 @@
 #include "SysLoadData.h"
 #include "SysMDI.h"
 #include "SysMoney.h"
+#include "SysScreen.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
-#include "tills/forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -200,9 +201,7 @@ TfrmCOF220::TfrmCOF220(QWidget* parent)
     ActiveMask = QStringLiteral("YYYYNYNNNN");
     InactiveMask = QStringLiteral("NNNNNNNNNN");
     HasCommands = true;
-    const auto guard = [this](const char* routine, std::function<void()> fn) {
-        return [routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
-    };
+    const TSlotGuard guard(kScreen);
 
     // Header strip.
     btnFullScreen = new QToolButton(this);

@@ -12,7 +12,7 @@
 #include "SysPrtCOFEndOfDay.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
-#include "tills/forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -14,7 +14,7 @@
 #include "SysMDI.h"
 #include "SysMessages.h"
 #include "SysSession.h"
-#include "tills/forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QKeySequence>
 #include <QLineEdit>

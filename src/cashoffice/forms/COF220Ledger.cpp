@@ -12,7 +12,7 @@
 #include "SysGLGSalesPosting.h"
 #include "SysGuard.h"
 #include "SysMoney.h"
-#include "tills/forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QGridLayout>
 #include <QLabel>

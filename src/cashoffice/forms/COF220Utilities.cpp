@@ -21,10 +21,11 @@
 #include "SysMoney.h"
 #include "SysPOSCalcTillValues.h"
 #include "SysReport.h"
+#include "SysScreen.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
 #include "SysTempTables.h"
-#include "tills/forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -134,9 +135,7 @@ QString cellText(const QStandardItemModel* m, int row, int col)
 
 void TfrmCOF220::WireUtilities()
 {
-    const auto guard = [this](const char* routine, std::function<void()> fn) {
-        return [routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
-    };
+    const TSlotGuard guard(kScreen);
     auto* keys = new TUtilityKeys(this);
     installEventFilter(keys);
 

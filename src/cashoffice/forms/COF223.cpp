@@ -6,7 +6,7 @@
 #include "SysPickupCorrections.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
-#include "tills/forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QEvent>
 #include <QFormLayout>

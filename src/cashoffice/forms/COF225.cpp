@@ -7,7 +7,7 @@
 #include "SysMessages.h"
 #include "SysStatusBar.h"
 #include "SysTenders.h"
-#include "tills/forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QApplication>
 #include <QFormLayout>

@@ -4,7 +4,7 @@
 #include "DataUQOR.h"
 #include "SysFuncGlobal.h"
 #include "SysGrid.h"
-#include "tills/forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QStandardItemModel>
 

@@ -3,7 +3,7 @@
 #include "SysFuncCorvane.h"
 #include "SysLoadData.h"
 #include "SysPickupCorrections.h"
-#include "tills/forms/TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -2,6 +2,7 @@
 
 #include "SysFuncGlobal.h"
 #include "SysGuard.h"
+#include "SysScreen.h"
 #include "SysStatusBar.h"
 
 #include <QHBoxLayout>
@@ -71,9 +72,7 @@ TfrmCMN005::TfrmCMN005(QWidget* parent) : QDialog(parent)
     v->addWidget(StatusBar);
     resize(480, 460);
 
-    auto guard = [this](const char* routine, auto body) {
-        return [this, routine, body] { sg_Guard("CMN005", QString::fromLatin1(routine), [&] { body(); }); };
-    };
+    const TSlotGuard guard("CMN005");
     connect(btnSave, &QToolButton::clicked, this, guard("acSaveExecute", [this] { SaveSettings(); }));
     connect(btnExit, &QToolButton::clicked, this, guard("acExitExecute", [this] { ExitScreen(); }));
     connect(btnRestore, &QToolButton::clicked, this, guard("acRestoreExecute", [this] { RestoreDefaults(); }));

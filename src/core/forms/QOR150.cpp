@@ -6,6 +6,7 @@
 #include "SysGrid.h"
 #include "SysGuard.h"
 #include "SysLoadData.h"
+#include "SysScreen.h"
 #include "SysStatusBar.h"
 
 #include <QCloseEvent>
@@ -145,9 +146,7 @@ TfrmQOR150::TfrmQOR150(QWidget* parent) : QDialog(parent)
     v->addWidget(StatusBar);
     resize(820, 560);
 
-    auto guard = [this](const char* routine, auto fn) {
-        return [this, routine, fn] { sg_Guard("QOR150", QString::fromLatin1(routine), [&] { fn(); }); };
-    };
+    const TSlotGuard guard("QOR150");
     connect(btnApply, &QToolButton::clicked, this, guard("acApplyExecute", [this] { ApplyFilter(); }));
     connect(btnExit, &QToolButton::clicked, this, guard("acExitExecute", [this] { ExitScreen(); }));
     connect(btnSaveFilter, &QToolButton::clicked, this, guard("acSaveExecute", [this] { SaveFilter(); }));

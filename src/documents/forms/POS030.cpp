@@ -9,6 +9,7 @@
 #include "SysGuard.h"
 #include "SysMDI.h"
 #include "SysMessages.h"
+#include "SysScreen.h"
 #include "SysStatusBar.h"
 
 #include <QHBoxLayout>
@@ -125,9 +126,7 @@ TfrmPOS030::TfrmPOS030(QWidget* parent) : TQorScreen(kScreen, parent)
     v->addWidget(StatusBar);
     resize(1100, 600);
 
-    auto guard = [this](const char* routine, auto fn) {
-        return [this, routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
-    };
+    const TSlotGuard guard(kScreen);
     connect(btnAdd, &QToolButton::clicked, this, guard("dxAddClick", [this] { OpenCheque(1); }));
     connect(btnUpdate, &QToolButton::clicked, this, guard("dxUpdateClick", [this] { OpenCheque(2); }));
     connect(btnDelete, &QToolButton::clicked, this, guard("dxDeleteClick", [this] { OpenCheque(3); }));

@@ -7,6 +7,7 @@
 #include "SysGuard.h"
 #include "SysLoadData.h"
 #include "SysMessages.h"
+#include "SysScreen.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
 
@@ -210,9 +211,7 @@ TfrmPOS030A::TfrmPOS030A(QWidget* parent) : TEntryDialog(parent)
     v->addWidget(StatusBar);
     resize(760, 560);
 
-    auto guard = [this](const char* routine, auto fn) {
-        return [this, routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
-    };
+    const TSlotGuard guard(kScreen);
     connect(btnSave, &QToolButton::clicked, this, guard("dxSaveClick", [this] { dxSaveClick(); }));
     connect(btnExit, &QToolButton::clicked, this, guard("dxExitClick", [this] { btnCancelClick(); }));
     connect(btnAccSearch, &QToolButton::clicked, this, guard("btnAccSearchClick", [this] { AccountSearch(); }));

@@ -8,6 +8,7 @@
 #include "SysGuard.h"
 #include "SysMessages.h"
 #include "SysMoney.h"
+#include "SysScreen.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
 
@@ -93,9 +94,7 @@ TfrmPOS030B::TfrmPOS030B(QWidget* parent) : TQorScreen(kScreen, parent)
     v->addWidget(StatusBar);
     resize(860, 520);
 
-    auto guard = [this](const char* routine, auto fn) {
-        return [this, routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
-    };
+    const TSlotGuard guard(kScreen);
     connect(btnDeposit, &QToolButton::clicked, this, guard("dxExecuteClick", [this] { dxExecuteClick(); }));
     connect(btnMarkAll, &QToolButton::clicked, this, guard("dxMarkAllClick", [this] { MarkAll(true); }));
     connect(btnClearAll, &QToolButton::clicked, this, guard("dxClearAllClick", [this] { MarkAll(false); }));

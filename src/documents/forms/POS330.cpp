@@ -10,6 +10,7 @@
 #include "SysGuard.h"
 #include "SysMessages.h"
 #include "SysSalesBatch.h"
+#include "SysScreen.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
 
@@ -91,9 +92,7 @@ TfrmPOS330::TfrmPOS330(QWidget* parent) : TQorScreen(kScreen, parent)
     v->addWidget(StatusBar);
     resize(1100, 560);
 
-    auto guard = [this](const char* routine, auto fn) {
-        return [this, routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
-    };
+    const TSlotGuard guard(kScreen);
     connect(btnAdd, &QToolButton::clicked, this, guard("dxAddClick", [this] { OpenBatch(1); }));
     connect(btnView, &QToolButton::clicked, this, guard("dxViewClick", [this] { OpenBatch(2); }));
     connect(btnDelete, &QToolButton::clicked, this, guard("dxDeleteClick", [this] { dxDeleteClick(); }));

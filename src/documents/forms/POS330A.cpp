@@ -7,6 +7,7 @@
 #include "SysGuard.h"
 #include "SysMessages.h"
 #include "SysMoney.h"
+#include "SysScreen.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
 
@@ -147,9 +148,7 @@ TfrmPOS330A::TfrmPOS330A(QWidget* parent) : TEntryDialog(parent)
     v->addLayout(foot);
     resize(1100, 640);
 
-    auto guard = [this](const char* routine, auto fn) {
-        return [this, routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
-    };
+    const TSlotGuard guard(kScreen);
     connect(btnGenerate, &QToolButton::clicked, this, guard("dxGenerateClick", [this] { dxGenerateClick(); }));
     connect(btnExit, &QToolButton::clicked, this, guard("dxExitClick", [this] { btnCancelClick(); }));
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);

@@ -9,6 +9,7 @@
 #include "SysGridSideBar.h"
 #include "SysGuard.h"
 #include "SysMessages.h"
+#include "SysScreen.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
 
@@ -89,9 +90,7 @@ TfrmQOR001::TfrmQOR001(QWidget* parent)
     v->addWidget(StatusBar);
     resize(900, 520);
 
-    auto guard = [this](const char* routine, auto fn) {
-        return [this, routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
-    };
+    const TSlotGuard guard(kScreen);
     connect(pnlSearch->btnSearch, &QPushButton::clicked, this, guard("btnSearchClick", [this] { Search(); }));
     connect(pnlSearch->btnExit, &QPushButton::clicked, this, guard("btnExitClick", [this] { pnlSearch->hide(); }));
     connect(grdCreditors, &TSysGrid::RowDoubleClicked, this, guard("grdDblClick", [this] { Choose(); }));

@@ -8,6 +8,7 @@
 #include "SysGridSideBar.h"
 #include "SysGuard.h"
 #include "SysMessages.h"
+#include "SysScreen.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
 
@@ -98,9 +99,7 @@ TfrmQOR002::TfrmQOR002(QWidget* parent)
     v->addWidget(StatusBar);
     resize(980, 560);
 
-    auto guard = [this](const char* routine, auto fn) {
-        return [this, routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
-    };
+    const TSlotGuard guard(kScreen);
     connect(pnlSearch->btnSearch, &QPushButton::clicked, this, guard("btnSearchClick", [this] { Search(); }));
     connect(pnlSearch->btnExit, &QPushButton::clicked, this, guard("btnExitClick", [this] { pnlSearch->hide(); }));
     connect(grdDebtors, &TSysGrid::RowDoubleClicked, this, guard("grdDblClick", [this] { Choose(); }));

@@ -10,6 +10,7 @@
 #include "SysGuard.h"
 #include "SysMessages.h"
 #include "SysMoney.h"
+#include "SysScreen.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
 
@@ -166,9 +167,7 @@ TfrmQOR010::TfrmQOR010(QWidget* parent) : QDialog(parent), m_rows(std::make_uniq
     v->addWidget(StatusBar);
     resize(1200, 620);
 
-    auto guard = [this](const char* routine, auto fn) {
-        return [this, routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
-    };
+    const TSlotGuard guard(kScreen);
     connect(btnCancel, &QToolButton::clicked, this, guard("btnCancelClick", [this] { CancelSearch(); }));
     connect(btnSearch, &QToolButton::clicked, this, guard("btnSearchClick", [this] { Search(); }));
     connect(edSearchText, &QLineEdit::returnPressed, this, guard("edSearchTextKeyPress", [this] {

@@ -12,6 +12,7 @@
 #include "SysGuard.h"
 #include "SysMessages.h"
 #include "SysMoney.h"
+#include "SysScreen.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
 
@@ -182,9 +183,7 @@ TfrmQOR021::TfrmQOR021(QWidget* parent)
     v->addWidget(StatusBar);
     resize(1060, 620);
 
-    auto guard = [this](const char* routine, auto fn) {
-        return [this, routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
-    };
+    const TSlotGuard guard(kScreen);
     connect(grdAudit, &TSysGrid::CurrentRowChanged, this, guard("grdAuditClick", [this] { ShowDetail(); }));
 }
 

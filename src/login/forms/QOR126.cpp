@@ -9,6 +9,7 @@
 #include "SysGrid.h"
 #include "SysGuard.h"
 #include "SysMessages.h"
+#include "SysScreen.h"
 #include "SysStatusBar.h"
 
 #include <QApplication>
@@ -125,9 +126,7 @@ TfrmQOR126::TfrmQOR126(QWidget* parent) : TQorScreen(kList, parent)
     v->addWidget(StatusBar);
     resize(720, 420);
 
-    auto guard = [this](const char* routine, auto fn) {
-        return [this, routine, fn] { sg_Guard(kList, QString::fromLatin1(routine), [&] { fn(); }); };
-    };
+    const TSlotGuard guard(kList);
     connect(btnViewLogs, &QToolButton::clicked, this, guard("acViewLogsExecute", [this] { ViewLogs(); }));
     connect(btnExit, &QToolButton::clicked, this, guard("acExitExecute", [this] { close(); }));
     connect(grdRuns->View(), &QAbstractItemView::doubleClicked, this,

@@ -11,6 +11,7 @@
 #include "SysLoadData.h"
 #include "SysMDI.h"
 #include "SysMessages.h"
+#include "SysScreen.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
 #include "forms/ListSearchPanel.h"
@@ -199,9 +200,7 @@ TfrmPOS040::TfrmPOS040(QWidget* parent) : TQorScreen(kScreen, parent)
     v->addWidget(StatusBar);
     resize(1180, 600);
 
-    auto guard = [this](const char* routine, auto fn) {
-        return [this, routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
-    };
+    const TSlotGuard guard(kScreen);
     connect(pnlSearch->btnSearch, &QPushButton::clicked, this, guard("btnSearchClick", [this] { btnSearchClick(); }));
     connect(pnlSearch->btnExit, &QPushButton::clicked, this, guard("btnCancelClick", [this] {
                 pnlSearch->hide();

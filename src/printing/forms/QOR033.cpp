@@ -6,6 +6,7 @@
 #include "SysGrid.h"
 #include "SysGuard.h"
 #include "SysMessages.h"
+#include "SysScreen.h"
 #include "SysStatusBar.h"
 
 #include <QCloseEvent>
@@ -82,9 +83,7 @@ TfrmQOR033::TfrmQOR033(QWidget* parent)
     v->addWidget(StatusBar);
     resize(1100, 560);
 
-    auto guard = [this](const char* routine, auto fn) {
-        return [this, routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
-    };
+    const TSlotGuard guard(kScreen);
     connect(btnShowAll, &QToolButton::clicked, this, guard("acF5Execute", [this] { ShowAll(); }));
     connect(btnExit, &QToolButton::clicked, this, guard("acExitExecute", [this] { close(); }));
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);

@@ -8,6 +8,7 @@
 #include "SysGridTools.h"
 #include "SysGuard.h"
 #include "SysMessages.h"
+#include "SysScreen.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
 #include "forms/ListSearchPanel.h"
@@ -110,9 +111,7 @@ TfrmQOR034::TfrmQOR034(QWidget* parent) : QDialog(parent)
     v->addWidget(StatusBar);
     resize(1100, 560);
 
-    auto guard = [this](const char* routine, auto fn) {
-        return [this, routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
-    };
+    const TSlotGuard guard(kScreen);
     connect(pnlSearch->btnSearch, &QPushButton::clicked, this, guard("btnSearchClick", [this] { btnSearchClick(); }));
     connect(pnlSearch->btnExit, &QPushButton::clicked, this, guard("btnCancelClick", [this] {
                 pnlSearch->hide();

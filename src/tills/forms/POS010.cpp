@@ -10,7 +10,7 @@
 #include "SysStatusBar.h"
 #include "SysTillCodes.h"
 #include "SysTillMaster.h"
-#include "TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QHBoxLayout>
 #include <QStandardItemModel>

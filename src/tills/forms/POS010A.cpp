@@ -14,7 +14,7 @@
 #include "SysStatusBar.h"
 #include "SysTillCodes.h"
 #include "SysTillMaster.h"
-#include "TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QApplication>
 #include <QCheckBox>

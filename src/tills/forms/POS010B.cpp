@@ -8,7 +8,7 @@
 #include "SysMDI.h"
 #include "SysStatusBar.h"
 #include "SysTillMaster.h"
-#include "TillFormParts.h"
+#include "SysFormWidgets.h"
 #include "TillViewParts.h"
 
 #include <QHBoxLayout>

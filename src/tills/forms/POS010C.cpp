@@ -7,7 +7,7 @@
 #include "SysGuard.h"
 #include "SysStatusBar.h"
 #include "SysTillCodes.h"
-#include "TillFormParts.h"
+#include "SysFormWidgets.h"
 #include "TillViewParts.h"
 
 #include <QHBoxLayout>

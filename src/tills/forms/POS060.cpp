@@ -9,7 +9,7 @@
 #include "SysMDI.h"
 #include "SysParkSales.h"
 #include "SysStatusBar.h"
-#include "TillFormParts.h"
+#include "SysFormWidgets.h"
 #include "slips/SysPrtParkSale.h"
 
 #include <QFrame>

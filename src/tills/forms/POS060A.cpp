@@ -11,7 +11,7 @@
 #include "SysParkSales.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
-#include "TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>

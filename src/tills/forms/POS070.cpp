@@ -9,7 +9,7 @@
 #include "SysMessages.h"
 #include "SysStatusBar.h"
 #include "SysTillMaster.h"
-#include "TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

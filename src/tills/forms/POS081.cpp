@@ -7,7 +7,7 @@
 #include "SysGuard.h"
 #include "SysMessages.h"
 #include "SysOfflineTills.h"
-#include "TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QHBoxLayout>
 #include <QStandardItemModel>

@@ -9,6 +9,7 @@
 #include "SysGuard.h"
 #include "SysMDI.h"
 #include "SysMessages.h"
+#include "SysScreen.h"
 #include "SysStatusBar.h"
 #include "SysTillBalance.h"
 #include "SysTillCodes.h"
@@ -177,9 +178,7 @@ TfrmPOS100::TfrmPOS100(QWidget* parent) : TQorScreen(kScreen, parent), m_model(n
     v->addWidget(StatusBar);
     resize(1120, 520);
 
-    const auto guard = [this](const char* routine, auto fn) {
-        return [this, routine, fn] { sg_Guard(kScreen, QString::fromLatin1(routine), [&] { fn(); }); };
-    };
+    const TSlotGuard guard(kScreen);
     connect(btnCount, &QToolButton::clicked, this, guard("acCountDetailsExecute", [this] { CountDetails(); }));
     connect(btnBalance, &QToolButton::clicked, this, guard("acBalanceTillExecute", [this] { BalanceTill(); }));
     connect(btnTillActivity, &QToolButton::clicked, this,

@@ -5,7 +5,7 @@
 #include "SysMessages.h"
 #include "SysMoney.h"
 #include "SysStatusBar.h"
-#include "TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QApplication>
 #include <QFormLayout>

@@ -9,7 +9,7 @@
 #include "SysSession.h"
 #include "SysStatusBar.h"
 #include "SysTenders.h"
-#include "TillFormParts.h"
+#include "SysFormWidgets.h"
 #include "printing/slips/SysPrtSlipCashup02.h"
 
 #include <QDate>

@@ -2,7 +2,7 @@
 
 #include "SysGuard.h"
 #include "TillDayList.h"
-#include "TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

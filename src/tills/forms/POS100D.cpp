@@ -3,7 +3,7 @@
 #include "SysFuncGlobal.h"
 #include "SysGuard.h"
 #include "SysMessages.h"
-#include "TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QApplication>
 #include <QGridLayout>

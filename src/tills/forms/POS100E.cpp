@@ -4,7 +4,7 @@
 #include "SysGuard.h"
 #include "SysMessages.h"
 #include "TillDayList.h"
-#include "TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

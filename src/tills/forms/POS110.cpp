@@ -9,7 +9,7 @@
 #include "SysStatusBar.h"
 #include "SysTillCodes.h"
 #include "SysTillOpen.h"
-#include "TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QHBoxLayout>
 #include <QStandardItemModel>

@@ -10,7 +10,7 @@
 #include "SysStatusBar.h"
 #include "SysTillCodes.h"
 #include "SysTillOpen.h"
-#include "TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QApplication>
 #include <QComboBox>

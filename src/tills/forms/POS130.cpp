@@ -8,7 +8,7 @@
 #include "SysGuard.h"
 #include "SysMessages.h"
 #include "SysStatusBar.h"
-#include "TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QComboBox>
 #include <QGroupBox>

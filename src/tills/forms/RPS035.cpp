@@ -9,7 +9,7 @@
 #include "SysSession.h"
 #include "SysStatusBar.h"
 #include "SysTillStatus.h"
-#include "TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -6,7 +6,7 @@
 #include "SysGrid.h"
 #include "SysGuard.h"
 #include "SysMoney.h"
-#include "TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -12,6 +12,7 @@
 #include "SysLoadData.h"
 #include "SysMessages.h"
 #include "SysSQLBuild.h"
+#include "SysScreen.h"
 #include "SysStatusBar.h"
 
 #include <QApplication>
@@ -108,9 +109,7 @@ TfrmPOS120::TfrmPOS120(QWidget* parent) : TQorScreen(kList, parent)
     v->addWidget(StatusBar);
     resize(760, 420);
 
-    const auto guard = [this](const char* routine, std::function<void()> fn) {
-        return [routine, fn] { sg_Guard(kList, QString::fromLatin1(routine), fn); };
-    };
+    const TSlotGuard guard(kList);
     connect(btnAdd, &QToolButton::clicked, this, guard("acAddExecute", [this] { OpenEditor(1); }));
     connect(btnUpdate, &QToolButton::clicked, this, guard("acUpdateExecute", [this] { OpenEditor(2); }));
     connect(btnDelete, &QToolButton::clicked, this, guard("acDeleteExecute", [this] { OpenEditor(3); }));

@@ -10,6 +10,7 @@
 #include "SysLoadData.h"
 #include "SysMessages.h"
 #include "SysMoney.h"
+#include "SysScreen.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
 #include "SysVoucherSale.h"
@@ -193,20 +194,18 @@ TfrmPOS930B::TfrmPOS930B(QWidget* parent) : QDialog(parent)
     edName->setMinimumWidth(200);
     resize(920, 440);
 
-    const auto guarded = [this](const char* routine, void (TfrmPOS930B::*fn)()) {
-        return [this, routine, fn] { sg_Guard(kScreen, routine, [this, fn] { (this->*fn)(); }); };
-    };
-    connect(cmbVoucherType, &QComboBox::currentIndexChanged, this, guarded("cmbVoucherTypeChange",
-                                                                           &TfrmPOS930B::VoucherTypeChange));
-    connect(edValue, &QLineEdit::editingFinished, this, guarded("edValueExit", &TfrmPOS930B::ValueExit));
-    connect(edCount, &QLineEdit::editingFinished, this, guarded("edCountExit", &TfrmPOS930B::showTotal));
-    connect(edReference, &QLineEdit::editingFinished, this, guarded("edReferenceExit", &TfrmPOS930B::ReferenceExit));
+    const TSlotGuard guard(kScreen);
+    connect(cmbVoucherType, &QComboBox::currentIndexChanged, this,
+            guard("cmbVoucherTypeChange", [this] { VoucherTypeChange(); }));
+    connect(edValue, &QLineEdit::editingFinished, this, guard("edValueExit", [this] { ValueExit(); }));
+    connect(edCount, &QLineEdit::editingFinished, this, guard("edCountExit", [this] { showTotal(); }));
+    connect(edReference, &QLineEdit::editingFinished, this, guard("edReferenceExit", [this] { ReferenceExit(); }));
     // Both pages' account edits and the stock code act on the first page's
     // account.
     for (QLineEdit* e : {edAccount, edStaffAccount, edStockCode})
-        connect(e, &QLineEdit::editingFinished, this, guarded("edAccountExit", &TfrmPOS930B::AccountExit));
+        connect(e, &QLineEdit::editingFinished, this, guard("edAccountExit", [this] { AccountExit(); }));
     for (QPushButton* b : {btnAccount, btnStaffAccount, btnStockCode})
-        connect(b, &QPushButton::clicked, this, guarded("btnAccountClick", &TfrmPOS930B::AccountSearch));
+        connect(b, &QPushButton::clicked, this, guard("btnAccountClick", [this] { AccountSearch(); }));
 }
 
 void TfrmPOS930B::showEvent(QShowEvent* e)

@@ -1,8 +1,8 @@
 #pragma once
-// What the till screens build alike: the side bar of a list screen, the
-// guarded short-cut keys, a check-box column of a grid, a list screen's
-// answer to the main window's tool commands, and the two-decimal amount
-// box.
+// What the list and entry screens build alike: the side bar of a list
+// screen, the guarded short-cut keys, a check-box column of a grid, a list
+// screen's answer to the main window's tool commands, and the two-decimal
+// amount box.
 #include <QDoubleSpinBox>
 #include <QStringList>
 #include <QStyledItemDelegate>

@@ -1,4 +1,4 @@
-#include "TillFormParts.h"
+#include "SysFormWidgets.h"
 
 #include "DataQuery.h"
 #include "SysFormParts.h"
