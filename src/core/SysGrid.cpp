@@ -807,15 +807,15 @@ int TSysGridModel::RowOfSource(int sourceRow) const
     return -1;
 }
 
-QList<TSysGridModel::TRow> TSysGridModel::ExpandedRows() const
+QList<TSysGridModel::TExpandedRow> TSysGridModel::ExpandedRows() const
 {
     QVector<TShownRow> rows;
     QVector<TGroup> groups;
     buildRows(false, false, rows, groups);
-    QList<TRow> out;
+    QList<TExpandedRow> out;
     out.reserve(rows.size());
     for (const TShownRow& r : rows) {
-        TRow o;
+        TExpandedRow o;
         o.Source = r.Source;
         if (r.Source < 0) {
             o.Level = groups[r.Group].Level;

@@ -135,12 +135,12 @@ public:
     int DataRowCount() const { return m_dataRows; }   // source rows that pass the filters
 
     // One row of the full list with every group expanded (print, export).
-    struct TRow {
+    struct TExpandedRow {
         int Source = -1;   // -1 for a group row
         int Level = 0;
         QString Text;      // group rows
     };
-    QList<TRow> ExpandedRows() const;
+    QList<TExpandedRow> ExpandedRows() const;
 
     // Rebuilds the rows from the source.
     void Rebuild();

@@ -153,7 +153,7 @@ int TGridPrinter::Render(QPrinter* printer) const
         }
     };
 
-    const QList<TSysGridModel::TRow> rows = m_grid->Model()->ExpandedRows();
+    const QList<TSysGridModel::TExpandedRow> rows = m_grid->Model()->ExpandedRows();
     int page = 1;
     double y = 0;
     auto startPage = [&] {
@@ -165,7 +165,7 @@ int TGridPrinter::Render(QPrinter* printer) const
         y += headRowH;
     };
     startPage();
-    for (const TSysGridModel::TRow& row : rows) {
+    for (const TSysGridModel::TExpandedRow& row : rows) {
         if (y + rowH > bottom) {
             ++page;
             startPage();

@@ -206,7 +206,7 @@ bool sgrd_WriteWorkbook(const TSysGrid* grid, const QString& path, const QString
 
     const TSysGridModel* m = grid->Model();
     lxw_row_t row = 1;
-    for (const TSysGridModel::TRow& r : m->ExpandedRows()) {
+    for (const TSysGridModel::TExpandedRow& r : m->ExpandedRows()) {
         if (r.Source < 0) {
             worksheet_write_string(ws, row, 0, cellText(QString(r.Level * 4, ' ') + r.Text).constData(), group);
             for (int i = 1; i < cols.size(); ++i)
@@ -253,7 +253,7 @@ QString sgrd_ExportText(const TSysGrid* grid, QChar separator)
         fields << cell(grid->Column(c).Caption);
     lines << fields.join(separator);
     const TSysGridModel* m = grid->Model();
-    for (const TSysGridModel::TRow& r : m->ExpandedRows()) {
+    for (const TSysGridModel::TExpandedRow& r : m->ExpandedRows()) {
         fields.clear();
         if (r.Source < 0) {
             fields << cell(QString(r.Level * 4, ' ') + r.Text);

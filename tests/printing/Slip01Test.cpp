@@ -26,9 +26,9 @@ namespace {
 
 using namespace slipfix;
 
-TRow headerRow()
+TSlipRow headerRow()
 {
-    TRow h;
+    TSlipRow h;
     const char* texts[][2] = {
         {"Branch", "B01"}, {"Account", "CASH"}, {"Name", "Cash Customer"}, {"DocNo", "3012345"},
         {"TranDate", "2026/03/14"}, {"TranTime", "10:15:42"}, {"TillNo", "03"}, {"TxTp", "POSCSH"},
@@ -48,9 +48,9 @@ TRow headerRow()
     return h;
 }
 
-TRow lineRow(const QString& code, const QString& description, double qty, double price)
+TSlipRow lineRow(const QString& code, const QString& description, double qty, double price)
 {
-    TRow l;
+    TSlipRow l;
     const QString texts[][2] = {
         {"PromotionType", ""}, {"StockCode", code}, {"LinkCode", ""}, {"StockType", "S"},
         {"Description1", description}, {"DiscountType", ""}, {"PackSize", "EA"}, {"Barcode", ""},
@@ -77,8 +77,8 @@ public:
 };
 
 struct TSlipFixture {
-    TRow header = headerRow();
-    QList<TRow> lines;
+    TSlipRow header = headerRow();
+    QList<TSlipRow> lines;
     QList<TParameter> params;
     int reprint = 0;
     QString message;
@@ -106,7 +106,7 @@ struct TSlipCase {
 void cashSale(TSlipFixture& f)
 {
     f.lines << lineRow("1001", "White Bread 700g", 2, 16.99);
-    TRow milk = lineRow("1002", QString::fromUtf8("Crème Milk 2L"), 1.5, 31.5);
+    TSlipRow milk = lineRow("1002", QString::fromUtf8("Crème Milk 2L"), 1.5, 31.5);
     set(milk, "BasePrice", 35.0);
     set(milk, "DiscountType", "P");
     set(milk, "DiscountValue", 10.0);
@@ -126,7 +126,7 @@ const TSlipCase k_cases[] = {
      [](TSlipFixture& f) {
          set(f.header, "TxTp", "POSCSR");
          f.lines << lineRow("1001", "White Bread 700g", 1, 16.99);
-         TRow empty = lineRow("E20", "Crate Deposit", 1, 12.0);
+         TSlipRow empty = lineRow("E20", "Crate Deposit", 1, 12.0);
          set(empty, "StockType", "E");
          f.lines << empty;
          f.totals(28.99);
@@ -140,10 +140,10 @@ const TSlipCase k_cases[] = {
                   {"Notes", "Deliver after 14:00, ring the bell twice at the side gate please"},
                   {"DeliveryAddress1", "12 Long Street"}, {"DeliveryAddress2", ""}, {"DeliveryAddress3", "Cape Town"}})
              set(f.header, k, QString::fromUtf8(v));
-         TRow drill = lineRow("D200", "Hammer Drill 750W Professional with Case and Bits", 1, 1499);
+         TSlipRow drill = lineRow("D200", "Hammer Drill 750W Professional with Case and Bits", 1, 1499);
          set(drill, "NoOfBox", 2);
          f.lines << drill;
-         TRow cable = lineRow("C10", "Cable Ties 100", 4, 25);
+         TSlipRow cable = lineRow("C10", "Cable Ties 100", 4, 25);
          set(cable, "DiscountType", "V");
          set(cable, "DiscountValue", 2.5);
          set(cable, "LineDiscount", 10.0);
@@ -152,7 +152,7 @@ const TSlipCase k_cases[] = {
          set(cable, "PromotionType", "V");
          set(cable, "PromotionCode", "VAR10");
          f.lines << cable;
-         TRow free = lineRow("C11", "Free Gloves", 1, 0);
+         TSlipRow free = lineRow("C11", "Free Gloves", 1, 0);
          set(free, "FreeLineInd", "Y");
          f.lines << free;
          f.totals(1589);
@@ -161,7 +161,7 @@ const TSlipCase k_cases[] = {
     {"combos_kit",
      [](TSlipFixture& f) {
          const auto combo = [&](const char* no, const char* code, const char* desc, double qty, int units) {
-             TRow l = lineRow(code, desc, qty, 0);
+             TSlipRow l = lineRow(code, desc, qty, 0);
              set(l, "PromotionType", "G");
              set(l, "Text1", no);
              set(l, "Text2", QString("Braai Pack ") + no);
@@ -172,10 +172,10 @@ const TSlipCase k_cases[] = {
          };
          f.lines << combo("C1", "W1", "Boerewors 1kg", 1, 2) << combo("C1", "C2", "Charcoal 4kg", 1, 1)
                  << combo("C2", "R9", "Rolls 6", 2, 1) << combo("C1", "W1", "Boerewors 1kg", 1, 2);
-         TRow kit = lineRow("K1", "Tool Kit", 2, 250);
+         TSlipRow kit = lineRow("K1", "Tool Kit", 2, 250);
          set(kit, "StockType", "K");
          f.lines << kit;
-         TRow kit2 = lineRow("K2", "Paint Kit", 1, 180);
+         TSlipRow kit2 = lineRow("K2", "Paint Kit", 1, 180);
          set(kit2, "StockType", "K");
          f.lines << kit2;
          f.totals(1010);
@@ -361,7 +361,7 @@ TEST_F(Slip01Test, TheDocumentReaderGivesTheSameSlips)
 {
     // The same documents stored in DOCHeader and DOCDetails, read by the
     // document reader's queries, print the expected bytes too.
-    const auto insert = [&](const QString& table, const TRow& row, int lineNo) {
+    const auto insert = [&](const QString& table, const TSlipRow& row, int lineNo) {
         QStringList cols{"CO"}, values{"'01'"};
         for (const auto& p : row) {
             if (p.first == QLatin1String("KitPrint") || p.first == QLatin1String("QtyDecimal"))
@@ -386,7 +386,7 @@ TEST_F(Slip01Test, TheDocumentReaderGivesTheSameSlips)
                 f_txTp = p.second.toString();
         insert("DOCHeader", f.header, 0);
         int lineNo = 0;
-        for (const TRow& l : f.lines)
+        for (const TSlipRow& l : f.lines)
             insert("DOCDetails", l, ++lineNo);
         load(f);   // parameters and print-control values
         ASSERT_TRUE(prt_ReadDocument("B01", f_txTp, "3012345"));

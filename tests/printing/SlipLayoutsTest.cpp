@@ -37,9 +37,9 @@ namespace {
 
 using namespace slipfix;
 
-TRow headerRow()
+TSlipRow headerRow()
 {
-    TRow h;
+    TSlipRow h;
     const char* texts[][2] = {
         {"Branch", "B01"}, {"Account", "CASH"}, {"Name", "Cash Customer"}, {"DocNo", "3012345"},
         {"TranDate", "2026/03/14"}, {"TranTime", "10:15:42"}, {"TillNo", "03 "}, {"TxTp", "POSCSH"},
@@ -60,9 +60,9 @@ TRow headerRow()
     return h;
 }
 
-TRow lineRow(const QString& code, const QString& description, double qty, double price)
+TSlipRow lineRow(const QString& code, const QString& description, double qty, double price)
 {
-    TRow l;
+    TSlipRow l;
     const QString texts[][2] = {
         {"PromotionType", ""}, {"StockCode", code}, {"LinkCode", ""}, {"StockType", "S"},
         {"Description1", description}, {"DiscountType", ""}, {"PackSize", "EA"}, {"Barcode", ""},
@@ -89,16 +89,16 @@ TRow lineRow(const QString& code, const QString& description, double qty, double
     return l;
 }
 
-TRow paymentRow(const QString& payCode, const QString& ccy, double amount, double change, const QString& voucherType)
+TSlipRow paymentRow(const QString& payCode, const QString& ccy, double amount, double change, const QString& voucherType)
 {
     return {{"PayCode", payCode}, {"CCYCode", ccy},         {"CCYAmount", amount}, {"CCYChange", change},
             {"VoucherType", voucherType}, {"Signature", QString()}, {"BPNumber", QString()}};
 }
 
 struct TSlipFixture {
-    TRow header = headerRow();
-    QList<TRow> lines;
-    QList<TRow> payments;
+    TSlipRow header = headerRow();
+    QList<TSlipRow> lines;
+    QList<TSlipRow> payments;
     QList<TParameter> params;
     int reprint = 0;
     QString message;
@@ -135,7 +135,7 @@ struct TSlipCase {
 void cashSale(TSlipFixture& f)
 {
     f.lines << lineRow("1001", "White Bread 700g", 2, 16.99);
-    TRow milk = lineRow("1002", QString::fromUtf8("Crème Milk 2L"), 1.5, 31.5);
+    TSlipRow milk = lineRow("1002", QString::fromUtf8("Crème Milk 2L"), 1.5, 31.5);
     set(milk, "LineTotalIncl", 47.25);
     set(milk, "Weight", 3.1);
     set(milk, "VATRate", 0.0);
@@ -161,12 +161,12 @@ const TSlipCase k_cases[] = {
          f.account();
          set(f.header, "LicenseNo", "LIC-99");
          set(f.header, "LicenseExpDate", "2027/01/31");
-         TRow drill = lineRow("D200", "Hammer Drill 750W Professional with Case and Bits", 1, 1499);
+         TSlipRow drill = lineRow("D200", "Hammer Drill 750W Professional with Case and Bits", 1, 1499);
          f.lines << drill;
-         TRow tape = lineRow("T1", "Tape 15.5 rated", 3, 10);
+         TSlipRow tape = lineRow("T1", "Tape 15.5 rated", 3, 10);
          set(tape, "VATRate", 15.5);
          f.lines << tape;
-         TRow combo = lineRow("W1", "Boerewors 1kg", 1, 50);
+         TSlipRow combo = lineRow("W1", "Boerewors 1kg", 1, 50);
          set(combo, "PromotionType", "G");
          set(combo, "Text1", "C1");
          f.lines << combo;
@@ -206,7 +206,7 @@ const TSlipCase k_cases[] = {
      }},
     {"SLIP3", "three_items_reprint",
      [](TSlipFixture& f) {
-         TRow l = lineRow("1005", "Coffee 250g", 3, 100.0 / 3);
+         TSlipRow l = lineRow("1005", "Coffee 250g", 3, 100.0 / 3);
          set(l, "QtyDecimal", 0);
          set(l, "LineTotalIncl", 100.0);
          f.lines << l;
@@ -227,7 +227,7 @@ const TSlipCase k_cases[] = {
     {"SLIP4", "cash_sale",
      [](TSlipFixture& f) {
          cashSale(f);
-         TRow free = lineRow("C11", "Free Gloves", 1, 0);
+         TSlipRow free = lineRow("C11", "Free Gloves", 1, 0);
          set(free, "FreeLineInd", "Y");
          f.lines << free;
          set(f.lines[0], "Barcode", "6001234567890");
@@ -251,16 +251,16 @@ const TSlipCase k_cases[] = {
          f.account();
          set(f.header, "Salesrep", "R7");
          set(f.header, "DeliveryAddress1", "12 Long Street");
-         TRow kit = lineRow("K1", "Tool Kit", 2, 250);
+         TSlipRow kit = lineRow("K1", "Tool Kit", 2, 250);
          set(kit, "StockType", "K");
          set(kit, "Salesrep", "R8");
          f.lines << kit;
-         TRow plain = lineRow("K1", "Tool Kit (no list)", 1, 250);
+         TSlipRow plain = lineRow("K1", "Tool Kit (no list)", 1, 250);
          set(plain, "StockType", "K");
          set(plain, "KitPrint", "N");
          set(plain, "Salesrep", "R7");
          f.lines << plain;
-         TRow drill = lineRow("D200", "Hammer Drill", 1, 1499);
+         TSlipRow drill = lineRow("D200", "Hammer Drill", 1, 1499);
          f.lines << drill;
          f.totals(2249);
          f.param("TIL", 15, "Y");
@@ -288,13 +288,13 @@ const TSlipCase k_cases[] = {
      [](TSlipFixture& f) {
          f.account();
          set(f.header, "Salesrep", "R7");
-         TRow kit = lineRow("K1", "Tool Kit", 2, 250);
+         TSlipRow kit = lineRow("K1", "Tool Kit", 2, 250);
          set(kit, "StockType", "K");
          set(kit, "Salesrep", "R8");
          set(kit, "SizeItem", "Y");
          set(kit, "SizeCode", "XL");
          f.lines << kit;
-         TRow cable = lineRow("C10", "Cable Ties 100", 4, 25);
+         TSlipRow cable = lineRow("C10", "Cable Ties 100", 4, 25);
          set(cable, "DiscountType", "V");
          set(cable, "DiscountValue", 2.5);
          set(cable, "LineDiscount", 10.0);
@@ -312,7 +312,7 @@ const TSlipCase k_cases[] = {
          f.totals(185);
          f.cash(200, 15);
          f.payments << paymentRow("CY", "ZAR", 200, 0, "");
-         TRow rv = paymentRow("RV", "", 0, 0, "");
+         TSlipRow rv = paymentRow("RV", "", 0, 0, "");
          set(rv, "Signature", "A1B2-C3D4-E5F6");
          set(rv, "BPNumber", "BPN0042");
          f.payments << rv;
@@ -321,7 +321,7 @@ const TSlipCase k_cases[] = {
     {"SLIP20", "foreign_voucher_revmax",
      [](TSlipFixture& f) {
          f.lines << lineRow("1005", "Coffee 250g", 1, 185);
-         TRow kit = lineRow("K1", "Tool Kit", 1, 250);
+         TSlipRow kit = lineRow("K1", "Tool Kit", 1, 250);
          set(kit, "StockType", "K");
          set(kit, "VATRate", 7.5);
          f.lines << kit;
@@ -329,7 +329,7 @@ const TSlipCase k_cases[] = {
          f.totals(435);
          f.cash(440, 5);
          f.payments << paymentRow("CY", "USD", 30, 5, "D");
-         TRow rv = paymentRow("RV", "", 0, 0, "");
+         TSlipRow rv = paymentRow("RV", "", 0, 0, "");
          set(rv, "Signature", "A1B2-C3D4-E5F6");
          set(rv, "BPNumber", "BPN0042");
          f.payments << rv;
@@ -379,12 +379,12 @@ const TSlipCase k_cases[] = {
     {"SLIP6", "cash_sale",
      [](TSlipFixture& f) {
          set(f.header, "DocNo", "3012346");
-         TRow bolts = lineRow("B12", "Cup Head Bolts M10 x 100 Galvanised Box", 12, 3.5);
+         TSlipRow bolts = lineRow("B12", "Cup Head Bolts M10 x 100 Galvanised Box", 12, 3.5);
          set(bolts, "LinkCode", "B12-GALV");
          set(bolts, "PackSize", "1");
          set(bolts, "Units", "EA");
          f.lines << bolts;
-         TRow free = lineRow("N1", "Washers (free)", 3, 0);
+         TSlipRow free = lineRow("N1", "Washers (free)", 3, 0);
          set(free, "FreeLineInd", "Y");
          f.lines << free;
          f.totals(42);
@@ -407,7 +407,7 @@ const TSlipCase k_cases[] = {
          set(f.header, "DocNo", "1234");
          set(f.header, "Salesrep", "R7");
          set(f.header, "TotalLineDisc", 10.0);
-         TRow tile = lineRow("T600", "Porcelain Floor Tile Grey", 5.76, 199.9);
+         TSlipRow tile = lineRow("T600", "Porcelain Floor Tile Grey", 5.76, 199.9);
          set(tile, "StockType", "T");
          set(tile, "TileSize", "600x600");
          set(tile, "NoOfBox", 4);
@@ -417,12 +417,12 @@ const TSlipCase k_cases[] = {
          set(tile, "LineDiscount", 10.0);
          set(tile, "LineTotalIncl", 1141.42);
          f.lines << tile;
-         TRow loose = lineRow("T100", "Wall Tile White (loose)", 2, 12.5);
+         TSlipRow loose = lineRow("T100", "Wall Tile White (loose)", 2, 12.5);
          set(loose, "StockType", "T");
          set(loose, "NoOfBox", 5);
          set(loose, "Weight", 2.25);
          f.lines << loose;
-         TRow grout = lineRow("G1", "Grout 5kg", 1, 89);
+         TSlipRow grout = lineRow("G1", "Grout 5kg", 1, 89);
          set(grout, "Barcode", "6001234000018");
          f.lines << grout;
          f.totals(1255.42);
@@ -456,7 +456,7 @@ const TSlipCase k_cases[] = {
          set(f.header, "LicenseNo", "LIC-99");
          set(f.header, "LicenseExpDate", "2027/01/31");
          f.lines << lineRow("D200", "Hammer Drill", 1, 1499);
-         TRow tape = lineRow("T1", "Tape", 2, 10);
+         TSlipRow tape = lineRow("T1", "Tape", 2, 10);
          set(tape, "DiscountValue", 5.0);
          f.lines << tape;
          f.totals(1519);
@@ -493,10 +493,10 @@ const TSlipCase k_cases[] = {
          set(f.header, "Address1", "Postal address, not printed");
          set(f.header, "DeliveryAddress1", "Site 4, Harbour Road");
          set(f.header, "DeliveryAddress3", "Hout Bay");
-         TRow drill = lineRow("D200", "Hammer Drill", 1, 1499);
+         TSlipRow drill = lineRow("D200", "Hammer Drill", 1, 1499);
          set(drill, "Salesrep", "R8");
          f.lines << drill;
-         TRow tape = lineRow("T1", "Tape", 2, 10);
+         TSlipRow tape = lineRow("T1", "Tape", 2, 10);
          set(tape, "Salesrep", "R7");
          set(tape, "DiscountType", "V");
          f.lines << tape;

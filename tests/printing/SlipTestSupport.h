@@ -11,9 +11,9 @@
 
 namespace slipfix {
 
-using TRow = QList<QPair<QString, QVariant>>;
+using TSlipRow = QList<QPair<QString, QVariant>>;
 
-inline void set(TRow& row, const QString& name, const QVariant& value)
+inline void set(TSlipRow& row, const QString& name, const QVariant& value)
 {
     for (auto& p : row)
         if (p.first.compare(name, Qt::CaseInsensitive) == 0) {
@@ -36,12 +36,12 @@ inline QString literal(const QVariant& v)
 }
 
 // Rows as a literal SELECT, in order; no rows: the columns of the template.
-inline QStringList selectOf(const QList<TRow>& rows, const TRow& columns)
+inline QStringList selectOf(const QList<TSlipRow>& rows, const TSlipRow& columns)
 {
     QStringList parts;
-    const QList<TRow> use = rows.isEmpty() ? QList<TRow>{columns} : rows;
+    const QList<TSlipRow> use = rows.isEmpty() ? QList<TSlipRow>{columns} : rows;
     int n = 0;
-    for (const TRow& row : use) {
+    for (const TSlipRow& row : use) {
         QStringList cols;
         for (const auto& p : row)
             cols << literal(p.second) + " AS " + p.first;

@@ -4,6 +4,7 @@
 #include "DataUQOR.h"
 #include "SysAdmin.h"
 #include "SysFormParts.h"
+#include "SysFormWidgets.h"
 #include "SysFuncCorvane.h"
 #include "SysFuncGlobal.h"
 #include "SysGrid.h"
@@ -35,28 +36,6 @@ namespace {
 
 const QString kList = QStringLiteral("QOR126");
 const QString kRun = QStringLiteral("QOR126A");
-
-// Shows "Y" as a ticked check box and anything else as an empty one.
-class TCheckDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyleOptionViewItem base(option);
-        initStyleOption(&base, index);
-        base.text.clear();
-        QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &base, painter);
-        QStyleOptionButton box;
-        box.state = QStyle::State_Enabled |
-                    (index.data().toString() == QLatin1String("Y") ? QStyle::State_On : QStyle::State_Off);
-        const QSize size = QApplication::style()->sizeFromContents(QStyle::CT_CheckBox, &box, QSize());
-        box.rect = QRect(option.rect.center() - QPoint(size.width() / 2 - 2, size.height() / 2 - 2),
-                         QSize(size.height() - 4, size.height() - 4));
-        QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter);
-    }
-};
 
 QLineEdit* readOnlyEdit(QWidget* parent, const QString& name, int width)
 {
@@ -107,7 +86,7 @@ TfrmQOR126::TfrmQOR126(QWidget* parent) : TQorScreen(kList, parent)
     grdRuns->AddColumn("EndTime", QStringLiteral("End Time"), 70);
     grdRuns->AddColumn("StatusText", QStringLiteral("Status"), 110);
     grdRuns->AddColumn("RecID", QStringLiteral("RecID"), 50, TGridColumnKind::Integer, false);
-    grdRuns->View()->setItemDelegateForColumn(monthEnd, new TCheckDelegate(grdRuns->View()));
+    grdRuns->View()->setItemDelegateForColumn(monthEnd, new TTillCheckDelegate(grdRuns->View()));
     grdRuns->View()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdRuns->View()->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdRuns->View()->setSelectionMode(QAbstractItemView::SingleSelection);
