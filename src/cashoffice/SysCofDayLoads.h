@@ -63,10 +63,12 @@ struct TCofTillSummary {
     double floatVariance = 0, tillsOverUnder = 0;
 };
 // The documents of the day per till with each till's cashier, float
-// difference and over/under (its history rows of the date as stored; on
-// the business date a till balanced up but not yet closed with its master
-// row's figure and float difference), and each till's disbursements. A
-// return till's over/under is 0.
+// difference and over/under (its history rows of the date as stored, and a
+// till balanced up for the date but not yet closed with its master row's
+// figure and float difference, whatever the business date), and each
+// till's disbursements. A balanced till belongs to the day of its cash-up:
+// the latest date of that cash-up's documents, else the date it was
+// balanced on. A return till's over/under is 0.
 TCofTillSummary cdl_TillTenderActivity(const QString& branch, const QString& date, bool withDisbursements,
                                        QString* error);
 
