@@ -430,6 +430,20 @@ QStringList cdl_Branches(QString* error)
     return out;
 }
 
+QString cdl_BranchShortName(const QString& branch, QString* error)
+{
+    if (branch == xBranch)
+        return xBRShortName;
+    try {
+        const TRows r = uow_Read(qData->Corvane,
+            QStringLiteral("SELECT ShortName FROM SYSBranch WHERE CO = $1 AND Branch = $2"), {xCO, branch});
+        return r.Empty() || r[0].Text(0).trimmed().isEmpty() ? branch : r[0].Text(0);
+    } catch (const std::exception& e) {
+        fail(error, e);
+    }
+    return branch;
+}
+
 QHash<int, QString> cdl_BranchParameters(const QString& branch, QString* error)
 {
     QHash<int, QString> out;

@@ -93,6 +93,9 @@ TCofCurrencyPage cdl_CurrencyPage(const TCurrencySet& set, const QString& branch
 // The company's branches for the head office's choice: "code - short name",
 // in display order.
 QStringList cdl_Branches(QString* error);
+// The short name slips print for a branch: the session's own for its
+// branch, else the branch's (its code when it has none).
+QString cdl_BranchShortName(const QString& branch, QString* error);
 // The branch parameters of one branch as stored for it (number to value).
 QHash<int, QString> cdl_BranchParameters(const QString& branch, QString* error);
 // The open days of a branch, oldest first.
