@@ -63,15 +63,14 @@ double sst_AveragePerSlip(double amount, double slips)
 
 namespace {
 
-const QString kSaleTypes = QStringLiteral("('POSCSH', 'POSASL')");
-const QString kReturnTypes = QStringLiteral("('POSCSR', 'POSART')");
-
-// "SUM(CASE WHEN TxTp IN sales THEN c ELSE 0 END) - SUM(... returns ...) AS name"
-QString netSum(const QString& column, const QString& name)
-{
-    return QStringLiteral("SUM(CASE WHEN TxTp IN %1 THEN %3 ELSE 0 END) - SUM(CASE WHEN TxTp IN %2 THEN %3 ELSE 0 END) AS %4")
-        .arg(kSaleTypes, kReturnTypes, column, name);
-}
+// The header columns a day and branch sums, named by TDayColumn.
+enum TDayColumn {
+    cTotalExcl, cTotalVAT, cTotalIncl, cTotalCostExcl, cTotalCostIncl, cProfit, cTotalExempt, cTotalTaxable,
+    cTotalRebAmnt, cDocDiscount, cRoundingDown, cRoundingUp, cDetailLines, kDayColumnCount
+};
+constexpr const char* kDayColumns[kDayColumnCount] = {
+    "TotalExcl",    "TotalVAT",     "TotalIncl",    "TotalCostExcl", "TotalCostIncl", "Profit",     "TotalExempt",
+    "TotalTaxable", "TotalRebAmnt", "DocDiscount",  "RoundingDown",  "RoundingUp",    "DetailLines"};
 
 // The category condition on SysBranch: "*ALL*" every category but the head
 // office (a branch without a category included), else that one category.
@@ -115,26 +114,23 @@ QString sst_DayBranchKey(const QString& date, const QString& branch)
 bool sst_ReadDayTotals(const TBranchStatsInput& in, QHash<QString, TDayBranchTotals>* out, const QString& screen,
                        const QString& routine)
 {
-    // One grouped read over the range: the figures of one read per day and
-    // branch, for the trading branches of the category (or the one branch),
-    // each branch's days read along the statistics index.
+    // One plain grouped read over the range by branch, day and type, for the
+    // trading branches of the category (or the one branch): plain sums the
+    // server can spread over parallel workers, or read along the date index
+    // for a short range. The types of a day and branch are netted here,
+    // sales less returns.
     TQuery q(QStringLiteral("qryDailyTotals"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT d.*, b.Branch AS SourceBranch")
-          << QStringLiteral("  FROM (SELECT Branch FROM SysBranch WHERE CO = $1 AND TradingBranch = 'Y'")
-          << QStringLiteral("           AND ($4 = '*ALL*' OR Branch = $4) AND ") + categoryCondition(in.Category, 5) + ") b"
-          << QStringLiteral(" CROSS JOIN LATERAL (")
-          << QStringLiteral("SELECT TranDate, COUNT(*) AS SlipCnt,")
-          << netSum("TotalExcl", "TotalExcl") + "," << netSum("TotalVAT", "TotalVAT") + ","
-          << netSum("TotalIncl", "TotalIncl") + "," << netSum("TotalCostExcl", "TotalCostExcl") + ","
-          << netSum("TotalCostIncl", "TotalCostIncl") + "," << netSum("Profit", "Profit") + ","
-          << netSum("TotalExempt", "TotalExempt") + "," << netSum("TotalTaxable", "TotalTaxable") + ","
-          << netSum("TotalRebAmnt", "TotalRebAmnt") + "," << netSum("DocDiscount", "TotalDiscount") + ","
-          << netSum("RoundingDown", "RoundingDown") + "," << netSum("RoundingUp", "RoundingUp") + ","
-          << netSum("DetailLines", "DetailLines")
+    QStringList sums;
+    for (const char* c : kDayColumns)
+        sums << QStringLiteral("SUM(h.%1) AS %1").arg(QString::fromLatin1(c));
+    q.SQL << QStringLiteral("SELECT h.SourceBranch, h.TranDate, h.TxTp, COUNT(*) AS SlipCnt, ") + sums.join(", ")
           << QStringLiteral("  FROM DOCHeader h")
-          << QStringLiteral(" WHERE h.CO = $1 AND h.SourceBranch = b.Branch AND h.TranDate BETWEEN $2 AND $3")
+          << QStringLiteral(" WHERE h.CO = $1 AND h.TranDate BETWEEN $2 AND $3")
           << QStringLiteral("   AND h.TxTp IN ('POSCSH', 'POSASL', 'POSCSR', 'POSART')")
-          << QStringLiteral(" GROUP BY TranDate) d");
+          << QStringLiteral("   AND h.SourceBranch IN (SELECT Branch FROM SysBranch WHERE CO = $1 AND TradingBranch = 'Y'")
+          << QStringLiteral("                            AND ($4 = '*ALL*' OR Branch = $4) AND ") +
+                 categoryCondition(in.Category, 5) + ")"
+          << QStringLiteral(" GROUP BY h.SourceBranch, h.TranDate, h.TxTp");
     q.Params << xCO << in.FromDate << in.ToDate << in.Branch.trimmed();
     if (in.Category != QLatin1String("*ALL*"))
         q.Params << in.Category;
@@ -144,27 +140,50 @@ bool sst_ReadDayTotals(const TBranchStatsInput& in, QHash<QString, TDayBranchTot
         sg_ShowError("999999", "SQL Error on Table: DocHeader :-\r" + e.Message, screen, routine);
         return false;
     }
-    out->clear();
+    // The sales and the returns of a day and branch are summed apart and
+    // netted once all its types are in.
+    struct TSides {
+        QString Date, Branch;
+        int Slips = 0;
+        double Sales[kDayColumnCount] = {};
+        double Returns[kDayColumnCount] = {};
+    };
+    QHash<QString, TSides> sides;
     for (q.First(); !q.Eof(); q.Next()) {
-        auto f = [&q](const char* name) { return q.FieldByName(QString::fromLatin1(name)).AsFloat(); };
+        const QString date = q.FieldByName("TranDate").AsString();
+        const QString branch = q.FieldByName("SourceBranch").AsString().trimmed();
+        TSides& s = sides[sst_DayBranchKey(date, branch)];
+        s.Date = date;
+        s.Branch = branch;
+        s.Slips += q.FieldByName("SlipCnt").AsInteger();
+        const QString type = q.FieldByName("TxTp").AsString().trimmed();
+        const bool sale = type == QLatin1String("POSCSH") || type == QLatin1String("POSASL");
+        double* into = sale ? s.Sales : s.Returns;
+        for (int i = 0; i < kDayColumnCount; ++i)
+            into[i] += q.FieldByName(QString::fromLatin1(kDayColumns[i])).AsFloat();
+    }
+    out->clear();
+    for (auto it = sides.cbegin(); it != sides.cend(); ++it) {
+        const TSides& s = it.value();
+        const auto net = [&s](TDayColumn c) { return s.Sales[c] - s.Returns[c]; };
         TDayBranchTotals t;
-        t.Date = q.FieldByName("TranDate").AsString();
-        t.Branch = q.FieldByName("SourceBranch").AsString().trimmed();
-        t.Slips = q.FieldByName("SlipCnt").AsInteger();
-        t.SalesExcl = f("TotalExcl");
-        t.SalesIncl = f("TotalIncl");
-        t.VAT = f("TotalVAT");
-        t.Exempt = f("TotalExempt");
-        t.Taxable = f("TotalTaxable");
-        t.CostExcl = f("TotalCostExcl");
-        t.CostIncl = f("TotalCostIncl");
-        t.Profit = f("Profit");
-        t.Rebates = f("TotalRebAmnt");
-        t.Discount = f("TotalDiscount");
-        t.RoundDown = f("RoundingDown");
-        t.RoundUp = f("RoundingUp");
-        t.DetailLines = int(f("DetailLines"));
-        out->insert(sst_DayBranchKey(t.Date, t.Branch), t);
+        t.Date = s.Date;
+        t.Branch = s.Branch;
+        t.Slips = s.Slips;
+        t.SalesExcl = net(cTotalExcl);
+        t.VAT = net(cTotalVAT);
+        t.SalesIncl = net(cTotalIncl);
+        t.CostExcl = net(cTotalCostExcl);
+        t.CostIncl = net(cTotalCostIncl);
+        t.Profit = net(cProfit);
+        t.Exempt = net(cTotalExempt);
+        t.Taxable = net(cTotalTaxable);
+        t.Rebates = net(cTotalRebAmnt);
+        t.Discount = net(cDocDiscount);
+        t.RoundDown = net(cRoundingDown);
+        t.RoundUp = net(cRoundingUp);
+        t.DetailLines = int(net(cDetailLines));
+        out->insert(it.key(), t);
     }
     return true;
 }
