@@ -63,7 +63,7 @@ double sst_AveragePerSlip(double amount, double slips)
 
 namespace {
 
-// The header columns a day and branch sums, named by TDayColumn.
+// The header columns a day and branch sums, each named by its TDayColumn.
 enum TDayColumn {
     cTotalExcl, cTotalVAT, cTotalIncl, cTotalCostExcl, cTotalCostIncl, cProfit, cTotalExempt, cTotalTaxable,
     cTotalRebAmnt, cDocDiscount, cRoundingDown, cRoundingUp, cDetailLines, kDayColumnCount
@@ -116,21 +116,29 @@ bool sst_ReadDayTotals(const TBranchStatsInput& in, QHash<QString, TDayBranchTot
 {
     // One plain grouped read over the range by branch, day and type, for the
     // trading branches of the category (or the one branch): plain sums the
-    // server can spread over parallel workers, or read along the date index
-    // for a short range. The types of a day and branch are netted here,
-    // sales less returns.
+    // server spreads over parallel workers for a long range and reads along
+    // the statistics index for a short one. Its few rows are then netted per
+    // day and branch, the sales less the returns.
     TQuery q(QStringLiteral("qryDailyTotals"), &qData->Corvane);
-    QStringList sums;
-    for (const char* c : kDayColumns)
-        sums << QStringLiteral("SUM(h.%1) AS %1").arg(QString::fromLatin1(c));
-    q.SQL << QStringLiteral("SELECT h.SourceBranch, h.TranDate, h.TxTp, COUNT(*) AS SlipCnt, ") + sums.join(", ")
-          << QStringLiteral("  FROM DOCHeader h")
-          << QStringLiteral(" WHERE h.CO = $1 AND h.TranDate BETWEEN $2 AND $3")
-          << QStringLiteral("   AND h.TxTp IN ('POSCSH', 'POSASL', 'POSCSR', 'POSART')")
-          << QStringLiteral("   AND h.SourceBranch IN (SELECT Branch FROM SysBranch WHERE CO = $1 AND TradingBranch = 'Y'")
-          << QStringLiteral("                            AND ($4 = '*ALL*' OR Branch = $4) AND ") +
+    QStringList sums, nets;
+    for (const char* c : kDayColumns) {
+        const QString col = QString::fromLatin1(c);
+        sums << QStringLiteral("SUM(h.%1) AS %1").arg(col);
+        nets << QStringLiteral("COALESCE(SUM(%1) FILTER (WHERE Sale), 0) - COALESCE(SUM(%1) FILTER (WHERE NOT Sale), 0)"
+                               " AS %1")
+                    .arg(col);
+    }
+    q.SQL << QStringLiteral("SELECT SourceBranch, TranDate, SUM(SlipCnt) AS SlipCnt, ") + nets.join(", ")
+          << QStringLiteral("  FROM (SELECT h.SourceBranch, h.TranDate, h.TxTp IN ('POSCSH', 'POSASL') AS Sale,")
+          << QStringLiteral("               COUNT(*) AS SlipCnt, ") + sums.join(", ")
+          << QStringLiteral("          FROM DOCHeader h")
+          << QStringLiteral("         WHERE h.CO = $1 AND h.TranDate BETWEEN $2 AND $3")
+          << QStringLiteral("           AND h.TxTp IN ('POSCSH', 'POSASL', 'POSCSR', 'POSART')")
+          << QStringLiteral("           AND h.SourceBranch IN (SELECT Branch FROM SysBranch WHERE CO = $1 AND TradingBranch = 'Y'")
+          << QStringLiteral("                                    AND ($4 = '*ALL*' OR Branch = $4) AND ") +
                  categoryCondition(in.Category, 5) + ")"
-          << QStringLiteral(" GROUP BY h.SourceBranch, h.TranDate, h.TxTp");
+          << QStringLiteral("         GROUP BY h.SourceBranch, h.TranDate, h.TxTp) t")
+          << QStringLiteral(" GROUP BY SourceBranch, TranDate");
     q.Params << xCO << in.FromDate << in.ToDate << in.Branch.trimmed();
     if (in.Category != QLatin1String("*ALL*"))
         q.Params << in.Category;
@@ -140,50 +148,32 @@ bool sst_ReadDayTotals(const TBranchStatsInput& in, QHash<QString, TDayBranchTot
         sg_ShowError("999999", "SQL Error on Table: DocHeader :-\r" + e.Message, screen, routine);
         return false;
     }
-    // The sales and the returns of a day and branch are summed apart and
-    // netted once all its types are in.
-    struct TSides {
-        QString Date, Branch;
-        int Slips = 0;
-        double Sales[kDayColumnCount] = {};
-        double Returns[kDayColumnCount] = {};
-    };
-    QHash<QString, TSides> sides;
-    for (q.First(); !q.Eof(); q.Next()) {
-        const QString date = q.FieldByName("TranDate").AsString();
-        const QString branch = q.FieldByName("SourceBranch").AsString().trimmed();
-        TSides& s = sides[sst_DayBranchKey(date, branch)];
-        s.Date = date;
-        s.Branch = branch;
-        s.Slips += q.FieldByName("SlipCnt").AsInteger();
-        const QString type = q.FieldByName("TxTp").AsString().trimmed();
-        const bool sale = type == QLatin1String("POSCSH") || type == QLatin1String("POSASL");
-        double* into = sale ? s.Sales : s.Returns;
-        for (int i = 0; i < kDayColumnCount; ++i)
-            into[i] += q.FieldByName(QString::fromLatin1(kDayColumns[i])).AsFloat();
-    }
     out->clear();
-    for (auto it = sides.cbegin(); it != sides.cend(); ++it) {
-        const TSides& s = it.value();
-        const auto net = [&s](TDayColumn c) { return s.Sales[c] - s.Returns[c]; };
+    // a field found by name once, not on every row
+    const TField date = q.FieldByName("TranDate"), branch = q.FieldByName("SourceBranch"),
+                 slips = q.FieldByName("SlipCnt");
+    QList<TField> f;
+    for (const char* c : kDayColumns)
+        f << q.FieldByName(QString::fromLatin1(c));
+    for (q.First(); !q.Eof(); q.Next()) {
         TDayBranchTotals t;
-        t.Date = s.Date;
-        t.Branch = s.Branch;
-        t.Slips = s.Slips;
-        t.SalesExcl = net(cTotalExcl);
-        t.VAT = net(cTotalVAT);
-        t.SalesIncl = net(cTotalIncl);
-        t.CostExcl = net(cTotalCostExcl);
-        t.CostIncl = net(cTotalCostIncl);
-        t.Profit = net(cProfit);
-        t.Exempt = net(cTotalExempt);
-        t.Taxable = net(cTotalTaxable);
-        t.Rebates = net(cTotalRebAmnt);
-        t.Discount = net(cDocDiscount);
-        t.RoundDown = net(cRoundingDown);
-        t.RoundUp = net(cRoundingUp);
-        t.DetailLines = int(net(cDetailLines));
-        out->insert(it.key(), t);
+        t.Date = date.AsString();
+        t.Branch = branch.AsString().trimmed();
+        t.Slips = slips.AsInteger();
+        t.SalesExcl = f[cTotalExcl].AsFloat();
+        t.VAT = f[cTotalVAT].AsFloat();
+        t.SalesIncl = f[cTotalIncl].AsFloat();
+        t.CostExcl = f[cTotalCostExcl].AsFloat();
+        t.CostIncl = f[cTotalCostIncl].AsFloat();
+        t.Profit = f[cProfit].AsFloat();
+        t.Exempt = f[cTotalExempt].AsFloat();
+        t.Taxable = f[cTotalTaxable].AsFloat();
+        t.Rebates = f[cTotalRebAmnt].AsFloat();
+        t.Discount = f[cDocDiscount].AsFloat();
+        t.RoundDown = f[cRoundingDown].AsFloat();
+        t.RoundUp = f[cRoundingUp].AsFloat();
+        t.DetailLines = int(f[cDetailLines].AsFloat());
+        out->insert(sst_DayBranchKey(t.Date, t.Branch), t);
     }
     return true;
 }
