@@ -1,4 +1,5 @@
--- Company database: the daily statistics by item grouped in memory.
+-- Company database: the daily statistics by item grouped in memory, and
+-- their percentages worked out in the statement.
 --
 -- The lines of a branch and range are summed per type and item in one hashed
 -- pass; the sign of a return is applied once per group, not per line. The
@@ -26,3 +27,22 @@ $$;
 -- A branch's year holds some tens of thousands of type and item groups: the
 -- fill has the memory to hash them instead of sorting its lines on disk.
 ALTER FUNCTION pos_dailystats_fill(text, text, text, text, text, text) SET work_mem = '64MB';
+
+-- The percentage of the statistics as before: Part / Base x 100 rounded to
+-- two decimals by corvane_roundto, 0 when either is 0. Written as one
+-- expression the planner folds into the calling statement, with
+-- corvane_roundto's own first step (a value well clear of a tie, the scaled
+-- double deciding) inline; a value near a tie or too large for it is handed
+-- to corvane_roundto itself.
+CREATE OR REPLACE FUNCTION pos_stats_percent(part double precision, base double precision)
+RETURNS double precision
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN coalesce(part, 0) = 0 OR coalesce(base, 0) = 0 THEN 0
+                WHEN abs(part / base * 100) < 0.999999::float8 * 1e12::float8
+                     AND abs((part / base * 100 * 100) - floor(part / base * 100 * 100) - 0.5::float8)
+                         > abs(part / base * 100 * 100) * 1e-12::float8 + 1e-9::float8
+                THEN (CASE WHEN (part / base * 100 * 100) - floor(part / base * 100 * 100) > 0.5::float8
+                           THEN ceil(part / base * 100 * 100) ELSE floor(part / base * 100 * 100) END) / 100::float8
+                     + 0::float8
+                ELSE corvane_roundto(2, part / base * 100) END
+$$;

@@ -177,6 +177,29 @@ TEST_F(SalesStatsDb, SqlRoundingEqualsTheRoundingRoutine)
     }
 }
 
+TEST_F(SalesStatsDb, SqlPercentEqualsTheRoundingFunctionOnTiesAndExtremes)
+{
+    // pos_stats_percent decides most values itself and hands the rest to
+    // corvane_roundto: on every value its result is corvane_roundto's
+    const QString differing = env.company->scalar(
+        "WITH v(part, base) AS ("
+        "  SELECT (i * 0.001)::float8, 100::float8 FROM generate_series(-30000, 30000) i"
+        "  UNION ALL SELECT (i * 0.125)::float8, b::float8 FROM generate_series(-400, 400) i,"
+        "                   (VALUES (1), (3), (7), (100), (0.5), (-8)) bb(b)"
+        "  UNION ALL SELECT (i * 0.01)::float8, (j * 0.01)::float8 FROM generate_series(1, 120) i, generate_series(1, 120) j"
+        "  UNION ALL SELECT (i * 1234567.891)::float8, 0.001::float8 FROM generate_series(1, 2000) i"
+        "  UNION ALL SELECT (i * 1e-13)::float8, 7::float8 FROM generate_series(1, 2000) i"
+        "  UNION ALL SELECT p, b FROM (VALUES ('NaN'::float8, 1::float8), (1, 'Infinity'), ('Infinity', 2),"
+        "                                    ('-Infinity', 2), (NULL, 1), (1, NULL), (0, 5), ('-0', 3),"
+        "                                    (1e300, 1e-5), (2.675, 100), (1.005, 100), (-99.995, 100)) x(p, b))"
+        "SELECT count(*) FROM v WHERE (CASE WHEN coalesce(part, 0) = 0 OR coalesce(base, 0) = 0 THEN 0"
+        "                                   ELSE corvane_roundto(2, part / base * 100) END)::text"
+        "                             IS DISTINCT FROM pos_stats_percent(part, base)::text");
+    EXPECT_EQ(differing, "0");
+    EXPECT_EQ(env.company->scalar("SELECT pos_stats_percent(1.125, 10)"), "11.25");
+    EXPECT_EQ(env.company->scalar("SELECT pos_stats_percent(-0.001, 100)"), "0");
+}
+
 TEST_F(SalesStatsDb, GroupedReadGivesTheFiguresOfOneReadPerDayAndBranch)
 {
     const TBranchStatsOutcome out = sst_BranchStats(threeDays(), "POS020");
