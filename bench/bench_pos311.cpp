@@ -11,6 +11,7 @@
 //
 // Uses the test cluster (CORVANE_TEST_PG*) or starts its own.
 #include "BenchDb.h"
+#include "SysBudgets.h"
 #include "SysFuncGlobal.h"
 #include "SysSession.h"
 #include "TestEnv.h"
@@ -156,6 +157,15 @@ int main(int argc, char** argv)
                         bench::spread(t.b).c_str(), t.ratio());
             yearMs = bench::median(t.a);
         }
+        // the read alone, without the screen's grid
+        const TBudgetSummaryInput in{"2024", "*ALL*", "2024/01/01", "2024/12/30", "2023/01/01", "2023/12/30"};
+        QList<TBudgetSummaryRow> read;
+        const bench::TPairTimes t = bench::timePair(
+            rounds, [&] { sbud_ReadBudgetSummary(in, &read, "POS311"); },
+            [&] { floor.exec(kFloor, {"2024/01/01", "2024/12/30", "2023/01/01", "2023/12/30"}); });
+        std::printf("POS311 year, the read alone (no grid)  extract %5.0f ms [%s]  floor %5.0f ms [%s]  ratio %.2f\n",
+                    bench::median(t.a), bench::spread(t.a).c_str(), bench::median(t.b), bench::spread(t.b).c_str(),
+                    t.ratio());
     }
 
     // the old way: both functions for both ranges, per debtor

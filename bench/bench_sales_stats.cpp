@@ -24,6 +24,7 @@
 #include "BenchDb.h"
 #include "SysFuncGlobal.h"
 #include "SysGrid.h"
+#include "SysSalesStats.h"
 #include "SysSession.h"
 #include "TestEnv.h"
 #include "TestSession.h"
@@ -137,7 +138,7 @@ const char* const kBranchFloor =
 
 // The floor of the item statistics: the rows of the work table, ratios and
 // order included, in one grouped read of the lines (with the memory to hash
-// the groups, as the fill has).
+// the groups and without compiling the statement, as the fill has).
 const char* const kItemFloor =
     "SELECT CASE WHEN g.TxTp IN ('POSCSH', 'POSASL') THEN '0' ELSE '1' END AS Type, g.TxTp, g.StockCode,"
     "       g.LinkCode, g.Description1, g.Units, g.Quantity * g.sign, g.LinkQty * g.sign,"
@@ -210,6 +211,7 @@ int main(int argc, char** argv)
     xAllowViewProfit = "Y";
     bench::TRawConnection floor(fixtureName());
     floor.exec("SET work_mem = '64MB'");
+    floor.exec("SET jit = off");
     std::printf("load average at the start: %.2f; median of %d pairs, [min-max]\n", loadAverage(), rounds);
 
     // the branch statistics over every branch
@@ -224,6 +226,14 @@ int main(int argc, char** argv)
                                        [&] { floor.exec(kBranchFloor, {day(r.from), day(r.to)}); });
         printPair(r.name, t, r.months, pos020.grdLines->RecordCount());
         yearMs = bench::median(t.a);
+    }
+
+    // the read alone, without the screen's grid
+    {
+        const TBranchStatsInput in{"2024/01/01", "2024/12/30", "*ALL*", "*ALL*"};
+        const auto t = bench::timePair(rounds, [&] { sst_BranchStats(in, "POS020"); },
+                                       [&] { floor.exec(kBranchFloor, {"2024/01/01", "2024/12/30"}); });
+        printPair("year, the read alone (no grid)", t, 12, 1825);
     }
 
     // the old way: one read per day and branch
@@ -264,6 +274,18 @@ int main(int argc, char** argv)
                                        [&] { floor.exec(kItemFloor, {"01", day(r.from), day(r.to)}); });
         printPair(r.name, t, r.months, pos022.sRows);
         itemYearMs = bench::median(t.a);
+    }
+    {
+        const QString table = sg_TempTableName(QStringLiteral("POS022_bench"));
+        int rows = 0;
+        const auto t = bench::timePair(
+            rounds,
+            [&] {
+                sst_CreateItemWorkTable(table);
+                rows = sst_FillItemStats(table, TItemStatsKind::All, "01", "2024/01/01", "2024/12/30", "POS022");
+            },
+            [&] { floor.exec(kItemFloor, {"01", "2024/01/01", "2024/12/30"}); });
+        printPair("year, the fill alone (no read-back)", t, 12, rows);
     }
     std::printf("load average at the end: %.2f\n", loadAverage());
 

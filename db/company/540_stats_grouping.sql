@@ -25,8 +25,11 @@ LANGUAGE sql STABLE AS $$
 $$;
 
 -- A branch's year holds some tens of thousands of type and item groups: the
--- fill has the memory to hash them instead of sorting its lines on disk.
+-- fill has the memory to hash them instead of sorting its lines on disk. Its
+-- estimated cost passes the bar for compiling the statement, which then
+-- takes longer than the few expressions it speeds up.
 ALTER FUNCTION pos_dailystats_fill(text, text, text, text, text, text) SET work_mem = '64MB';
+ALTER FUNCTION pos_dailystats_fill(text, text, text, text, text, text) SET jit = off;
 
 -- The percentage of the statistics as before: Part / Base x 100 rounded to
 -- two decimals by corvane_roundto, 0 when either is 0. Written as one
