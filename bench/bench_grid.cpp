@@ -131,31 +131,30 @@ int main(int argc, char** argv)
     TestEnv env(o);
     const QString count = QString::number(rows);
 
-    // The floor: the same statement through raw libpq, the result held.
+    // The floor: the same statement through raw libpq, the result held; run
+    // before each round (and once as a warm-up), so both meet the same load.
     std::vector<double> floorWall, floorCpu;
     double floorHeld = 0;
-    {
-        PGconn* c = PQconnectdb(env.company->conninfo().toStdString().c_str());
-        if (PQstatus(c) != CONNECTION_OK)
-            throw std::runtime_error(PQerrorMessage(c));
-        const std::string param = count.toStdString();
+    PGconn* raw = PQconnectdb(env.company->conninfo().toStdString().c_str());
+    if (PQstatus(raw) != CONNECTION_OK)
+        throw std::runtime_error(PQerrorMessage(raw));
+    const std::string param = count.toStdString();
+    const auto floorFetch = [&] {
         const char* values[] = {param.c_str()};
-        for (int r = 0; r <= rounds; ++r) {
-            double cpu = 0;
-            const double h0 = heapMB();
-            PGresult* res = nullptr;
-            const double wall = timed([&] { res = PQexecParams(c, kSql, 1, nullptr, values, nullptr, nullptr, 0); }, &cpu);
-            if (PQresultStatus(res) != PGRES_TUPLES_OK)
-                throw std::runtime_error(PQerrorMessage(c));
-            if (r > 0) {   // the first is a warm-up
-                floorWall.push_back(wall);
-                floorCpu.push_back(cpu);
-                floorHeld = heapMB() - h0;
-            }
-            PQclear(res);
-        }
-        PQfinish(c);
-    }
+        double cpu = 0;
+        const double h0 = heapMB();
+        PGresult* res = nullptr;
+        const double wall = timed([&] { res = PQexecParams(raw, kSql, 1, nullptr, values, nullptr, nullptr, 0); }, &cpu);
+        if (PQresultStatus(res) != PGRES_TUPLES_OK)
+            throw std::runtime_error(PQerrorMessage(raw));
+        floorWall.push_back(wall);
+        floorCpu.push_back(cpu);
+        floorHeld = heapMB() - h0;
+        PQclear(res);
+    };
+    floorFetch();
+    floorWall.clear();
+    floorCpu.clear();
 
     // The list screen: the fetch, then the fill of a new grid, each round.
     std::vector<double> fetchWall, fetchCpu, fillWall, fillCpu, totalWall, totalCpu;
@@ -168,6 +167,8 @@ int main(int argc, char** argv)
     for (int r = 0; r <= rounds; ++r) {
         q.Close();
         keep.reset();
+        if (r > 0)
+            floorFetch();
         auto grid = std::make_unique<TSysGrid>();
         addColumns(*grid);
         const double h0 = heapMB(), rss0 = rssMB();
@@ -191,6 +192,7 @@ int main(int argc, char** argv)
         keep = std::move(grid);
     }
     TSysGrid& grid = *keep;
+    PQfinish(raw);
 
     const double floorMid = spreadOf(floorWall).mid;
     std::printf("%d rows x 12 columns, median (min..max) of %d rounds\n", shown, rounds);
