@@ -4,7 +4,10 @@
 // catalogue look-ups the schema toolkit sent, the messages that reached the
 // server on the till connection and the write-ahead log flushes of the
 // cluster (pg_stat_wal.wal_sync) during the run. Each round runs on a fresh
-// database.
+// database. The floor is the same statements, as the first full run sent
+// them, through raw libpq in one transaction on a fresh database: what the
+// server itself needs to make the schema, without the run's catalogue
+// look-ups.
 //
 // A workstation's till database runs with fsync and synchronous commit on,
 // so by default the benchmark starts a durable cluster of its own
@@ -28,6 +31,8 @@
 #include <QProcess>
 #include <algorithm>
 #include <cstdio>
+#include <libpq-fe.h>
+#include <stdexcept>
 #include <vector>
 
 #include <sys/resource.h>
@@ -185,18 +190,50 @@ int main(int argc, char** argv)
     o.company = false;
     std::vector<Measure> full, again;
     QString durability;
+    QStringList sent;
     for (int r = 0; r < rounds; ++r) {
+        if (r == 0)
+            qor::sdbStatementHook = [&](const QString& statement, bool) { sent << statement; };
         TestEnv env(o);
         env.tData.ConnectDB_TIL();
         if (durability.isEmpty())
             durability = "fsync " + env.till->scalar(QStringLiteral("SHOW fsync")) + ", synchronous_commit " +
                          env.till->scalar(QStringLiteral("SHOW synchronous_commit"));
         full.push_back(run(env.tData.CorvaneTILL, *env.till));
+        qor::sdbStatementHook = nullptr;
         again.push_back(run(env.tData.CorvaneTILL, *env.till));
     }
+
+    // The floor: the first full run's statements in one transaction.
+    const std::string script = ("BEGIN;\n" + sent.join(QStringLiteral(";\n")) + ";\nCOMMIT").toStdString();
+    std::vector<double> floorMs;
+    for (int r = 0; r < rounds; ++r) {
+        TestEnv env(o);
+        PGconn* c = PQconnectdb(env.till->conninfo().toStdString().c_str());
+        if (PQstatus(c) != CONNECTION_OK)
+            throw std::runtime_error(PQerrorMessage(c));
+        QElapsedTimer t;
+        t.start();
+        PGresult* res = PQexec(c, script.c_str());
+        floorMs.push_back(t.nsecsElapsed() / 1e6);
+        if (PQresultStatus(res) != PGRES_COMMAND_OK)
+            throw std::runtime_error(PQerrorMessage(c));
+        PQclear(res);
+        PQfinish(c);
+    }
+    std::sort(floorMs.begin(), floorMs.end());
     std::printf("Till database upgrade, median of %d rounds (%s; load average %s)\n", rounds, qPrintable(durability),
                 qPrintable(loadAverage()));
+    std::printf("  %-22s: %8.1f ms (min %.1f, max %.1f)  the %d statements of the first full run, one transaction\n",
+                "floor: raw libpq", floorMs[floorMs.size() / 2], floorMs.front(), floorMs.back(), int(sent.size()));
     print("empty database", full);
+    {
+        std::vector<double> ms;
+        for (const Measure& m : full)
+            ms.push_back(m.ms);
+        std::sort(ms.begin(), ms.end());
+        std::printf("  %-22s  %.2f x the floor (medians)\n", "", ms[ms.size() / 2] / floorMs[floorMs.size() / 2]);
+    }
     print("second run (no change)", again);
     return 0;
 }
