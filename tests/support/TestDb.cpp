@@ -204,22 +204,28 @@ TestDatabase::TestDatabase(const QString& kind)
 
 TestDatabase::~TestDatabase()
 {
+    closeSessions(m_name);
     try {
         if (poolInUse()) {
-            // The keeper drops it, ending whatever sessions are still on it.
-            closeSessions(m_name);
-            runSqlParams(QStringLiteral("postgres"),
-                      "WITH spent AS (INSERT INTO corvane_test_pool (name, kind, state) VALUES ($1, '', 'spent') "
-                      "ON CONFLICT (name) DO UPDATE SET state = 'spent' RETURNING name) "
-                      "SELECT pg_notify('corvane_test_pool', '') FROM spent",
-                      m_name.toStdString());
-            return;
+            // The keeper drops it, ending whatever sessions are still on it;
+            // while it is behind by many copies, the test drops its own, so
+            // the copies waiting to go stay few.
+            const auto r = runSqlParams(
+                QStringLiteral("postgres"),
+                "WITH behind AS (SELECT count(*) AS n FROM corvane_test_pool WHERE state IN ('spent', 'dropping')), "
+                "spent AS (INSERT INTO corvane_test_pool (name, kind, state) SELECT $1, '', 'spent' FROM behind "
+                "WHERE n < 16 ON CONFLICT (name) DO UPDATE SET state = 'spent' RETURNING name) "
+                "SELECT pg_notify('corvane_test_pool', '') FROM spent",
+                m_name.toStdString());
+            if (!r.empty())
+                return;
         }
     } catch (...) {
     }
     try {
-        closeSessions(m_name);
         adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+        if (poolInUse())
+            runSqlParams(QStringLiteral("postgres"), "DELETE FROM corvane_test_pool WHERE name = $1", m_name.toStdString());
     } catch (...) {
     }
 }
