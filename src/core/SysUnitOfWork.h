@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class TDBConnection;
@@ -139,3 +140,13 @@ private:
     struct TState;
     std::unique_ptr<TState> m_state;
 };
+
+// One unit of work on the company database (qData->Corvane): check first,
+// then the batch of buffer xMemoNo, committed together, so that what check
+// found (a locked duplicate check, sld_CheckDuplicates(uow, ...)) still
+// holds when the batch is stored; check may run statements of its own in
+// the work. When check answers false nothing is stored and nothing is
+// reported here. A failure stores nothing, saves the batch to the error
+// file and is reported like qor_ExecSQL's; the answer is then false.
+using TBatchCheck = std::function<bool(TUnitOfWork& uow)>;
+bool qor_ExecSQL_Checked(int xMemoNo, const TBatchCheck& check);
