@@ -9,6 +9,7 @@
 #include "SysLoadParams.h"
 #include "SysOTLTriggers.h"
 #include "SysSQLBuild.h"
+#include "SysUnitOfWork.h"
 
 #include <QRandomGenerator>
 
@@ -23,11 +24,11 @@ QString sk_ListSQL()
            ") ORDER BY T0.UserCode";
 }
 
-int sk_DrawUserID()
+int sk_DrawUserID(TUnitOfWork& uow)
 {
     for (;;) {
         const int n = int(QRandomGenerator::system()->bounded(4001, 9998));
-        if (!sld_CheckDuplicates("SELECT RecID FROM SysUser WHERE UserID = " + sql_Quote(QString::number(n)),
+        if (!sld_CheckDuplicates(uow, "SELECT RecID FROM SysUser WHERE UserID = " + sql_Quote(QString::number(n)),
                                  QStringLiteral("SysUser")))
             return n;
     }
@@ -37,23 +38,25 @@ bool sk_EnsureUserID(TSupervisor& s)
 {
     if (s.userID != 0)
         return true;
-    const int n = sk_DrawUserID();
-    TUpdateSQL u(QStringLiteral("SysUser"));
-    u.Set("UserID", vt_Integer(n));
-    u.Where("UserCode", vt_Text(s.userCode));
-    // The number is only ever given once: a supervisor numbered meanwhile
-    // keeps his own.
-    u.WhereCondition(QStringLiteral("UserID = '0'"));
-    sg_AddSQL(u.Text(), QStringLiteral("NEW"));
-    if (!qData->qor_ExecSQL(1))
+    int stored = 0;
+    sg_ClearSQL();
+    const bool ok = qor_ExecSQL_Checked(1, [&](TUnitOfWork& uow) {
+        // Drawn and stored in one unit of work: the check's lock holds
+        // until the number is stored, so no other workstation draws it.
+        TUpdateSQL u(QStringLiteral("SysUser"));
+        u.Set("UserID", vt_Integer(sk_DrawUserID(uow)));
+        u.Where("UserCode", vt_Text(s.userCode));
+        // The number is only ever given once: a supervisor numbered meanwhile
+        // keeps his own.
+        u.WhereCondition(QStringLiteral("UserID = '0'"));
+        uow.Exec(u.Text());
+        const TRows r = uow.Exec(QStringLiteral("SELECT UserID FROM SysUser WHERE UserCode = $1"), {s.userCode});
+        stored = r.Empty() ? 0 : r[0].Integer(0);
+        return true;
+    });
+    if (!ok)
         return false;
-    TQuery q(QStringLiteral("qryUserID"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT UserID FROM SysUser WHERE UserCode = $1");
-    q.Params = {s.userCode};
-    q.Open();
-    if (q.IsEmpty())
-        return false;
-    s.userID = q.FieldByName("UserID").AsInteger();
+    s.userID = stored;
     return s.userID != 0;
 }
 

@@ -14,14 +14,16 @@ struct TSupervisor {
     int userID = 0;
 };
 
-// A user number from 4001 to 9997 that no user has yet, drawn from the
-// system's secure generator.
-int sk_DrawUserID();
+class TUnitOfWork;
 
-// Gives a supervisor without a user number (userID 0) one, in a batch of
-// its own; true when the supervisor has a number afterwards. A failed batch
-// is reported by the data module and answers false: no key may then be
-// made.
+// A user number from 4001 to 9997 that no user has yet, drawn from the
+// system's secure generator and checked in the unit of work that stores it.
+int sk_DrawUserID(TUnitOfWork& uow);
+
+// Gives a supervisor without a user number (userID 0) one, drawn and stored
+// in one unit of work of its own; true when the supervisor has a number
+// afterwards. A failed save is reported by the data module and answers
+// false: no key may then be made.
 bool sk_EnsureUserID(TSupervisor& supervisor);
 
 // A user never makes a key for himself: a key is another person's

@@ -1,4 +1,5 @@
 #include "DataQuery.h"
+#include "SysUnitOfWork.h"
 
 #include <pqxx/pqxx>
 
@@ -191,18 +192,22 @@ pqxx::result TDBConnection::Read(const QString& sql, const QStringList& params)
 pqxx::result TDBConnection::ReadOnly(const QString& sql)
 {
     ensureConnected();
+    std::optional<TSessionLockGuard> locks;
+    pqxx::result r;
     try {
+        locks.emplace(*this);
         pqxx::read_transaction tx(*m_conn);
         // Sent with the extended protocol, which parses one statement only.
-        pqxx::result r = tx.exec_params(toStd(sql));
+        r = tx.exec_params(toStd(sql));
         tx.abort();
-        return r;
     } catch (const std::exception& e) {
         if (!lostNow(e))
             throw EDatabaseError(serverText(e));
         const bool restored = restore();
         throw EConnectionLost(restored ? RestoredText() : lostText(serverText(e)));
     }
+    locks->Check();
+    return r;
 }
 
 void TDBConnection::Execute(const QString& sql)

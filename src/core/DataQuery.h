@@ -94,8 +94,8 @@ public:
     // A read in its own implicit unit of work; parameters bind as $1, $2, ...
     pqxx::result Read(const QString& sql, const QStringList& params = {});
     // A read inside a read-only transaction that is always rolled back:
-    // what the statement does to data or settings does not outlive it (a
-    // session-level lock it takes does), and a statement that would write
+    // what it does to data, settings or session locks does not outlive it (a
+    // session lock it took is released and the read refused), and a write
     // is refused. The text is sent as one statement: a second one is refused.
     pqxx::result ReadOnly(const QString& sql);
     // A statement that returns nothing of interest, outside a transaction.

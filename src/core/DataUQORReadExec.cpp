@@ -1,4 +1,4 @@
-// The company module's unit of work that reads between two batches.
+// The company module's units of work that read or check around a batch.
 #include "DataModule.h"
 #include "DataUQOR.h"
 #include "SysFuncGlobal.h"
@@ -75,6 +75,30 @@ bool TqData::qor_ExecSQL_ReadExec(int xMemoNo, const QString& readSQL, const TRe
         const QString text = QString::fromUtf8(e.what()).trimmed();
         sg_SaveErrorFile(xEXEPath + "SQL/SQLError-Corvane.TXT",
                          first + "\r\n\r\n" + readSQL + "\r\n\r\n" + second);
+        dlg_MessageBox("SQL Error\r" + text, "ERROR");
+        return false;
+    }
+}
+
+bool qor_ExecSQL_Checked(int xMemoNo, const TBatchCheck& check)
+{
+    xErrMessage.clear();
+    TMemo& buffer = datamodule::Buffer(xMemoNo);
+    const QString batch = buffer.Text();
+    buffer.Clear();
+    try {
+        TUnitOfWork tx(qData->Corvane);
+        if (!check(tx))
+            return false;   // the work is rolled back when tx goes
+        if (!batch.trimmed().isEmpty())
+            tx.Exec(batch);
+        const QString note = tx.Commit();
+        if (!note.isEmpty())
+            dlg_MessageBox(note, "WARNING");
+        return true;
+    } catch (const std::exception& e) {
+        const QString text = QString::fromUtf8(e.what()).trimmed();
+        sg_SaveErrorFile(xEXEPath + "SQL/SQLError-Corvane.TXT", batch);
         dlg_MessageBox("SQL Error\r" + text, "ERROR");
         return false;
     }

@@ -862,19 +862,26 @@ bool probeDuplicates(TUnitOfWork* own, const QString& sql, const QString& object
     // As a sub-query the text can only be a query: no second statement and
     // no data-changing clause can ride along.
     const QString probe = QStringList{"SELECT 1 FROM (", sql, ") AS dup LIMIT 1"}.join('\n');
-    try {
-        // On its own the check runs in a read-only transaction that is rolled
-        // back, so a function it calls can neither write nor leave a changed
-        // setting behind.
-        std::optional<TUnitOfWork> alone;
-        if (!own) {
-            alone.emplace(qData->Corvane);
-            alone->Exec(QStringLiteral("SET TRANSACTION READ ONLY"));
-        }
-        TUnitOfWork& uow = own ? *own : *alone;
+    const auto check = [&](TUnitOfWork& uow) {
         uow.Exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('sld_CheckDuplicates'), hashtext(upper(trim($1))))"),
                  {object});
         return !uow.Exec(probe).Empty();
+    };
+    try {
+        if (own)
+            return check(*own);
+        // On its own the check runs in a read-only transaction that is rolled
+        // back, so a function it calls can neither write nor leave a changed
+        // setting behind, nor keep a session lock.
+        TSessionLockGuard locks(qData->Corvane);
+        bool found = false;
+        {
+            TUnitOfWork alone(qData->Corvane);
+            alone.Exec(QStringLiteral("SET TRANSACTION READ ONLY"));
+            found = check(alone);
+        }
+        locks.Check();
+        return found;
     } catch (const EQorError& e) {
         throw EQorError(QStringLiteral("%1.sld_CheckDuplicates] SQL Error reading object \"%2\".\r%3")
                             .arg(kUnit, object, e.Message));

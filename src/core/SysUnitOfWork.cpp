@@ -162,3 +162,90 @@ QString TUnitOfWork::Commit()
         return m_state->connection.settle(e, committing, m_state->txid, pid);
     }
 }
+
+// ---------------------------------------------------------------- session locks
+
+namespace {
+
+// The advisory locks the session holds, one text per lock: its kind (1 for
+// one bigint key, 2 for two integer keys), its two halves as the server
+// keeps them (unsigned) and its mode. Outside a transaction every one of
+// them is a session-level lock.
+QStringList advisoryLocks(pqxx::connection_base& conn)
+{
+    pqxx::nontransaction tx(conn);
+    const pqxx::result r = tx.exec("SELECT objsubid::text || ' ' || classid::bigint::text || ' ' || objid::bigint::text"
+                                   " || ' ' || mode FROM pg_locks WHERE locktype = 'advisory' AND granted"
+                                   " AND pid = pg_backend_pid()");
+    QStringList locks;
+    for (const auto& row : r)
+        locks << fieldText(row[0]).trimmed();
+    return locks;
+}
+
+// The statement that gives up every hold of one lock (a session lock taken
+// n times is held until it is released n times). The keys are the
+// server's own numbers.
+QString releaseAll(const QString& lock)
+{
+    const QStringList p = lock.split(' ');
+    if (p.size() != 4)
+        return {};
+    const quint64 high = p[1].toULongLong(), low = p[2].toULongLong();
+    const QString keys = p[0] == QLatin1String("1")
+                             ? QString::number(qint64((high << 32) | low))
+                             : QString::number(qint32(quint32(high))) + ", " + QString::number(qint32(quint32(low)));
+    const QString unlock = p[3] == QLatin1String("ShareLock") ? QStringLiteral("pg_advisory_unlock_shared")
+                                                              : QStringLiteral("pg_advisory_unlock");
+    // The last call finds the lock gone and warns; the warning is not wanted.
+    return "DO $$ BEGIN PERFORM set_config('client_min_messages', 'error', true); WHILE " + unlock + "(" + keys +
+           ") LOOP END LOOP; END $$";
+}
+
+} // namespace
+
+TSessionLockGuard::TSessionLockGuard(TDBConnection& connection)
+    : m_connection(connection), m_generation(connection.Generation())
+{
+    m_held = advisoryLocks(m_connection.Raw());
+}
+
+TSessionLockGuard::~TSessionLockGuard()
+{
+    if (m_checked)
+        return;
+    try {
+        release();
+    } catch (...) {
+    }
+}
+
+bool TSessionLockGuard::release()
+{
+    // A session made again holds nothing of the read's.
+    if (m_connection.Generation() != m_generation || !m_connection.Connected())
+        return false;
+    bool any = false;
+    for (const QString& lock : advisoryLocks(m_connection.Raw())) {
+        if (m_held.contains(lock))
+            continue;
+        pqxx::nontransaction tx(m_connection.Raw());
+        tx.exec(toStd(releaseAll(lock)));
+        any = true;
+    }
+    return any;
+}
+
+void TSessionLockGuard::Check()
+{
+    m_checked = true;
+    bool released = false;
+    try {
+        released = release();
+    } catch (const std::exception& e) {
+        throw EDatabaseError(QString::fromUtf8(e.what()).trimmed());
+    }
+    if (released)
+        throw EDatabaseError(QStringLiteral("A read may not keep a lock: the statement took a session lock, which "
+                                            "was released, and its rows were not used."));
+}

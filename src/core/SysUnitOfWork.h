@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class TDBConnection;
@@ -88,6 +89,33 @@ private:
 // A read outside a unit of work, as TDBConnection::Read, in rows of our own.
 TRows uow_Read(TDBConnection& connection, const QString& sql, const QStringList& params = {});
 
+// Keeps a read of statements it does not control from leaving a
+// session-level advisory lock behind: such a lock outlives the read's
+// transaction, and one left on the company session would stop other
+// workstations for as long as the program runs. Made while no
+// transaction is open, it notes the advisory locks the session holds;
+// every advisory lock taken after it is released when Check() is called
+// (which then refuses the read) or, silently, when the guard goes. A lock
+// the session already held is its owner's and stays.
+class TSessionLockGuard {
+public:
+    explicit TSessionLockGuard(TDBConnection& connection);
+    ~TSessionLockGuard();
+    TSessionLockGuard(const TSessionLockGuard&) = delete;
+    TSessionLockGuard& operator=(const TSessionLockGuard&) = delete;
+    // Called once no transaction is open: raises EDatabaseError when the
+    // read took a session-level advisory lock (released by then).
+    void Check();
+
+private:
+    // Released the locks taken since the guard was made; true when any was.
+    bool release();
+    TDBConnection& m_connection;
+    quint64 m_generation;
+    QStringList m_held;   // the session's advisory locks when the guard was made
+    bool m_checked = false;
+};
+
 class TUnitOfWork {
 public:
     explicit TUnitOfWork(TDBConnection& connection);
@@ -112,3 +140,13 @@ private:
     struct TState;
     std::unique_ptr<TState> m_state;
 };
+
+// One unit of work on the company database (qData->Corvane): check first,
+// then the batch of buffer xMemoNo, committed together, so that what check
+// found (a locked duplicate check, sld_CheckDuplicates(uow, ...)) still
+// holds when the batch is stored; check may run statements of its own in
+// the work. When check answers false nothing is stored and nothing is
+// reported here. A failure stores nothing, saves the batch to the error
+// file and is reported like qor_ExecSQL's; the answer is then false.
+using TBatchCheck = std::function<bool(TUnitOfWork& uow)>;
+bool qor_ExecSQL_Checked(int xMemoNo, const TBatchCheck& check);

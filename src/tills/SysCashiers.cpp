@@ -5,6 +5,7 @@
 #include "SysFuncGlobal.h"
 #include "SysLoadData.h"
 #include "SysSQLBuild.h"
+#include "SysUnitOfWork.h"
 
 using namespace qor;
 
@@ -37,20 +38,35 @@ TCashierCheck cs_Validate(const TCashierEntry& e)
         return {QStringLiteral("Select the Default User Group"), QStringLiteral("UserGroup")};
     if (e.status.trimmed().isEmpty())
         return {QStringLiteral("Select the Cashier Status"), QStringLiteral("Status")};
+    return {};
+}
+
+namespace {
+
+// The duplicates of an add or update, checked in the save's unit of work:
+// the check's lock holds until the save ends.
+TCashierCheck duplicate(TUnitOfWork& uow, const TCashierEntry& e)
+{
+    if (e.function == 3)
+        return {};
     const QString branch = " WHERE CO = " + sql_Quote(xCO) + " AND Branch = " + sql_Quote(xBranch);
     if (!e.idNumber.trimmed().isEmpty() &&
-        sld_CheckDuplicates("SELECT RecID FROM POSCashiers " + branch + " AND upper(trim(IDNumber)) = upper(trim(" +
+        sld_CheckDuplicates(uow,
+                            "SELECT RecID FROM POSCashiers " + branch + " AND upper(trim(IDNumber)) = upper(trim(" +
                                 sql_Quote(e.idNumber) + ")) AND upper(trim(EmplNo)) <> upper(trim(" +
                                 sql_Quote(e.emplNo) + "))",
                             QStringLiteral("POSCashiers")))
         return {QStringLiteral("Duplicate Cashier ID Number Entered"), QStringLiteral("IDNumber")};
-    if (e.function == 1 && sld_CheckDuplicates("SELECT RecID FROM POSCashiers " + branch +
+    if (e.function == 1 && sld_CheckDuplicates(uow,
+                                               "SELECT RecID FROM POSCashiers " + branch +
                                                    " AND upper(trim(EmplNo)) = upper(trim(" + sql_Quote(e.emplNo) +
                                                    "))",
                                                QStringLiteral("POSCashiers")))
         return {QStringLiteral("Duplicate Cashier Number Entered"), QStringLiteral("EmplNo")};
     return {};
 }
+
+} // namespace
 
 QString cs_Statement(const TCashierEntry& e)
 {
@@ -76,8 +92,12 @@ QString cs_Statement(const TCashierEntry& e)
     return s.Text();
 }
 
-bool cs_Save(const TCashierEntry& e)
+bool cs_Save(const TCashierEntry& e, TCashierCheck& refused)
 {
+    refused = {};
     sg_AddSQL(cs_Statement(e), QStringLiteral("NEW"));
-    return qData->qor_ExecSQL(1);
+    return qor_ExecSQL_Checked(1, [&](TUnitOfWork& uow) {
+        refused = duplicate(uow, e);
+        return refused.refusal.isEmpty();
+    });
 }

@@ -18,13 +18,17 @@ struct TCashierCheck {
     QString refusal;      // shown on the status bar as an error
     QString focus;        // "EmplNo", "Name", "IDNumber", "Status", "UserGroup"
 };
-// Add and update: the fields in order, a duplicate I.D. number (when one is
-// given) and, for add, a duplicate cashier number. Delete: refused while
-// the cashier is on a till that holds a cash-up number; the entry checks do
-// not apply to a row that goes.
+// Add and update: the fields in order. Delete: refused while the cashier
+// is on a till that holds a cash-up number; the entry checks do not apply
+// to a row that goes.
 TCashierCheck cs_Validate(const TCashierEntry& entry);
 
 // The one statement of the save.
 QString cs_Statement(const TCashierEntry& entry);
-// Runs it as one batch; false when the batch failed (reported).
-bool cs_Save(const TCashierEntry& entry);
+// Runs it in one unit of work that first checks for a duplicate I.D.
+// number (when one is given) and, for add, a duplicate cashier number,
+// under a lock held until the save ends: two workstations saving one number
+// cannot both pass. False with refused set when a duplicate was found
+// (nothing stored); false with refused empty when the save failed
+// (reported).
+bool cs_Save(const TCashierEntry& entry, TCashierCheck& refused);

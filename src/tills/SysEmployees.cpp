@@ -7,6 +7,7 @@
 #include "SysLoadData.h"
 #include "SysLogIn.h"
 #include "SysSQLBuild.h"
+#include "SysUnitOfWork.h"
 
 #include <QDate>
 
@@ -85,17 +86,32 @@ TEmployeeCheck emp_Validate(const TEmployeeEntry& e)
     for (const auto& d : dates)
         if (!isDateText(d.text))
             return {QStringLiteral("Enter the Date as yyyy/mm/dd"), QString::fromLatin1(d.focus)};
+    return {};
+}
+
+namespace {
+
+// The duplicates of an add or change, checked in the save's unit of work:
+// the check's lock holds until the save ends.
+TEmployeeCheck duplicate(TUnitOfWork& uow, const TEmployeeEntry& e)
+{
+    if (e.function == 3)
+        return {};
     if (!e.idNo.trimmed().isEmpty() &&
-        sld_CheckDuplicates("SELECT RecID FROM EMPMaster" + branchWhere() + " AND IDNo = " + sql_Quote(e.idNo.trimmed()) +
+        sld_CheckDuplicates(uow,
+                            "SELECT RecID FROM EMPMaster" + branchWhere() + " AND IDNo = " + sql_Quote(e.idNo.trimmed()) +
                                 " AND EmplNo <> " + sql_Quote(e.emplNo.trimmed()),
                             QStringLiteral("EMPMaster")))
         return {QStringLiteral("Duplicate Employee ID Number Entered"), QStringLiteral("IDNo")};
     if (e.function == 1 &&
-        sld_CheckDuplicates("SELECT RecID FROM EMPMaster" + branchWhere() + " AND EmplNo = " + sql_Quote(e.emplNo.trimmed()),
+        sld_CheckDuplicates(uow,
+                            "SELECT RecID FROM EMPMaster" + branchWhere() + " AND EmplNo = " + sql_Quote(e.emplNo.trimmed()),
                             QStringLiteral("EMPMaster")))
         return {QStringLiteral("Duplicate Cashier Number Entered"), QStringLiteral("EmplNo")};
     return {};
 }
+
+} // namespace
 
 QString emp_Statement(const TEmployeeEntry& e)
 {
@@ -129,10 +145,14 @@ QString emp_Statement(const TEmployeeEntry& e)
     return s.Text();
 }
 
-bool emp_Save(const TEmployeeEntry& e)
+bool emp_Save(const TEmployeeEntry& e, TEmployeeCheck& refused)
 {
+    refused = {};
     sg_AddSQL(emp_Statement(e), QStringLiteral("NEW"));
-    return qData->qor_ExecSQL(1);
+    return qor_ExecSQL_Checked(1, [&](TUnitOfWork& uow) {
+        refused = duplicate(uow, e);
+        return refused.refusal.isEmpty();
+    });
 }
 
 bool emp_ReadBirthday(const QString& emplNo, TEmployeeBirthday* out)

@@ -25,15 +25,18 @@ struct TEmployeeCheck {
     QString focus;        // "EmplNo", "EmplName", "Status", "IDNo", "BirthDate", "DateEmployed", "DateResigned"
 };
 // Add and change: number, name and status given, the dates as yyyy/mm/dd
-// when given, an I.D. number used by no other employee of the branch and,
-// for add, an employee number not yet in the branch. A row that goes is
-// not checked.
+// when given. A row that goes is not checked.
 TEmployeeCheck emp_Validate(const TEmployeeEntry& entry);
 
 // The one statement of the save.
 QString emp_Statement(const TEmployeeEntry& entry);
-// Runs it as one batch; false when the batch failed (reported).
-bool emp_Save(const TEmployeeEntry& entry);
+// Runs it in one unit of work that first checks, under a lock held until
+// the save ends, for an I.D. number used by another employee of the branch
+// and, for add, an employee number already in the branch: two workstations
+// saving one number cannot both pass. False with refused set when a
+// duplicate was found (nothing stored); false with refused empty when the
+// save failed (reported).
+bool emp_Save(const TEmployeeEntry& entry, TEmployeeCheck& refused);
 
 struct TEmployeeBirthday {
     QString emplNo, emplName, birthDate, idNo, telephone, cellPhone;

@@ -8,6 +8,7 @@
 #include "SysLoadData.h"
 #include "SysOTLTriggers.h"
 #include "SysSQLBuild.h"
+#include "SysUnitOfWork.h"
 
 using namespace qor;
 
@@ -221,13 +222,6 @@ TTillCheck tm_ValidateTill(TTillEntry& entry)
         (heldCashup >= 1 || v.Integer("CashupNo") >= 1))
         return {"Cannot set Status " + status + ". Till holds a Cashup Number : Balance it up on the Cash-Up",
                 QStringLiteral("Status")};
-    if (entry.function == 1) {
-        const QString sql = "SELECT RecID FROM POSTillMaster  WHERE CO = " + sql_Quote(xCO) +
-                            "   AND Branch = " + sql_Quote(xBranch) + "   AND upper(trim(TillNo)) = upper(trim(" +
-                            sql_Quote(v.Text("TillNo")) + "))";
-        if (sld_CheckDuplicates(sql, QStringLiteral("POSTillMaster")))
-            return {QStringLiteral("Duplicate Till Number Entered"), QStringLiteral("TillNo")};
-    }
     return {};
 }
 
@@ -342,8 +336,25 @@ TTillSave tm_SaveTill(const TTillEntry& entry)
     const TTillStamp stamp = TTillStamp::Now();
     TTillSave out;
     if (entry.function == 1) {
+        // The number is checked in the insert's unit of work: the check's
+        // lock holds until the insert ends, so two workstations adding one
+        // till number cannot both pass.
+        const QString sql = "SELECT RecID FROM POSTillMaster  WHERE CO = " + sql_Quote(xCO) +
+                            "   AND Branch = " + sql_Quote(xBranch) + "   AND upper(trim(TillNo)) = upper(trim(" +
+                            sql_Quote(entry.values.Text("TillNo")) + "))";
+        bool duplicate = false;
         sg_AddSQL(tm_InsertTill(entry.values, stamp), QStringLiteral("NEW"));
-        out.result = qData->qor_ExecSQL(1) ? TTillSaveResult::Saved : TTillSaveResult::Failed;
+        const bool ok = qor_ExecSQL_Checked(1, [&](TUnitOfWork& uow) {
+            duplicate = sld_CheckDuplicates(uow, sql, QStringLiteral("POSTillMaster"));
+            return !duplicate;
+        });
+        if (ok) {
+            out.result = TTillSaveResult::Saved;
+        } else if (duplicate) {
+            out.result = TTillSaveResult::Refused;
+            out.refusal = QStringLiteral("Duplicate Till Number Entered");
+            out.focus = QStringLiteral("TillNo");
+        }
         return out;
     }
     const QStringList changed =

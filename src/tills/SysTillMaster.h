@@ -75,7 +75,6 @@ struct TTillCheck {
 // The checks before a save, in order. "O" on a force-locked till becomes
 // "X" in entry.values; "O" for another non-admin till needs a cash-up
 // number; "C" and "B" cannot be set on a till that holds a cash-up number.
-// Add: a till number that exists in the branch is refused.
 TTillCheck tm_ValidateTill(TTillEntry& entry);
 
 QString tm_InsertTill(const TTillRow& values, const TTillStamp& stamp);
@@ -92,10 +91,13 @@ enum class TTillSaveResult { Saved, Refused, Failed };
 struct TTillSave {
     TTillSaveResult result = TTillSaveResult::Failed;
     QString refusal;
+    QString focus;         // the column whose field takes the focus; empty: reload the till
 };
 // Runs the insert or the update (and, in the update-values mode, the values
 // update with one SYSAudit row per changed value, form "POS010A") in one
-// transaction. Refused (nothing stored) when the till changed under the
-// editor: opened while "C" or "B" was being set, or a running value moved.
+// transaction. Refused (nothing stored) when an added till number exists in
+// the branch (checked in the insert's transaction, focus "TillNo"), or when
+// the till changed under the editor: opened while "C" or "B" was being set,
+// or a running value moved.
 // Failed: the batch failed and was reported.
 TTillSave tm_SaveTill(const TTillEntry& entry);

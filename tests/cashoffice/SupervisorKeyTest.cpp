@@ -9,6 +9,7 @@
 #include "SysGrid.h"
 #include "SysPrtTillSupervisorKey.h"
 #include "SysSupervisorKeys.h"
+#include "SysUnitOfWork.h"
 #include "forms/COF070.h"
 #include "forms/COF070A.h"
 #include "platform/RawPrinter.h"
@@ -158,8 +159,10 @@ TEST_F(SupervisorKeys, AUserNumberIsOneNoOtherUserHas)
     // Every number but 5000 taken.
     env.company->exec("INSERT INTO SYSUser (UserCode, Status, UserID) SELECT 'U' || n, 'A', n "
                       "FROM generate_series(4001, 9997) n WHERE n NOT IN (4711, 5000)");
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(sk_DrawUserID(), 5000);
+    for (int i = 0; i < 3; ++i) {
+        TUnitOfWork uow(env.qData.Corvane);
+        EXPECT_EQ(sk_DrawUserID(uow), 5000);
+    }
     // Two users cannot share a number, whoever writes it.
     EXPECT_THROW(env.company->exec("UPDATE SYSUser SET UserID = 4711 WHERE UserCode = 'ANNA'"), std::exception);
 }

@@ -646,6 +646,13 @@ TEST_F(ComboLoaders, DuplicateCheckAnswersForASelectAndRefusesAnythingElse)
                  EQorError);
     EXPECT_EQ(env.company->count("SELECT count(*) FROM POSCashiers"), 1);
 
+    // Nor can a check keep a session lock: it is released and the check
+    // refused.
+    EXPECT_THROW(sld_CheckDuplicates("SELECT pg_advisory_lock(42) FROM POSCashiers", "POSCashiers"), EQorError);
+    EXPECT_EQ(env.company->count("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = " +
+                                 QString::number(env.qData.Corvane.BackendPid())),
+              0);
+
     try {
         sld_CheckDuplicates("SELECT 1 FROM NoSuchTable", "NoSuchTable");
         FAIL() << "no error";

@@ -94,4 +94,48 @@ TEST(Query, ReadOnlyOpenRunsOneStatementAndChangesNothing)
     EXPECT_EQ(open("SELECT Name FROM t_ro"), 2) << "the setting did not outlive its read";
 }
 
+// A read-only open cannot leave a session-level advisory lock behind: the
+// lock is released and the read refused. A lock the session held before
+// the read is its owner's and stays; a transaction-level lock ends with the
+// read's transaction and is no reason to refuse.
+TEST(Query, AReadOnlyOpenKeepsNoSessionLock)
+{
+    TestEnv::Options o;
+    o.till = false;
+    TestEnv env(o);
+    TDBConnection& c = env.qData.Corvane;
+    const QString locks = "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = " +
+                          QString::number(c.BackendPid());
+    c.Execute("SELECT pg_advisory_lock(7)");
+    const struct {
+        const char* sql;
+        bool refused;
+    } cases[] = {
+        {"SELECT pg_advisory_lock(42)", true},
+        {"SELECT pg_advisory_lock(42), pg_advisory_lock(42)", true},
+        {"SELECT pg_advisory_lock_shared(-5, 7)", true},
+        {"SELECT pg_advisory_lock(-9000000000)", true},
+        {"SELECT pg_try_advisory_lock(1, -2) FROM generate_series(1, 3)", true},
+        {"SELECT pg_advisory_xact_lock(42)", false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.sql);
+        TQuery q("q", &c);
+        q.ReadOnlyOpen = true;
+        q.SQL << k.sql;
+        if (k.refused)
+            EXPECT_THROW(q.Open(), EDatabaseError);
+        else
+            EXPECT_NO_THROW(q.Open());
+        EXPECT_EQ(env.company->count(locks), 1) << "only the session's own lock is held";
+        EXPECT_EQ(env.company->count(locks + " AND objid = 7 AND objsubid = 1"), 1);
+    }
+    // The session works on after a refusal.
+    TQuery q("q", &c);
+    q.ReadOnlyOpen = true;
+    q.SQL << "SELECT 1";
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 1);
+}
+
 } // namespace

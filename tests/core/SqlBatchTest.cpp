@@ -1,6 +1,7 @@
 // The SQL batch and its runners on the common, company and till databases.
 #include "DataModule.h"
 #include "SysFuncGlobal.h"
+#include "SysUnitOfWork.h"
 #include "TestEnv.h"
 
 #include <QFile>
@@ -57,6 +58,41 @@ TEST_F(SqlBatch, CommitsAndEmptiesTheBuffer)
     EXPECT_EQ(env.company->scalar("SELECT txt FROM t_batch WHERE id = 1"), "it's");
     EXPECT_EQ(xSQLMemo1.Count(), 0);
     EXPECT_EQ(env.dialogs.shown.size(), 0);
+}
+
+TEST_F(SqlBatch, ACheckedBatchIsStoredWithTheChecksWorkOrNotAtAll)
+{
+    const struct {
+        const char* what;
+        const char* checkStatement;   // run by the check in the unit of work
+        bool answer;                  // the check's answer
+        const char* batch;
+        bool saved;
+        int errors;                   // error boxes shown
+    } cases[] = {
+        {"the check passes: its statement and the batch are stored", "INSERT INTO t_batch VALUES (1, 'check')", true,
+         "INSERT INTO t_batch VALUES (2, 'batch')", true, 0},
+        {"the check refuses: nothing is stored, nothing is reported", "INSERT INTO t_batch VALUES (1, 'check')", false,
+         "INSERT INTO t_batch VALUES (2, 'batch')", false, 0},
+        {"the batch fails: the check's statement goes too", "INSERT INTO t_batch VALUES (1, 'check')", true,
+         "INSERT INTO t_batch VALUES (1, 'again')", false, 1},
+        {"the check's read fails: reported, nothing stored", "SELECT * FROM no_such_table", true,
+         "INSERT INTO t_batch VALUES (2, 'batch')", false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        env.company->exec("DELETE FROM t_batch");
+        env.dialogs.shown.clear();
+        sg_AddSQL(c.batch, "NEW");
+        const bool ok = qor_ExecSQL_Checked(1, [&](TUnitOfWork& uow) {
+            uow.Exec(c.checkStatement);
+            return c.answer;
+        });
+        EXPECT_EQ(ok, c.saved);
+        EXPECT_EQ(env.company->count("SELECT count(*) FROM t_batch"), c.saved ? 2 : 0);
+        EXPECT_EQ(xSQLMemo1.Count(), 0) << "the batch is taken in every case";
+        EXPECT_EQ(env.dialogs.count("MESSAGEBOX"), c.errors);
+    }
 }
 
 TEST_F(SqlBatch, ModeNewInAnyCaseEmptiesTheBatch)

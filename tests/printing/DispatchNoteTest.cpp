@@ -61,7 +61,7 @@ protected:
 TEST_F(DispatchNote, SlipMatchesItsExpectedBytes)
 {
     // Through the road: a DEBDSP slip form. A long name is cut to 40, the
-    // warehouse name to 16; 2.6 prints as 3; a line of 0 is left out; only
+    // warehouse name to 16; 2.6 keeps its decimal; a line of 0 is left out; only
     // Address3 of the delivery address is filled.
     dispatch("DSP0042", {{"Name", "Mbeki Builders and Plumbing Supplies (Pty) Ltd"},
                          {"Address3", "14 Voortrekker Road, Parow"},
@@ -99,6 +99,12 @@ TEST_F(DispatchNote, WhatTheSlipShows)
          {"Delivery Address:\r\nUnit 3\r\n7500\r\n"},
          {}},
         {"no notes, no notes block", {}, {1}, {"Dispatched By:"}, {"NOTES: "}},
+        {"quantities keep their decimals: never more than was invoiced",
+         {},
+         {2.6, 0.4, 12, 1.25},
+         {"\x01  2.6  \x1D", "\x01  0.4  \x1D", "\x01  12  \x1D", "\x01  1.25  \x1D",
+          "Lines Dispatched : " + QString::fromLatin1(xPrtReverseBoldOn) + " 4 "},
+         {"  3  ", "  0  ", "  1  "}},
     };
     int n = 0;
     for (const TCase& c : cases) {

@@ -260,20 +260,26 @@ TEST_F(TillMaster, ANewTillNumberThatExistsIsRefused)
     t.name = "TILL 1";
     t.status = "C";
     tills.till(t);
+    // A duplicate number is found by the save, after the question.
     const struct {
         const char* tillNo;
         const char* name;
         const char* refusal;
-    } cases[] = {{"", "A", "Enter the Till Number"},
-                 {"T02", "", "Enter the Cashiers Name"},
-                 {"T01", "A", "Duplicate Till Number Entered"},
-                 {"t01", "A", "Duplicate Till Number Entered"}};
+        bool asked;
+    } cases[] = {{"", "A", "Enter the Till Number", false},
+                 {"T02", "", "Enter the Cashiers Name", false},
+                 {"T01", "A", "Duplicate Till Number Entered", true},
+                 {"t01", "A", "Duplicate Till Number Entered", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.refusal);
         auto f = editor(1);
         f->edTillNo->setText(c.tillNo);
         f->edName->setText(c.name);
+        env.dialogs.shown.clear();
+        env.dialogs.answers = {"YES"};
         f->Save();
+        EXPECT_EQ(env.dialogs.count("YESNO"), c.asked ? 1 : 0);
+        env.dialogs.answers.clear();
         EXPECT_TRUE(f->isVisible());
         EXPECT_EQ(xStatusText[1], c.refusal);
         EXPECT_EQ(xStatusKind[1], "Error");

@@ -4,7 +4,6 @@
 #include "DataUQOR.h"
 #include "SysFuncGlobal.h"
 #include "SysLoadData.h"
-#include "SysMoney.h"
 #include "SysPrtCodes.h"
 #include "SysSession.h"
 #include "SysSlipWriter.h"
@@ -75,7 +74,7 @@ void lines(TSlipWriter& w, const TDispatchNote& n)
         w.Line("Item Code : " + (l.LinkCode.trimmed().isEmpty() ? l.StockCode : l.LinkCode).trimmed());
         w.Ctl(prtc::EmphasisedMode);
         w.Line(TSlipText() << "             DISPATCH NOW :      " << prtc::ReverseOn
-                           << "  " + sg_FormatNumber(QStringLiteral("%8.0f"), l.Quantity).trimmed() + "  "
+                           << "  " + TSlipWriter::General(l.Quantity, 7) + "  "
                            << prtc::ReverseOff);
         w.Ctl(prtc::Init);
         w.Rule('-');

@@ -2,7 +2,8 @@
 // The dispatch note slip: which quantities of an invoice leave the
 // warehouse now. A heading with the account, dispatch and invoice numbers,
 // warehouse, date and delivery address; one block per line dispatched now
-// (quantity above 0, printed as a whole number); notes and signature lines.
+// (quantity above 0, printed with its decimals as on
+// the invoice, so a picker is never handed more than was invoiced); notes and signature lines.
 // The dispatch note road sets the two where texts (values quoted) and calls
 // ss_Disp1_PrintDispatchNote; it prints on the session's current printer.
 #include <QByteArray>

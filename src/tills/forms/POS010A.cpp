@@ -466,7 +466,10 @@ void TfrmPOS010A::Save()
     const TTillSave saved = tm_SaveTill(entry);
     if (saved.result == TTillSaveResult::Refused) {
         sg_StatusMessage(QStringLiteral("Error"), saved.refusal, StatusBar, 1);
-        ExtractData();
+        if (saved.focus.isEmpty())
+            ExtractData();
+        else if (QWidget* focus = Field(saved.focus))
+            focus->setFocus();
         return;
     }
     if (saved.result != TTillSaveResult::Saved)

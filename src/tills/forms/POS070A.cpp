@@ -161,8 +161,7 @@ void TfrmPOS070A::Save()
     e.idNumber = edIDNumber->text().trimmed();
     e.status = cbStatus->currentIndex() < 0 ? QString() : sg_TextBefore(cbStatus->currentText(), "-", "Y");
     e.userGroup = cbUserGroup->currentIndex() < 0 ? QString() : sg_TextBefore(cbUserGroup->currentText(), "-", "Y");
-    const TCashierCheck check = cs_Validate(e);
-    if (!check.refusal.isEmpty()) {
+    auto refuse = [this](const TCashierCheck& check) {
         sg_StatusMessage(QStringLiteral("Error"), check.refusal, StatusBar, 1);
         QWidget* focus = cbUserGroup;
         if (check.focus == QLatin1String("EmplNo"))
@@ -174,12 +173,18 @@ void TfrmPOS070A::Save()
         else if (check.focus == QLatin1String("Status"))
             focus = cbStatus;
         focus->setFocus();
-        return;
-    }
+    };
+    const TCashierCheck check = cs_Validate(e);
+    if (!check.refusal.isEmpty())
+        return refuse(check);
     if (xFunction == 3 && !sg_AskYesNo(QStringLiteral("DELETE"), QStringLiteral("DELETE SELECTED CASHIER ? ")))
         return;
-    if (!cs_Save(e))
-        return;   // reported by the data module; the editor stays open with its values
+    TCashierCheck refused;
+    if (!cs_Save(e, refused)) {
+        if (!refused.refusal.isEmpty())
+            refuse(refused);
+        return;   // a failure is reported by the data module; the editor stays open with its values
+    }
     xReturn = QStringLiteral("OK");
     accept();
 }

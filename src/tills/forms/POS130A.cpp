@@ -197,20 +197,25 @@ void TfrmPOS130A::Save()
     e.dateResigned = edDateResigned->text();
     e.telephone = edTelephone->text();
     e.cellPhone = edCellPhone->text();
-    const TEmployeeCheck check = emp_Validate(e);
-    if (!check.refusal.isEmpty()) {
+    auto refuse = [this](const TEmployeeCheck& check) {
         sg_StatusMessage(QStringLiteral("Error"), check.refusal, StatusBar, 1);
         const QMap<QString, QWidget*> focus{{"EmplNo", edEmplNo},           {"EmplName", edEmplName},
                                             {"Status", cmbStatus},          {"IDNo", edIDNo},
                                             {"BirthDate", edBirthDate},     {"DateEmployed", edDateEmployed},
                                             {"DateResigned", edDateResigned}};
         focus.value(check.focus, edEmplName)->setFocus();
-        return;
-    }
+    };
+    const TEmployeeCheck check = emp_Validate(e);
+    if (!check.refusal.isEmpty())
+        return refuse(check);
     if (xFunction == 3 && !sg_AskYesNo(QStringLiteral("DELETE"), QStringLiteral("DELETE SELECTED EMPLOYEE ? ")))
         return;
-    if (!emp_Save(e))
-        return;   // reported by the data module; the editor stays open with its values
+    TEmployeeCheck refused;
+    if (!emp_Save(e, refused)) {
+        if (!refused.refusal.isEmpty())
+            refuse(refused);
+        return;   // a failure is reported by the data module; the editor stays open with its values
+    }
     xReturn = QStringLiteral("OK");
     accept();
 }
