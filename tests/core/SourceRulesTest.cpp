@@ -247,11 +247,6 @@ TEST(SourceRules, NoSqlTextInScreens)
         "tills/forms/POS110A.cpp",
         "tills/forms/POS130A.cpp",
         "tills/forms/TillDayList.cpp",
-        "vouchers/forms/POS120.cpp",
-        "vouchers/forms/POS930A.cpp",
-        "vouchers/forms/POS940.cpp",
-        "vouchers/forms/QOR930.cpp",
-        "vouchers/forms/RPS024.cpp",
     };
     const QStringList faults = judge(true, notYetMoved, sqlLiterals);
     EXPECT_TRUE(faults.isEmpty()) << "a screen asks its rules unit; SQL text lives there:\n"
