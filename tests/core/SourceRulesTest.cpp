@@ -238,15 +238,6 @@ TEST(SourceRules, NoSqlTextInScreens)
         "documents/forms/QOR021.cpp",
         "printing/forms/QOR033.cpp",
         "printing/forms/QOR034.cpp",
-        "tills/forms/POS010A.cpp",
-        "tills/forms/POS010B.cpp",
-        "tills/forms/POS010C.cpp",
-        "tills/forms/POS060A.cpp",
-        "tills/forms/POS070A.cpp",
-        "tills/forms/POS100.cpp",
-        "tills/forms/POS110A.cpp",
-        "tills/forms/POS130A.cpp",
-        "tills/forms/TillDayList.cpp",
     };
     const QStringList faults = judge(true, notYetMoved, sqlLiterals);
     EXPECT_TRUE(faults.isEmpty()) << "a screen asks its rules unit; SQL text lives there:\n"
