@@ -212,10 +212,8 @@ TEST(SourceRules, NoSqlTextInScreens)
     // Screens that still hold their SQL.
     const QSet<QString> notYetMoved = {
         "analysis/forms/POS022.cpp",
-        "analysis/forms/POS050.cpp",
         "analysis/forms/POS050A.cpp",
         "analysis/forms/POS050B.cpp",
-        "analysis/forms/POS050D.cpp",
         "analysis/forms/POS050E.cpp",
         "analysis/forms/POS311.cpp",
         "analysis/forms/STK124.cpp",
