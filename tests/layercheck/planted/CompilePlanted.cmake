@@ -2,7 +2,9 @@
 # and with a unit of the till that includes a header of the ledger or the
 # base (libraries the till reaches through the sales but does not list),
 # in each way an include can be written, which must not. Run as
-#   cmake -DSOURCE_DIR=<repository> -DWORK_DIR=<scratch folder> -P CompilePlanted.cmake
+#   cmake -DSOURCE_DIR=<repository> -DWORK_DIR=<scratch folder>
+#         [-DGENERATOR=<generator> -DCXX=<compiler>] -P CompilePlanted.cmake
+# (CTest passes the build's own generator and compiler).
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR OR NOT WORK_DIR)
   message(FATAL_ERROR "CompilePlanted: pass -DSOURCE_DIR=<repository> -DWORK_DIR=<scratch folder>")
@@ -12,7 +14,14 @@ file(REMOVE_RECURSE "${WORK_DIR}")
 file(COPY "${CMAKE_CURRENT_LIST_DIR}/" DESTINATION "${_fixture}" PATTERN "CompilePlanted.cmake" EXCLUDE)
 
 function(_build what out)
-  execute_process(COMMAND ${CMAKE_COMMAND} -S "${_fixture}" -B "${WORK_DIR}/build"
+  set(_with "")
+  if(GENERATOR)
+    list(APPEND _with -G "${GENERATOR}")
+  endif()
+  if(CXX)
+    list(APPEND _with -DCMAKE_CXX_COMPILER=${CXX})
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -S "${_fixture}" -B "${WORK_DIR}/build" ${_with}
                           -DCORVANE_SOURCE_DIR=${SOURCE_DIR}
                   RESULT_VARIABLE _rc OUTPUT_VARIABLE _log ERROR_VARIABLE _log)
   if(NOT _rc EQUAL 0)
