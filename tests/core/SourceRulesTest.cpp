@@ -225,7 +225,6 @@ TEST(SourceRules, NoSqlTextInScreens)
         "core/forms/CMN010.cpp",
         "core/forms/QOR150.cpp",
         "core/forms/QOR710.cpp",
-        "documents/forms/DEB108.cpp",
         "documents/forms/QOR001.cpp",
         "documents/forms/QOR002.cpp",
         "documents/forms/QOR010.cpp",
