@@ -4,9 +4,17 @@
 #   cmake -DSOURCE_DIR=<repository> -P cmake/CheckLayers.cmake
 # (CTest runs it as the test LayerCheck). A quoted #include is looked up as
 # the compiler does: beside the including file, in the subsystem's own
-# folder, under src/, then in every other subsystem's folder (their include
-# folders reach a user through the link). Includes that name no file of
-# src/ (Qt, the system, generated files) are not judged.
+# folder, under src/ (a library's staged root holds its folder under its
+# name: "tills/SysTillPickup.h"), then in every other subsystem's folder;
+# an #include <...> the same way but for the including file's folder.
+# Includes that name no file of src/ (Qt, the system, generated files) are
+# not judged. The build refuses most of what this check names (a library
+# shows its headers to the libraries that list it only); the check names
+# the file and the library, and also refuses what the compiler would let
+# through:
+# - an include that climbs out of a folder ("../cashoffice/SysCofDay.h");
+# - a platform library that lists more of Qt than Qt6::Core and Qt6::Gui
+#   (it sits below every screen).
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT SOURCE_DIR)
@@ -60,13 +68,28 @@ foreach(_s IN LISTS _subsystems)
   set(_root "${_src}/${_folder_${_s}}")
   file(GLOB_RECURSE _files "${_root}/*.cpp" "${_root}/*.h" "${_root}/*.inc")
   foreach(_file IN LISTS _files)
-    file(STRINGS "${_file}" _lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    file(STRINGS "${_file}" _lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
     get_filename_component(_here "${_file}" DIRECTORY)
     foreach(_line IN LISTS _lines)
-      string(REGEX MATCH "\"([^\"]+)\"" _m "${_line}")
+      string(REGEX MATCH "[\"<]([^\">]+)[\">]" _m "${_line}")
       set(_inc "${CMAKE_MATCH_1}")
+      if(_line MATCHES "include[ \t]*<")
+        set(_shown "<${_inc}>")
+      else()
+        set(_shown "\"${_inc}\"")
+      endif()
+      if(_inc MATCHES "(^|/)\\.\\./")
+        file(RELATIVE_PATH _rf "${SOURCE_DIR}" "${_file}")
+        string(APPEND _faults
+          "  ${_rf} includes ${_shown}: an include names a header of its own folder or of a listed library, never a path out of the folder\n")
+        continue()
+      endif()
       set(_found "")
-      set(_candidates "${_here}/${_inc}" "${_root}/${_inc}" "${_src}/${_inc}")
+      if(_line MATCHES "include[ \t]*<")
+        set(_candidates "${_root}/${_inc}" "${_src}/${_inc}")
+      else()
+        set(_candidates "${_here}/${_inc}" "${_root}/${_inc}" "${_src}/${_inc}")
+      endif()
       foreach(_o IN LISTS _subsystems)
         list(APPEND _candidates "${_src}/${_folder_${_o}}/${_inc}")
       endforeach()
@@ -87,11 +110,26 @@ foreach(_s IN LISTS _subsystems)
         file(RELATIVE_PATH _rf "${SOURCE_DIR}" "${_file}")
         file(RELATIVE_PATH _rh "${SOURCE_DIR}" "${_found}")
         string(APPEND _faults
-          "  ${_rf} includes \"${_inc}\" (${_rh}), but src/${_folder_${_s}}/CMakeLists.txt does not list corvane_${_by}\n")
+          "  ${_rf} includes ${_shown} (${_rh}), but src/${_folder_${_s}}/CMakeLists.txt does not list corvane_${_by}\n")
       endif()
     endforeach()
   endforeach()
 endforeach()
+
+# The platform library sits below every screen: of Qt it uses the core and
+# the graphics module only.
+list(FIND _subsystems platform _at)
+if(NOT _at EQUAL -1)
+  file(READ "${_src}/${_folder_platform}/CMakeLists.txt" _text)
+  string(REGEX MATCHALL "Qt6::[A-Za-z]+" _qt "${_text}")
+  list(REMOVE_DUPLICATES _qt)
+  list(REMOVE_ITEM _qt Qt6::Core Qt6::Gui)
+  if(_qt)
+    string(REPLACE ";" ", " _qt "${_qt}")
+    string(APPEND _faults
+      "  src/${_folder_platform}/CMakeLists.txt links ${_qt}: the platform library uses Qt6::Core and Qt6::Gui only\n")
+  endif()
+endif()
 
 # The listed libraries must form layers: no library reaches itself.
 function(_visit node path)

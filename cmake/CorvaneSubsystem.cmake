@@ -1,29 +1,63 @@
 # One static library per subsystem folder. Sources are picked up from the
 # folder and its forms/ sub-folder, so a new unit needs no edit here.
+#
+# A library shows its headers only to the libraries that list it: its
+# folder ("SysTillPickup.h") and its staged include root, which holds the
+# folder under the library's name alone ("tills/SysTillPickup.h"). The
+# libraries it lists are linked privately, so their headers do not reach
+# its own users: an include of a library a folder does not list fails to
+# compile. Outside libraries (Qt, libpqxx, ...) stay public, as their
+# headers are part of the subsystem's own.
 function(corvane_subsystem name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(_stage ${CMAKE_BINARY_DIR}/include/${name})
+  file(MAKE_DIRECTORY ${_stage})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${_stage}/${name} SYMBOLIC)
+  set(_ours ${ARG_DEPENDS})
+  list(FILTER _ours INCLUDE REGEX "^corvane_")
+  set(_outside ${ARG_DEPENDS})
+  list(FILTER _outside EXCLUDE REGEX "^corvane_")
+  set_property(GLOBAL PROPERTY CORVANE_DEPENDS_${name} ${_ours})
   # Headers stay in the list so that moc sees every Q_OBJECT class, also
   # one added after the build folder was made.
   set(_cpp ${_src})
   list(FILTER _cpp INCLUDE REGEX "\\.cpp$")
   if(_cpp)
     add_library(corvane_${name} STATIC ${_src})
-    target_include_directories(corvane_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
-                                                      ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(corvane_${name} PUBLIC ${ARG_DEPENDS})
+    target_include_directories(corvane_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${_stage})
+    target_link_libraries(corvane_${name} PUBLIC ${_outside} PRIVATE ${_ours})
   else()
     # A subsystem with no units yet still has a target others can name.
     add_library(corvane_${name} INTERFACE)
-    target_include_directories(corvane_${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}
-                                                         ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(corvane_${name} INTERFACE ${ARG_DEPENDS})
+    target_include_directories(corvane_${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR} ${_stage})
+    target_link_libraries(corvane_${name} INTERFACE ${_outside} ${_ours})
   endif()
 endfunction()
 
+# The subsystem libraries a subsystem reaches, itself and all it lists,
+# directly or through another.
+function(corvane_reach out)
+  set(_todo ${ARGN})
+  set(_seen "")
+  while(_todo)
+    list(POP_FRONT _todo _lib)
+    string(REGEX REPLACE "^corvane_" "" _lib "${_lib}")
+    if(_lib IN_LIST _seen)
+      continue()
+    endif()
+    list(APPEND _seen ${_lib})
+    get_property(_deps GLOBAL PROPERTY CORVANE_DEPENDS_${_lib})
+    list(APPEND _todo ${_deps})
+  endwhile()
+  set(${out} ${_seen} PARENT_SCOPE)
+endfunction()
+
 # One test executable per subsystem, every test case registered with CTest.
-# It links its own subsystem's library and the DEPENDS it names.
+# It links its own subsystem's library and the DEPENDS it names. A test
+# reaches into whatever its libraries are built on (to set up a till, read
+# a slip), so it sees the headers of every library they reach.
 function(corvane_tests name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -32,6 +66,12 @@ function(corvane_tests name)
   endif()
   add_executable(test_${name} ${_src} ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp)
   target_link_libraries(test_${name} PRIVATE corvane_${name} corvane_testsupport GTest::gtest GTest::gmock ${ARG_DEPENDS})
+  corvane_reach(_reach ${name} ${ARG_DEPENDS})
+  foreach(_lib IN LISTS _reach)
+    if(TARGET corvane_${_lib})
+      target_include_directories(test_${name} PRIVATE $<TARGET_PROPERTY:corvane_${_lib},INTERFACE_INCLUDE_DIRECTORIES>)
+    endif()
+  endforeach()
   gtest_discover_tests(test_${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

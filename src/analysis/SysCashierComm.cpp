@@ -312,6 +312,18 @@ bool ccm_LoadFigures(int comNo, TCashierCommFigures& out)
     return true;
 }
 
+void ccm_PrepareRuns(TQuery& q)
+{
+    q.SQL = QStringList{QStringLiteral("SELECT h.ComNo, h.FromDate, h.ToDate, h.TotalCommission, h.Quantity, h.DTOUser,"),
+                        QStringLiteral("       h.TotalCashiers, h.Commission, h.DTODate, h.StockCode"),
+                        QStringLiteral("  FROM PosCashierComHdr h"),
+                        QStringLiteral(" WHERE h.CO = $1 AND h.Branch = $2"),
+                        QStringLiteral("   AND EXISTS (SELECT 1 FROM PosCashierComDet d WHERE d.CO = h.CO AND d.Branch = h.Branch"),
+                        QStringLiteral("               AND d.ComNo = h.ComNo)"),
+                        QStringLiteral(" ORDER BY h.ComNo DESC")};
+    q.Params = {xCO, xBranch};
+}
+
 bool ccm_DeleteRun(const TCashierCommRun& run)
 {
     const QString where = " WHERE CO = " + sql_Quote(xCO) + " AND Branch = " + sql_Quote(xBranch) +

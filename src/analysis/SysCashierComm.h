@@ -24,6 +24,8 @@
 #include <QString>
 #include <QStringList>
 
+class TQuery;
+
 // What the run screen's edits hold.
 struct TCashierCommInput {
     QString FromDate, ToDate;   // "yyyy/mm/dd"
@@ -109,6 +111,10 @@ struct TCashierCommFigures {
 // Reads the figures of a run of the session's company and branch. A failed
 // read is shown (screen "POS050E", routine "GetHeaderData") and answers false.
 bool ccm_LoadFigures(int comNo, TCashierCommFigures& out);
+
+// Sets the list's query: the runs of the session's company and branch
+// that have at least one cashier row, newest first.
+void ccm_PrepareRuns(TQuery& q);
 
 // What the list knows of a run it deletes.
 struct TCashierCommRun {

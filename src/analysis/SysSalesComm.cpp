@@ -366,6 +366,12 @@ bool scm_DeleteRun(const TSalesCommRun& run)
     return qData->qor_ExecSQL(1);
 }
 
+void scm_PrepareRuns(TQuery& q)
+{
+    q.SQL = QStringList{QStringLiteral("SELECT * FROM PosCommissionHdr WHERE CO = $1 AND Branch = $2 ORDER BY ComNo DESC")};
+    q.Params = {xCO, xBranch};
+}
+
 QString scm_ReportWhere(int comNo)
 {
     return " WHERE CO = " + sql_Quote(xCO) + " AND Branch = " + sql_Quote(xBranch) +

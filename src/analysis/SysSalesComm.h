@@ -14,6 +14,8 @@
 
 #include <functional>
 
+class TQuery;
+
 // What the run screen's edits hold.
 struct TSalesCommInput {
     QString FromDate, ToDate;   // "yyyy/mm/dd"
@@ -109,6 +111,10 @@ int scm_NextRunNumber(const QString& screen);
 bool scm_SaveBatch(const QStringList& statements);
 
 // ---- saved runs
+
+// Sets the list's query: the runs of the session's company and branch,
+// newest first.
+void scm_PrepareRuns(TQuery& q);
 
 // What the list knows of a run it deletes.
 struct TSalesCommRun {

@@ -74,3 +74,41 @@ bool ddv_SaveStaticDetails(const TDebDocKey& key, const TDebDocStatic& values, Q
     }
     return true;
 }
+
+void ddv_PrepareHeader(TQuery& q, const QString& txTp, const QString& docNo)
+{
+    // The main account's name is that of the main account's own row.
+    q.SQL = QStringList{QStringLiteral(
+        "SELECT T0.*, T1.MainAccount, T2.Name AS MainAccName FROM DOCHeader T0 "
+        "INNER JOIN DEBMaster T1 ON T1.CO = T0.CO AND T1.Branch = T0.Branch "
+        "AND T1.Account = T0.Account LEFT OUTER JOIN DEBMaster T2 ON T2.CO = T1.CO "
+        "AND T2.Branch = T1.Branch AND T2.Account = T1.MainAccount WHERE T0.CO = $1 AND T0.Branch = $2 AND T0.TxTp = $3 "
+        "AND T0.DocNo = $4 ORDER BY T0.RecID LIMIT 1")};
+    q.Params = {qor::xCO, qor::xSHDEB, txTp, docNo};
+}
+
+void ddv_PrepareLines(TQuery& q, const QString& txTp, const QString& docNo)
+{
+    q.SQL = QStringList{QStringLiteral(
+        "SELECT LineNo, StockType, StockCode, LinkCode, Description1, Salesrep, Quantity, PriceExcl, PriceIncl, "
+        "LineDiscount, LineTotalExcl, LineTotalIncl, LineVAT, CostExcl, TotalCostExcl, Profit, "
+        "CASE WHEN Profit <> 0 AND LineTotalExcl <> 0 THEN (Profit / LineTotalExcl) * 100 ELSE 0 END AS GP "
+        "FROM DOCDetails WHERE CO = $1 AND Branch = $2 AND TxTp = $3 AND DocNo = $4 ORDER BY LineNo")};
+    q.Params = {qor::xCO, qor::xSHDEB, txTp, docNo};
+}
+
+void ddv_PrepareAllocations(TQuery& q, const QString& txTp, const QString& docNo)
+{
+    q.SQL = QStringList{QStringLiteral(
+        "SELECT StockType, LineNo, BaseType, BaseRef, Description1, Description2, BaseDocAmnt, BaseDocBal, "
+        "BasePayAmnt, BasePayDisc, Text1, LineTotalExcl, LineTotalIncl, LineDiscount FROM DOCDetails "
+        "WHERE CO = $1 AND Branch = $2 AND TxTp = $3 AND DocNo = $4 ORDER BY LineNo")};
+    q.Params = {qor::xCO, qor::xSHDEB, txTp, docNo};
+}
+
+void ddv_PrepareForeignTenders(TQuery& q, const QString& txTp, const QString& docNo)
+{
+    q.SQL = QStringList{QStringLiteral("SELECT * FROM DOCPayments WHERE CO = $1 AND Branch = $2 AND TxTp = $3 AND DocNo = $4 "
+                                       "AND PayCode = 'CY' ORDER BY LineNo, RecID")};
+    q.Params = {qor::xCO, qor::xSHDEB, txTp, docNo};
+}

@@ -33,8 +33,19 @@ struct TDebDocStatic {
     QString DeliveryDate;     // "yyyy/mm/dd" or blank
 };
 
+class TQuery;
+
 // The statement that reads the header row for the amendment audit.
 QString ddv_AuditSQL(int hdrRecID);
+
+// The view's reads of a document of the debtor branch the session uses,
+// each set on the screen's query for it to open: the header with its
+// debtor's main account and that account's name, the stock lines, the
+// allocation lines, and the foreign currency tenders.
+void ddv_PrepareHeader(TQuery& q, const QString& txTp, const QString& docNo);
+void ddv_PrepareLines(TQuery& q, const QString& txTp, const QString& docNo);
+void ddv_PrepareAllocations(TQuery& q, const QString& txTp, const QString& docNo);
+void ddv_PrepareForeignTenders(TQuery& q, const QString& txTp, const QString& docNo);
 
 // The two updates of a static-details save, every value quoted and cut to
 // its column: DOCHeader by its record number, and DEBTxan's reference under

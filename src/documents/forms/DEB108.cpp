@@ -4,6 +4,7 @@
 #include "SysAmendAudit.h"
 #include "SysAudit.h"
 #include "SysDeb.h"
+#include "SysDebDocView.h"
 #include "SysFormParts.h"
 #include "SysFuncCorvane.h"
 #include "SysFuncGlobal.h"
@@ -480,13 +481,7 @@ void TfrmDEB108::FormShow()
 void TfrmDEB108::ExtractData()
 {
     TQuery q(QStringLiteral("qryHeader"), &qData->Corvane);
-    // The main account's name is that of the main account's own row.
-    q.SQL << QStringLiteral("SELECT T0.*, T1.MainAccount, T2.Name AS MainAccName FROM DOCHeader T0 "
-                            "INNER JOIN DEBMaster T1 ON T1.CO = T0.CO AND T1.Branch = T0.Branch "
-                            "AND T1.Account = T0.Account LEFT OUTER JOIN DEBMaster T2 ON T2.CO = T1.CO "
-                            "AND T2.Branch = T1.Branch AND T2.Account = T1.MainAccount WHERE T0.CO = $1 AND T0.Branch = $2 AND T0.TxTp = $3 "
-                            "AND T0.DocNo = $4 ORDER BY T0.RecID LIMIT 1");
-    q.Params = {xCO, xSHDEB, sTxTp, edtDocNo->text()};
+    ddv_PrepareHeader(q, sTxTp, edtDocNo->text());
     try {
         q.Open();
     } catch (const EQorError& e) {
@@ -564,12 +559,7 @@ void TfrmDEB108::Build_DetailGrid()
 {
     qryLines.Close();
     qryLines.Connection = &qData->Corvane;
-    qryLines.SQL = QStringList{QStringLiteral(
-        "SELECT LineNo, StockType, StockCode, LinkCode, Description1, Salesrep, Quantity, PriceExcl, PriceIncl, "
-        "LineDiscount, LineTotalExcl, LineTotalIncl, LineVAT, CostExcl, TotalCostExcl, Profit, "
-        "CASE WHEN Profit <> 0 AND LineTotalExcl <> 0 THEN (Profit / LineTotalExcl) * 100 ELSE 0 END AS GP "
-        "FROM DOCDetails WHERE CO = $1 AND Branch = $2 AND TxTp = $3 AND DocNo = $4 ORDER BY LineNo")};
-    qryLines.Params = {xCO, xSHDEB, sTxTp, edtDocNo->text()};
+    ddv_PrepareLines(qryLines, sTxTp, edtDocNo->text());
     try {
         qryLines.Open();
         m_lines.Load(qryLines);
@@ -583,11 +573,7 @@ void TfrmDEB108::Build_Allocations()
 {
     qryAllocs.Close();
     qryAllocs.Connection = &qData->Corvane;
-    qryAllocs.SQL = QStringList{QStringLiteral(
-        "SELECT StockType, LineNo, BaseType, BaseRef, Description1, Description2, BaseDocAmnt, BaseDocBal, "
-        "BasePayAmnt, BasePayDisc, Text1, LineTotalExcl, LineTotalIncl, LineDiscount FROM DOCDetails "
-        "WHERE CO = $1 AND Branch = $2 AND TxTp = $3 AND DocNo = $4 ORDER BY LineNo")};
-    qryAllocs.Params = {xCO, xSHDEB, sTxTp, edtDocNo->text()};
+    ddv_PrepareAllocations(qryAllocs, sTxTp, edtDocNo->text());
     try {
         qryAllocs.Open();
         m_allocs.Load(qryAllocs);
@@ -615,9 +601,7 @@ void TfrmDEB108::Extract_CCYValues()
             w->setVisible(shown);
     }
     TQuery q(QStringLiteral("qryCCY"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT * FROM DOCPayments WHERE CO = $1 AND Branch = $2 AND TxTp = $3 AND DocNo = $4 "
-                            "AND PayCode = 'CY' ORDER BY LineNo, RecID");
-    q.Params = {xCO, xSHDEB, sTxTp, edtDocNo->text()};
+    ddv_PrepareForeignTenders(q, sTxTp, edtDocNo->text());
     try {
         q.Open();
     } catch (const EQorError& e) {

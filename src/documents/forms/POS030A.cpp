@@ -1,6 +1,7 @@
 #include "POS030A.h"
 
 #include "DataQuery.h"
+#include "SysDocReads.h"
 #include "DataUQOR.h"
 #include "SysDeb.h"
 #include "SysFuncGlobal.h"
@@ -266,8 +267,7 @@ void TfrmPOS030A::FormShow()
 void TfrmPOS030A::ExtractData()
 {
     TQuery q(QStringLiteral("qryCheque"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT * FROM POSCheqMst WHERE RecID = $1");
-    q.Params = {QString::number(xRecID)};
+    doc_PrepareCheque(q, xRecID);
     try {
         q.Open();
     } catch (const EQorError& e) {

@@ -1,6 +1,7 @@
 #include "POS330.h"
 
 #include "DataQuery.h"
+#include "SysDocReads.h"
 #include "DataUQOR.h"
 #include "SysFormParts.h"
 #include "SysFuncCorvane.h"
@@ -117,9 +118,7 @@ void TfrmPOS330::showEvent(QShowEvent* e)
 void TfrmPOS330::BuildGrid()
 {
     TQuery q(QStringLiteral("qryBatches"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT * FROM POSSalesBatch WHERE CO = $1 AND Branch = $2 ORDER BY BatchDate DESC, "
-                            "RecID DESC");
-    q.Params = {xCO, xBranch};
+    doc_PrepareSalesBatches(q);
     try {
         q.Open();
     } catch (const EQorError& e) {

@@ -1,6 +1,7 @@
 #include "POS330A.h"
 
 #include "DataQuery.h"
+#include "SysDocReads.h"
 #include "DataUQOR.h"
 #include "SysFuncCorvane.h"
 #include "SysFuncGlobal.h"
@@ -295,8 +296,7 @@ bool TfrmPOS330A::SaveBatch()
 void TfrmPOS330A::ExtractData()
 {
     TQuery q(QStringLiteral("qryBatch"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT * FROM POSSalesBatch WHERE RecID = $1 ORDER BY RecID");
-    q.Params = {QString::number(xRecID)};
+    doc_PrepareSalesBatch(q, xRecID);
     try {
         q.Open();
     } catch (const EQorError& e) {

@@ -1,6 +1,7 @@
 #include "QOR012.h"
 
 #include "DataUQOR.h"
+#include "SysDocReads.h"
 #include "SysFuncGlobal.h"
 #include "SysGrid.h"
 #include "SysGridSideBar.h"
@@ -89,13 +90,7 @@ void TfrmQOR012::FormShow()
     xReturnRecID = 0;
     xReturnUnits = 1;
     m_query.Close();
-    m_query.SQL = QStringList{
-        QStringLiteral("SELECT RecID, StockCode, LinkCode, Description1, Units, Barcode, "),
-        QStringLiteral(" SuppCode, Variant, Singles FROM STKMaster"),
-        QStringLiteral(" WHERE CO = $1 AND Branch = $2 AND StockCode = $3"),
-        QStringLiteral(" AND COALESCE(StockType, '') <> 'P' AND COALESCE(Status, '') <> 'X'"),
-        QStringLiteral(" ORDER BY Units DESC, LinkCode")};
-    m_query.Params = {xCO, xSHSTK, xStockCode};
+    doc_PrepareStockUnits(m_query, xStockCode);
     try {
         m_query.Open();
     } catch (const EQorError& e) {

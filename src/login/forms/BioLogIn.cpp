@@ -6,6 +6,7 @@
 #include "SysFuncGlobal.h"
 #include "SysGuard.h"
 #include "SysLogIn.h"
+#include "SysLoginReads.h"
 #include "SysMessages.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
@@ -183,10 +184,7 @@ void TfrmBioLogIn::LoadSettings()
     m_loading = true;
     cmbDatabase->clear();
     TQuery q(QStringLiteral("LoadSettings"), &cData->CorvaneCommon);
-    q.SQL << "SELECT * FROM vcSettings" << " WHERE Suite = " + sql_Quote(xSuite);
-    if (!xSvrCat.trimmed().isEmpty())
-        q.SQL << " AND SvrCatCode = " + sql_Quote(xSvrCat);
-    q.SQL << " ORDER BY DisplaySeq";
+    lgn_PrepareDatabaseChoices(q);
     try {
         q.Open();
     } catch (const EQorError& e) {

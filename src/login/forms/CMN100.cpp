@@ -8,6 +8,7 @@
 #include "SysFuncGlobal.h"
 #include "SysGrid.h"
 #include "SysGuard.h"
+#include "SysLoginReads.h"
 #include "SysMessages.h"
 #include "SysStatusBar.h"
 
@@ -155,15 +156,7 @@ void TfrmCMN100::BuildGrid()
 {
     sg_SetCursor("BUSY");
     TQuery q(QStringLiteral("qryNotes"), &cData->CorvaneCommon);
-    q.SQL << QStringLiteral("SELECT T1.RecID, T0.ReleaseID, T0.ReleaseDate, T0.Version, T1.ModCode, "
-                            " T1.CustID, T1.TaskID, T1.Title, T1.TaskType, "
-                            " CASE WHEN length(T0.PDFImage) > 0 THEN 'Y' ELSE 'N' END AS HasPDF, "
-                            " CASE WHEN length(T1.Images) > 100 THEN 'Y' ELSE 'N' END AS ImageLoaded "
-                            " FROM vcSysUpgradeHdr T0 INNER JOIN vcSysUpgradeDet T1 "
-                            " ON T0.Suite = T1.Suite AND T0.ReleaseID = T1.ReleaseID ");
-    if (sCustIDFilter != 0)
-        q.SQL << " AND T1.CustID = " + sql_Quote(QString::number(sCustIDFilter)) + "::integer";
-    q.SQL << QStringLiteral(" ORDER BY T0.ReleaseID DESC, T1.ModCode, T1.TaskID ");
+    lgn_PrepareReleaseNotes(q, sCustIDFilter);
     m_rows->removeRows(0, m_rows->rowCount());
     try {
         q.Open();
@@ -205,8 +198,7 @@ void TfrmCMN100::ViewPDF()
         return;
     xMemStream.clear();
     TQuery q(QStringLiteral("qryPDF"), &cData->CorvaneCommon);
-    q.SQL << "SELECT PDFImage FROM vcSysUpgradeHdr WHERE ReleaseID = " +
-                 sql_Quote(grdNotes->SourceText(row, "ReleaseID")) + "::integer";
+    lgn_PrepareReleasePdf(q, grdNotes->SourceText(row, "ReleaseID"));
     q.Open();
     if (!q.IsEmpty())
         xMemStream = q.FieldByName("PDFImage").AsBytes();

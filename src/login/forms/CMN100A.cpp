@@ -4,6 +4,7 @@
 #include "DataUCMN.h"
 #include "SysFuncGlobal.h"
 #include "SysGuard.h"
+#include "SysLoginReads.h"
 #include "SysMessages.h"
 
 #include <QApplication>
@@ -108,7 +109,7 @@ void TfrmCMN100A::FormShow()
     m_shown = true;
     cmbModule->clear();
     TQuery mods(QStringLiteral("qryModules"), &cData->CorvaneCommon);
-    mods.SQL << "SELECT ModCode, ModName FROM vcModules WHERE Suite = " + sql_Quote(xSuite) + " ORDER BY ModCode";
+    lgn_PrepareModules(mods);
     try {
         mods.Open();
         for (mods.First(); !mods.Eof(); mods.Next())
@@ -117,7 +118,7 @@ void TfrmCMN100A::FormShow()
         // the module names are a help only
     }
     TQuery q(QStringLiteral("qryNote"), &cData->CorvaneCommon);
-    q.SQL << "SELECT * FROM vcSysUpgradeDet WHERE RecID = " + sql_Quote(QString::number(xRecID)) + "::integer";
+    lgn_PrepareReleaseNote(q, xRecID);
     try {
         q.Open();
     } catch (const EQorError& e) {
@@ -178,7 +179,7 @@ void TfrmCMN100B::FormShow()
 {
     m_shown = true;
     TQuery q(QStringLiteral("qryImage"), &cData->CorvaneCommon);
-    q.SQL << "SELECT Images FROM vcSysUpgradeDet WHERE RecID = " + sql_Quote(QString::number(xRecID)) + "::integer";
+    lgn_PrepareReleaseNoteImages(q, xRecID);
     try {
         q.Open();
     } catch (const EQorError& e) {

@@ -6,6 +6,7 @@
 #include "SysFuncCorvane.h"
 #include "SysFuncGlobal.h"
 #include "SysGuard.h"
+#include "SysLoginReads.h"
 #include "SysMessages.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
@@ -188,13 +189,11 @@ void TfrmCMN902::FormShow()
     edTillHost->setText(xLocalHost);
     edTillName->setText(xLocalDBName);
 
-    TQuery q(QStringLiteral("qryDBConfig"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT * FROM SYSDBConfig ");
     try {
-        q.Open();
-        if (!q.IsEmpty()) {
-            edDBVersion->setText(q.FieldByName("DBVersion").AsString());
-            edUpgradeDate->setText(q.FieldByName("DBUpdateDate").AsString());
+        const TLoginDBConfig config = lgn_ReadDBConfig();
+        if (config.found) {
+            edDBVersion->setText(config.dbVersion);
+            edUpgradeDate->setText(config.dbUpdateDate);
         }
     } catch (const EQorError& e) {
         sg_ShowError("999999", "SQL Error on Table: SYSDBConfig :-\r" + e.Message, kScreen, QString());

@@ -3,6 +3,7 @@
 #include "DataUCMN.h"
 #include "SysFuncGlobal.h"
 #include "SysGuard.h"
+#include "SysLoginReads.h"
 #include "SysMessages.h"
 #include "SysStatusBar.h"
 
@@ -86,10 +87,7 @@ void TfrmCMN994::Load_DatabaseCombo()
     TQuery& q = cData->vcQuery1;
     q.Close();
     q.Params.clear();
-    q.SQL = QStringList{QStringLiteral("SELECT DisplayName FROM vcSettings "), " WHERE Suite = " + sql_Quote(xSuite)};
-    if (!xSvrCat.trimmed().isEmpty())
-        q.SQL << " AND SvrCatCode = " + sql_Quote(xSvrCat);
-    q.SQL << QStringLiteral(" ORDER BY DisplaySeq ");
+    lgn_PrepareDatabaseNames(q);
     try {
         q.Open();
     } catch (const EQorError& e) {

@@ -3,6 +3,7 @@
 #include "DataUQOR.h"
 #include "SysFuncGlobal.h"
 #include "SysGuard.h"
+#include "SysLoginReads.h"
 #include "SysLoadData.h"
 #include "SysMessages.h"
 #include "SysSession.h"
@@ -117,8 +118,7 @@ void TfrmCMN997::LoadBranchCombo()
     cmbBranch->setEnabled(true);
     cmbBranch->clear();
     TQuery q(QStringLiteral("qryBranch"), &qData->Corvane);
-    q.SQL << "SELECT Branch, ShortName  FROM SYSBranch  WHERE CO = " + sql_Quote(sCO) +
-                 " AND TradingBranch = " + sql_Quote("Y") + " ORDER BY Branch ";
+    lgn_PrepareTradingBranches(q, sCO);
     try {
         q.Open();
     } catch (const EQorError& e) {
@@ -238,8 +238,7 @@ bool TfrmCMN997A::FormShow()
     edCompany->setText(xCO + " - " + xCOName);
     edBranch->setText(xBranch + " - " + xBRName);
     TQuery q(QStringLiteral("qryShares"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT * FROM SysBRShare ") << " WHERE CO = " + sql_Quote(xCO)
-          << " AND Branch = " + sql_Quote(xBranch);
+    lgn_PrepareBranchShares(q, xCO, xBranch);
     try {
         q.Open();
     } catch (const EQorError& e) {

@@ -3,6 +3,7 @@
 #include "DataUCMN.h"
 #include "SysFuncGlobal.h"
 #include "SysGuard.h"
+#include "SysLoginReads.h"
 #include "SysMachine.h"
 #include "SysMessages.h"
 #include "SysSession.h"
@@ -60,8 +61,7 @@ void TfrmCMN998::BuildGrid()
     m_shown = true;
     grdModules->setRowCount(0);
     TQuery q(QStringLiteral("qryModules"), &cData->CorvaneCommon);
-    q.SQL << QStringLiteral("SELECT * FROM vcModules ") << " WHERE Swop = " + sql_Quote("Y")
-          << QStringLiteral(" ORDER BY ModCode ");
+    lgn_PrepareSwitchModules(q);
     try {
         q.Open();
     } catch (const EQorError& e) {
@@ -93,7 +93,7 @@ QString TfrmCMN998::GetExeDesc(const QString& modCode)
     TQuery& q = cData->vcLoadQuery1;
     q.Close();
     q.Params.clear();
-    q.SQL = QStringList{QStringLiteral("SELECT * FROM vcMainMenu "), " WHERE MenuCode = " + sql_Quote(modCode)};
+    lgn_PrepareMenuEntry(q, modCode);
     QString title;
     try {
         q.Open();

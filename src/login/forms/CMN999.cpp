@@ -7,6 +7,7 @@
 #include "SysLogIn.h"
 #include "SysLogInControl.h"
 #include "SysLogInForms.h"
+#include "SysLoginReads.h"
 #include "SysMachine.h"
 #include "SysMessages.h"
 #include "SysSession.h"
@@ -306,23 +307,7 @@ void TfrmCMN999::LoadSettings()
 {
     cmbDatabase->clear();
     TQuery q(QStringLiteral("LoadSettings"), &cData->CorvaneCommon);
-    q.SQL << "SELECT * FROM vcSettings" << " WHERE Suite = " + sql_Quote(xSuite);
-    if (!xSvrCat.trimmed().isEmpty())
-        q.SQL << " AND SvrCatCode = " + sql_Quote(xSvrCat);
-    if (!xSvrCatList.trimmed().isEmpty()) {
-        // The workstation's list of categories, each one quoted here.
-        QStringList cats;
-        for (const QString& c : xSvrCatList.split(QLatin1Char(','))) {
-            QString code = c.trimmed();
-            if (code.size() >= 2 && code.startsWith(QLatin1Char('\'')) && code.endsWith(QLatin1Char('\'')))
-                code = code.mid(1, code.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
-            if (!code.isEmpty())
-                cats << code;
-        }
-        if (!cats.isEmpty())
-            q.SQL << " AND SvrCatCode IN (" + sg_QuotedList(cats) + ")";
-    }
-    q.SQL << " ORDER BY DisplaySeq ";
+    lgn_PrepareDatabaseChoices(q, true);
     try {
         q.Open();
     } catch (const EQorError& e) {
@@ -350,7 +335,7 @@ void TfrmCMN999::LoadSettings()
 void TfrmCMN999::LoadLogInImages()
 {
     TQuery q(QStringLiteral("LoadLogInImages"), &cData->CorvaneCommon);
-    q.SQL << "SELECT Img01, Img02 " << " FROM vcSettings" << " WHERE DisplayName = " + sql_Quote(sLastLogIn);
+    lgn_PrepareLogInImages(q, sLastLogIn);
     try {
         q.Open();
     } catch (const EQorError& e) {
@@ -576,10 +561,7 @@ void TfrmCMN999E::FormShow()
     xDBName.clear();
     m_model->removeRows(0, m_model->rowCount());
     TQuery q(QStringLiteral("CMN999E"), &cData->CorvaneCommon);
-    q.SQL << "SELECT DisplayName FROM vcSettings " << " WHERE Suite = " + sql_Quote(xSuite);
-    if (!xSvrCat.trimmed().isEmpty())
-        q.SQL << " AND SvrCatCode = " + sql_Quote(xSvrCat);
-    q.SQL << " ORDER BY DisplaySeq ";
+    lgn_PrepareDatabaseNames(q);
     try {
         q.Open();
     } catch (const EQorError& e) {

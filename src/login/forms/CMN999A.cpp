@@ -4,6 +4,7 @@
 #include "SysFuncGlobal.h"
 #include "SysGuard.h"
 #include "SysLogInForms.h"
+#include "SysLoginReads.h"
 #include "SysMessages.h"
 #include "SysStatusBar.h"
 #include "SysSQLBuild.h"
@@ -110,19 +111,18 @@ void TfrmCMN999A::showEvent(QShowEvent* e)
 
 bool TfrmCMN999A::GetUser()
 {
-    TQuery q(QStringLiteral("GetUser"), &qData->Corvane);
-    q.SQL << "SELECT * FROM SYSUser " << " WHERE UserCode = " + sql_Quote(xUserCode);
+    TLoginUserRow user;
     try {
-        q.Open();
+        user = lgn_ReadUser(xUserCode);
     } catch (const EQorError& e) {
         sg_ShowError(QStringLiteral("900001"), "SQL Error on Table: SYSUSER :-\r" + e.Message, kScreen,
                      QStringLiteral("GetUser"));
         return false;
     }
-    if (q.Eof())
+    if (!user.found)
         return false;
-    sRecID = q.FieldByName(QStringLiteral("RecID")).AsInteger();
-    sUserName = q.FieldByName(QStringLiteral("UserName")).AsString();
+    sRecID = user.recId;
+    sUserName = user.userName;
     edUser->setText(xUserCode + " - " + sUserName);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "SysFuncGlobal.h"
 #include "SysGuard.h"
 #include "SysLogInForms.h"
+#include "SysLoginReads.h"
 #include "SysMessages.h"
 #include "SysStatusBar.h"
 #include "SysSQLBuild.h"
@@ -134,20 +135,19 @@ bool TfrmCMN999B::eventFilter(QObject* watched, QEvent* event)
 
 bool TfrmCMN999B::Get_User()
 {
-    TQuery q(QStringLiteral("Get_User"), &qData->Corvane);
-    q.SQL << "SELECT * FROM SysUser" << " WHERE UserCode = " + sql_Quote(xUserCode);
+    TLoginUserRow user;
     try {
-        q.Open();
+        user = lgn_ReadUser(xUserCode);
     } catch (const EQorError& e) {
         sg_ShowError(QStringLiteral("999999"), "SQL Error on Table: SysUser :-\r" + e.Message, kScreen,
                      QStringLiteral("Get_User"));
         return false;
     }
-    if (q.Eof())
+    if (!user.found)
         return false;
-    sUserCode = q.FieldByName(QStringLiteral("UserCode")).AsString();
-    sUserName = q.FieldByName(QStringLiteral("UserName")).AsString();
-    sCurrPswd = q.FieldByName(QStringLiteral("UserPswd")).AsString();
+    sUserCode = user.userCode;
+    sUserName = user.userName;
+    sCurrPswd = user.userPswd;
     edUser->setText(sUserCode + " - " + sUserName);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "SysFuncGlobal.h"
 #include "SysGrid.h"
 #include "SysGuard.h"
+#include "SysLoginReads.h"
 #include "SysMessages.h"
 #include "SysScreen.h"
 #include "SysStatusBar.h"
@@ -133,9 +134,7 @@ void TfrmQOR126::BuildGrid()
 {
     sg_SetCursor("BUSY");
     TQuery q(QStringLiteral("qryEODLog"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT * FROM SysEODLog ") << " WHERE CO = " + sql_Quote(xCO)
-          << " AND Branch = " + sql_Quote(xBranch) << " AND RunDate <= " + sql_Quote(sg_GetDate(0))
-          << QStringLiteral(" ORDER BY RunDate DESC ");
+    lgn_PrepareDayEndRuns(q);
     m_rows->removeRows(0, m_rows->rowCount());
     try {
         q.Open();
@@ -184,12 +183,7 @@ void TfrmQOR126::DeleteRun()
     if (!sg_AskYesNo(QStringLiteral("DELETE"), "Delete the Day-End process of " + grdRuns->SourceText(row, "RunDate") +
                                                    " ?"))
         return;
-    // The run may have started since the list was read: a running run is
-    // left alone whatever the list shows.
-    sg_AddSQL("DELETE FROM SysEODLog  WHERE RecID = " + sql_Quote(recID) +
-                  " AND COALESCE(Status, '') <> " + sql_Quote("1"),
-              QStringLiteral("NEW"));
-    qData->qor_ExecSQL(1);
+    lgn_DeleteDayEndRun(recID);
     BuildGrid();
 }
 
@@ -282,7 +276,7 @@ void TfrmQOR126A::ExtractData()
 {
     m_shown = true;
     TQuery q(QStringLiteral("qryEODLog"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT * FROM SysEODLog ") << " WHERE RecID = " + sql_Quote(QString::number(xRecID));
+    lgn_PrepareDayEndRun(q, xRecID);
     try {
         q.Open();
     } catch (const EQorError& e) {

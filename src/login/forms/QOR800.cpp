@@ -8,6 +8,7 @@
 #include "SysGridSideBar.h"
 #include "SysGridTools.h"
 #include "SysGuard.h"
+#include "SysLoginReads.h"
 #include "SysMessages.h"
 #include "SysStatusBar.h"
 
@@ -133,22 +134,7 @@ void TfrmQOR800::BuildGrid()
     qrySvrTrig.Connection = &qData->Corvane;
     qrySvrTrig.SQL.clear();
     qrySvrTrig.Params.clear();
-    // The status as the monitor shows it: "New" and "Failed" for the codes
-    // the till programs use, any other code as stored.
-    qrySvrTrig.SQL << QStringLiteral("SELECT CASE WHEN Status = '0' THEN 'New' "
-                                     "WHEN Status IN ('2', '5') THEN 'Failed' ELSE Status END AS StatusText, T.* ");
-    if (sTable == QLatin1String("SvrHQTrig")) {
-        qrySvrTrig.SQL << QStringLiteral(" FROM SvrHQTrig T ") << " WHERE CO = " + sql_Quote(xCO)
-                       << " AND Branch = " + sql_Quote(xBranch);
-    } else if (xTillNo != QLatin1String("Store Triggers")) {
-        qrySvrTrig.SQL << QStringLiteral(" FROM SvrTrig T ") << " WHERE CO = " + sql_Quote(xCO)
-                       << " AND Branch = " + sql_Quote(xBranch) << " AND TxTp = " + sql_Quote("OTLSVR")
-                       << " AND Text3 = " + sql_Quote(xTillNo);
-    } else {
-        qrySvrTrig.SQL << QStringLiteral(" FROM SvrTrig T ") << " WHERE CO = " + sql_Quote(xCO)
-                       << " AND Branch = " + sql_Quote(xBranch) << " AND TxTp <> " + sql_Quote("OTLSVR");
-    }
-    qrySvrTrig.SQL << " AND Status <> " + sql_Quote("9") << QStringLiteral(" ORDER BY CreateDate DESC, RecID DESC ");
+    lgn_PrepareServerTriggers(qrySvrTrig, sTable, xTillNo);
     try {
         qrySvrTrig.Open();
         m_rows.Load(qrySvrTrig);

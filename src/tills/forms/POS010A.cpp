@@ -1,6 +1,7 @@
 #include "POS010A.h"
 
 #include "DataQuery.h"
+#include "SysTillReads.h"
 #include "DataUQOR.h"
 #include "SysFormParts.h"
 #include "SysFuncCorvane.h"
@@ -365,8 +366,7 @@ void TfrmPOS010A::ExtractData()
     const bool history = sFunction == 4;
     const QString table = history ? QStringLiteral("POSTillHistory") : QStringLiteral("POSTillMaster");
     TQuery q(QStringLiteral("qryTill"), &qData->Corvane);
-    q.SQL << "SELECT * FROM " + table << " WHERE RecID = $1";
-    q.Params = {QString::number(sRecID)};
+    til_PrepareRecord(q, table, sRecID);
     try {
         q.Open();
     } catch (const EQorError& e) {

@@ -1,6 +1,7 @@
 #include "POS010B.h"
 
 #include "DataQuery.h"
+#include "SysTillReads.h"
 #include "DataUQOR.h"
 #include "SysFuncGlobal.h"
 #include "SysGrid.h"
@@ -141,9 +142,7 @@ void TfrmPOS010B::CommandKey(int character)
 void TfrmPOS010B::BuildGrid()
 {
     TQuery q(QStringLiteral("qryTillHistory"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT * FROM POSTILLHISTORY") << " WHERE CO = $1" << "   AND Branch = $2"
-          << "   AND TillNo = $3" << QStringLiteral(" ORDER BY CashUpDate DESC, CashupNo DESC");
-    q.Params = {xCO, xBranch, edTillNo->text()};
+    til_PrepareTillHistory(q, edTillNo->text());
     QStringList fields;
     for (const TCol& c : kColumns)
         fields << c.field;

@@ -1,6 +1,7 @@
 #include "POS010C.h"
 
 #include "DataQuery.h"
+#include "SysTillReads.h"
 #include "DataUQOR.h"
 #include "SysFuncGlobal.h"
 #include "SysGrid.h"
@@ -96,9 +97,7 @@ void TfrmPOS010C::CommandKey(int character)
 void TfrmPOS010C::BuildGrid()
 {
     TQuery q(QStringLiteral("qryTillAudit"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT * FROM POSTillAudit") << " WHERE CO = $1" << "   AND Branch = $2"
-          << "   AND TillNo = $3" << QStringLiteral(" ORDER BY DTODate DESC, DTOTime DESC, RecID DESC ");
-    q.Params = {xCO, xBranch, edTillNo->text()};
+    til_PrepareTillAudit(q, edTillNo->text());
     m_rows->removeRows(0, m_rows->rowCount());
     try {
         q.Open();

@@ -1,6 +1,7 @@
 #include "POS060A.h"
 
 #include "DataQuery.h"
+#include "SysTillReads.h"
 #include "DataUQOR.h"
 #include "SysFuncGlobal.h"
 #include "SysGrid.h"
@@ -217,8 +218,7 @@ void TfrmPOS060A::showEvent(QShowEvent* e)
 void TfrmPOS060A::ExtractData()
 {
     TQuery q(QStringLiteral("qryParkHeader"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT * FROM POSPARKHEADER WHERE CO = $1 AND Branch = $2 AND TxTp = $3 AND DocNo = $4");
-    q.Params = {xCO, xBranch, sTxTp, edDocNo->text()};
+    til_PrepareParkHeader(q, sTxTp, edDocNo->text());
     try {
         q.Open();
     } catch (const EQorError& e) {
@@ -283,9 +283,7 @@ void TfrmPOS060A::applyMasking()
 void TfrmPOS060A::BuildGrid()
 {
     TQuery q(QStringLiteral("qryParkLines"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT * FROM POSPARKDETAILS WHERE CO = $1 AND Branch = $2 AND TxTp = $3 AND DocNo = $4"
-                            " ORDER BY LineNo, RecID");
-    q.Params = {xCO, xBranch, sTxTp, edDocNo->text()};
+    til_PrepareParkLines(q, sTxTp, edDocNo->text());
     try {
         q.Open();
     } catch (const EQorError& e) {

@@ -1,6 +1,7 @@
 #include "POS070A.h"
 
 #include "DataQuery.h"
+#include "SysTillReads.h"
 #include "DataUQOR.h"
 #include "SysCashiers.h"
 #include "SysFuncGlobal.h"
@@ -133,8 +134,7 @@ void TfrmPOS070A::showEvent(QShowEvent* e)
 void TfrmPOS070A::ExtractData()
 {
     TQuery q(QStringLiteral("qryCashier"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT * FROM POSCashiers") << " WHERE RecID = $1";
-    q.Params = {QString::number(xRecID)};
+    til_PrepareRecord(q, QStringLiteral("POSCashiers"), xRecID);
     try {
         q.Open();
     } catch (const EQorError& e) {

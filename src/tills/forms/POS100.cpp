@@ -1,6 +1,7 @@
 #include "POS100.h"
 
 #include "DataQuery.h"
+#include "SysTillReads.h"
 #include "DataUQOR.h"
 #include "SysFormParts.h"
 #include "SysFuncCorvane.h"
@@ -302,8 +303,7 @@ void TfrmPOS100::BalanceTill()
 
     // A first look without the lock, so that a refused till asks nothing.
     TQuery q(QStringLiteral("qryTillMaster"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT * FROM POSTillMaster WHERE CO = $1 AND Branch = $2 AND TillNo = $3");
-    q.Params = QStringList{xCO, xBranch, tillNo};
+    til_PrepareTill(q, tillNo);
     try {
         q.Open();
     } catch (const EQorError& e) {

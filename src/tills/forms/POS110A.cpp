@@ -1,6 +1,7 @@
 #include "POS110A.h"
 
 #include "DataQuery.h"
+#include "SysTillReads.h"
 #include "DataUQOR.h"
 #include "SysFuncGlobal.h"
 #include "SysGrid.h"
@@ -150,8 +151,7 @@ void TfrmPOS110A::showEvent(QShowEvent* e)
 void TfrmPOS110A::GetTillMaster()
 {
     TQuery q(QStringLiteral("qryTill"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT * FROM POSTillMaster") << " WHERE RecID = $1";
-    q.Params = {QString::number(xRecID)};
+    til_PrepareRecord(q, QStringLiteral("POSTillMaster"), xRecID);
     try {
         q.Open();
     } catch (const EQorError& e) {
@@ -181,9 +181,7 @@ void TfrmPOS110A::GetTillMaster()
 void TfrmPOS110A::BuildAuditGrid()
 {
     TQuery q(QStringLiteral("qryTillAudit"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT * FROM POSTillAudit") << " WHERE CO = $1" << " AND Branch = $2"
-          << " AND TillNo = $3" << QStringLiteral(" ORDER BY DTODate DESC, DTOTime DESC, RecID DESC LIMIT 50");
-    q.Params = {xCO, xBranch, edTillNo->text()};
+    til_PrepareTillAudit(q, edTillNo->text(), 50);
     m_audit->removeRows(0, m_audit->rowCount());
     try {
         q.Open();

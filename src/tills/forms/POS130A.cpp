@@ -1,6 +1,7 @@
 #include "POS130A.h"
 
 #include "DataQuery.h"
+#include "SysTillReads.h"
 #include "DataUQOR.h"
 #include "SysEmployees.h"
 #include "SysFuncGlobal.h"
@@ -157,8 +158,7 @@ void TfrmPOS130A::showEvent(QShowEvent* e)
 void TfrmPOS130A::ExtractData()
 {
     TQuery q(QStringLiteral("qryEmployee"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT * FROM EMPMaster") << " WHERE RecID = $1";
-    q.Params = {QString::number(xRecID)};
+    til_PrepareRecord(q, QStringLiteral("EMPMaster"), xRecID);
     try {
         q.Open();
     } catch (const EQorError& e) {

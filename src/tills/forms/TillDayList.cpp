@@ -1,6 +1,7 @@
 #include "TillDayList.h"
 
 #include "DataQuery.h"
+#include "SysTillReads.h"
 #include "DataUQOR.h"
 #include "SysFuncGlobal.h"
 #include "SysGrid.h"
@@ -151,15 +152,11 @@ void TTillDayList::BuildGrid()
     QString table;
     if (m_kind == TKind::Documents) {
         table = QStringLiteral("DOCHeader");
-        q.SQL << "SELECT " + fields.join(", ") + " FROM DOCHeader"
-              << " WHERE CO = $1 AND SourceBranch = $2 AND TranDate = $3 AND TillNo = $4 ORDER BY TxTp, DocNo";
+        til_PrepareDayDocuments(q, fields, edProcessDate->text().trimmed(), edTillNo->text());
     } else {
         table = QStringLiteral("POSPayOuts");
-        q.SQL << "SELECT TxTp, DocNo, PayoutCode, PayDate, PayTime, Details, SuperVisor, Amount, CashUpNo"
-              << " FROM POSPayOuts WHERE CO = $1 AND Branch = $2 AND PayDate = $3 AND TillNo = $4"
-              << " ORDER BY TxTp, DocNo";
+        til_PrepareDayPayouts(q, edProcessDate->text().trimmed(), edTillNo->text());
     }
-    q.Params = QStringList{xCO, xBranch, edProcessDate->text().trimmed(), edTillNo->text()};
     m_rows->clear();
     try {
         q.Open();

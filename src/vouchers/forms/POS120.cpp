@@ -2,6 +2,7 @@
 
 #include "DataQuery.h"
 #include "DataUQOR.h"
+#include "SysVoucherReads.h"
 #include "SysAeonSwitch.h"
 #include "SysAirtime.h"
 #include "SysFormParts.h"
@@ -136,8 +137,7 @@ void TfrmPOS120::BuildGrid()
 {
     sg_SetCursor("BUSY");
     TQuery q(QStringLiteral("qryAirtime"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT * FROM POSAirTimeMaster ") << " WHERE CO = " + sql_Quote(xCO)
-          << " AND Branch = " + sql_Quote(xBranch) << QStringLiteral(" ORDER BY Manufacturer, CatCode ");
+    vch_PrepareAirtimeProducts(q);
     try {
         q.Open();
     } catch (const EQorError& e) {
@@ -322,7 +322,7 @@ void TfrmPOS120A::FormShow()
 void TfrmPOS120A::ExtractData()
 {
     TQuery q(QStringLiteral("qryAirtime"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT * FROM POSAirtimeMaster ") << " WHERE RecID = " + sql_Quote(QString::number(xRecID));
+    vch_PrepareAirtimeProduct(q, xRecID);
     try {
         q.Open();
     } catch (const EQorError& e) {

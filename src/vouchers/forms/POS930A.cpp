@@ -2,6 +2,7 @@
 
 #include "DataQuery.h"
 #include "DataUQOR.h"
+#include "SysVoucherReads.h"
 #include "SysDeb.h"
 #include "SysFormParts.h"
 #include "SysFuncCorvane.h"
@@ -402,8 +403,7 @@ void TfrmPOS930A::ExtractData()
     grpSMS->setChecked(d.ExternalNo.trimmed() == QLatin1String("S"));
     grpSMS->setEnabled(d.Status.trimmed() == QLatin1String("U"));
     if (!d.PaidDocNo.trimmed().isEmpty())
-        fillItems(QStringLiteral("SELECT StockCode, LinkCode, Description1, Quantity, PriceIncl, LineTotalIncl, LineVAT"
-                                 " FROM DOCDetails WHERE CO = $1 AND SourceBranch = $2 AND TxTp = $3 AND DocNo = $4"),
+        fillItems(vch_PaidDocumentLinesSql(),
                   {xCO, d.PaidSourceBranch, d.PaidTxTp, d.PaidDocNo}, "999999", "DOCDetails :-", "BrowseItems");
 }
 
@@ -438,8 +438,7 @@ void TfrmPOS930A::ShowItems()
     const QString txTp = codeOf(cmbTxTp), docNo = edDocNo->text().trimmed();
     if (txTp.isEmpty() || docNo.isEmpty())
         return;
-    fillItems(QStringLiteral("SELECT StockCode, Description1, Quantity, PriceIncl, LineTotalIncl, LineVAT"
-                             " FROM DOCDetails WHERE CO = $1 AND BRANCH = $2 AND TXTP = $3 AND DOCNO = $4"),
+    fillItems(vch_DebtorDocumentLinesSql(),
               {xCO, xSHDEB, txTp, docNo}, "9999999", "DOCDETAILS", "pgPage3Enter");
     grdItems->setFocus();
 }
@@ -474,8 +473,7 @@ void TfrmPOS930A::AccountExit()
     }
     // The address of the debtor in the branch whose debtors this branch uses.
     TQuery q(QStringLiteral("qryDebtor"), &qData->Corvane);
-    q.SQL << QStringLiteral(" SELECT * FROM DEBMASTER") << QStringLiteral(" WHERE ACCOUNT = $1 AND CO = $2 AND BRANCH = $3");
-    q.Params = {edAccount->text().trimmed(), xCO, xSHDEB};
+    vch_PrepareDebtor(q, edAccount->text().trimmed(), xSHDEB);
     try {
         q.Open();
     } catch (const EQorError& e) {

@@ -2,6 +2,7 @@
 
 #include "DataQuery.h"
 #include "DataUQOR.h"
+#include "SysVoucherReads.h"
 #include "SysFormParts.h"
 #include "SysFuncGlobal.h"
 #include "SysGrid.h"
@@ -135,8 +136,7 @@ void TfrmPOS940::BuildGrid()
 {
     sg_SetCursor("BUSY");
     TQuery q(QStringLiteral("qryRecon"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT * FROM POSAirtimeReconHdr ") << " WHERE CO = " + sql_Quote(xCO)
-          << " AND Branch = " + sql_Quote(xBranch) << QStringLiteral(" ORDER BY BatchNo DESC ");
+    vch_PrepareAirtimeRecons(q);
     try {
         q.Open();
     } catch (const EQorError& e) {

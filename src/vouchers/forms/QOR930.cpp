@@ -2,6 +2,7 @@
 
 #include "DataQuery.h"
 #include "DataUQOR.h"
+#include "SysVoucherReads.h"
 #include "SysFuncGlobal.h"
 #include "SysGuard.h"
 #include "SysMessages.h"
@@ -199,11 +200,7 @@ void TfrmQOR930::FormShow()
 void TfrmQOR930::LoadWhatsAppGrid()
 {
     TQuery q(QStringLiteral("qryContacts"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT Name, Surname, CellPhone FROM DEBContacts")
-          << QStringLiteral(" WHERE CO = $1 AND Branch = $2 AND Account = $3")
-          << QStringLiteral(" AND COALESCE(btrim(CellPhone), '') <> '' AND WhatsAppTxans = 'Y'")
-          << QStringLiteral(" ORDER BY Name");
-    q.Params = {xCO, xSHDEB, xAccount.trimmed()};
+    vch_PrepareWhatsAppContacts(q, xAccount.trimmed(), xSHDEB);
     try {
         q.Open();
     } catch (const EQorError& e) {

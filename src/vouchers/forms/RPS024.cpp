@@ -1,6 +1,7 @@
 #include "RPS024.h"
 
 #include "DataUQOR.h"
+#include "SysVoucherReads.h"
 #include "SysDeb.h"
 #include "SysFuncGlobal.h"
 #include "SysGridSideBar.h"
@@ -315,10 +316,10 @@ void TfrmRPS024::PrintReport()
     sg_StatusMessage(QStringLiteral("Info"), QStringLiteral("Printing Report....."), StatusBar, 1);
     qData->cds01.Close();
     qData->cds01.Params.clear();
-    qData->cds01.SQL = QStringList{"SELECT * FROM " + linesTable + (in.Detail ? QStringLiteral(" ORDER BY RecID") : QStringLiteral(" ORDER BY VoucherNo"))};
+    vch_PrepareReportLines(qData->cds01, linesTable, in.Detail);
     qData->cds02.Close();
     qData->cds02.Params.clear();
-    qData->cds02.SQL = QStringList{"SELECT * FROM " + totalsTable};
+    vch_PrepareReportTotals(qData->cds02, totalsTable);
     srUseCDS1 = 1;
     srUseCDS2 = 1;
     if (in.Detail) {

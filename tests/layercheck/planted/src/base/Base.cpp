@@ -1,0 +1,2 @@
+#include "Base.h"
+int base() { return 1; }

@@ -1,0 +1,3 @@
+#include "Sales.h"
+#include "sales/Sales.h"
+int till() { return sales() + 1; }

@@ -1,0 +1,1 @@
+int platform() { return 0; }

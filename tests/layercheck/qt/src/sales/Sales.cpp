@@ -1,0 +1,1 @@
+int sales() { return 0; }

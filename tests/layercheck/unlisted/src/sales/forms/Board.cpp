@@ -1,0 +1,3 @@
+#include <Ledger.h>
+#include "../../ledger/Ledger.h"
+int board() { return ledger(); }
