@@ -1,4 +1,5 @@
 #include "DataQuery.h"
+#include "DbRoundTrips.h"
 #include "SysUnitOfWork.h"
 
 #include <pqxx/pqxx>
@@ -7,6 +8,17 @@
 #include <chrono>
 #include <optional>
 #include <thread>
+
+namespace dbtrips {
+quint64 g_sessions = 0;
+quint64 g_roundTrips = 0;
+} // namespace dbtrips
+
+quint64 db_Sessions() { return dbtrips::g_sessions; }
+quint64 db_RoundTrips() { return dbtrips::g_roundTrips; }
+
+using dbtrips::g_roundTrips;
+using dbtrips::g_sessions;
 
 namespace {
 
@@ -58,7 +70,9 @@ void TDBConnection::connectOnce(int timeoutSeconds)
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
         m_conn->inhibit_reactivation(true);
 #pragma GCC diagnostic pop
+        ++g_sessions;
         pqxx::nontransaction tx(*m_conn);
+        ++g_roundTrips;
         tx.exec("SET standard_conforming_strings = on");
     } catch (const std::exception& e) {
         m_conn.reset();
@@ -156,6 +170,7 @@ pqxx::result TDBConnection::Read(const QString& sql, const QStringList& params)
 {
     auto run = [&]() {
         pqxx::nontransaction tx(*m_conn);
+        ++g_roundTrips;
         if (params.isEmpty())
             return tx.exec(toStd(sql));
         std::vector<std::string> values;
@@ -196,6 +211,7 @@ pqxx::result TDBConnection::ReadOnly(const QString& sql)
     pqxx::result r;
     try {
         locks.emplace(*this);
+        g_roundTrips += 3;   // BEGIN, the statement, ROLLBACK
         pqxx::read_transaction tx(*m_conn);
         // Sent with the extended protocol, which parses one statement only.
         r = tx.exec_params(toStd(sql));
@@ -215,6 +231,7 @@ void TDBConnection::Execute(const QString& sql)
     ensureConnected();
     try {
         pqxx::nontransaction tx(*m_conn);
+        ++g_roundTrips;
         tx.exec(toStd(sql));
     } catch (const std::exception& e) {
         if (!lostNow(e))
@@ -233,6 +250,7 @@ QString TDBConnection::ExecuteInTransaction(const QString& sql)
         long long txid = -1;
         const int pid = BackendPid();
         try {
+            g_roundTrips += 3;   // BEGIN, the batch, COMMIT
             pqxx::work tx(*m_conn);
             begun = true;
             // The transaction's id comes back with the batch, in the same
@@ -240,8 +258,10 @@ QString TDBConnection::ExecuteInTransaction(const QString& sql)
             const pqxx::result r = tx.exec(toStd(sql) + "\n;SELECT txid_current() AS corvane_txid");
             if (r.columns() == 1 && std::string(r.column_name(0)) == "corvane_txid" && r.size() == 1)
                 txid = r[0][0].as<long long>();
-            else
+            else {
+                ++g_roundTrips;
                 txid = tx.exec("SELECT txid_current()")[0][0].as<long long>();
+            }
             committing = true;
             tx.commit();
             return QString();

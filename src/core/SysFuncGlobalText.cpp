@@ -1,4 +1,5 @@
 #include "SysFuncGlobal.h"
+#include "SysServerDate.h"
 
 #include "DataUCMN.h"
 #include "platform/Platform.h"
@@ -34,8 +35,23 @@ QDate textDate(const QString& text)
 
 } // namespace
 
+namespace {
+int g_dateScopes = 0;
+QString g_scopeDate;   // the date read inside the current scope; empty until then
+} // namespace
+
+TServerDateScope::TServerDateScope() { ++g_dateScopes; }
+
+TServerDateScope::~TServerDateScope()
+{
+    if (--g_dateScopes == 0)
+        g_scopeDate.clear();
+}
+
 QString sg_GetServerDate()
 {
+    if (g_dateScopes > 0 && !g_scopeDate.isEmpty())
+        return g_scopeDate;
     try {
         if (!cData)
             throw EDatabaseError(QStringLiteral("The common database is not open"));
@@ -46,7 +62,10 @@ QString sg_GetServerDate()
             return QStringLiteral("Not Found");
         const QString value = q.FieldByName(QStringLiteral("SDate")).AsString().trimmed();
         const int blank = value.indexOf(' ');
-        return blank < 0 ? value : value.left(blank);
+        const QString date = blank < 0 ? value : value.left(blank);
+        if (g_dateScopes > 0)
+            g_scopeDate = date;
+        return date;
     } catch (const EQorError& e) {
         sg_ShowError(QStringLiteral("999999"), "SQL Error on Table: XXXXX :-\r" + e.Message,
                      QStringLiteral("SysFuncGlobal"), QString());

@@ -1,8 +1,11 @@
 #include "SysUnitOfWork.h"
 
 #include "DataQuery.h"
+#include "DbRoundTrips.h"
 
 #include <pqxx/pqxx>
+
+using dbtrips::g_roundTrips;
 
 namespace {
 
@@ -99,6 +102,7 @@ TUnitOfWork::TUnitOfWork(TDBConnection& connection) : m_state(std::make_unique<T
 {
     connection.ensureConnected();
     try {
+        ++g_roundTrips;
         m_state->tx = std::make_unique<pqxx::work>(*connection.m_conn);
     } catch (const std::exception& e) {
         m_state->done = true;
@@ -110,6 +114,7 @@ TUnitOfWork::~TUnitOfWork()
 {
     if (m_state->tx && !m_state->done) {
         try {
+            ++g_roundTrips;
             m_state->tx->abort();
         } catch (...) {
         }
@@ -122,6 +127,7 @@ TRows TUnitOfWork::Exec(const QString& sql, const QStringList& params)
         throw EDatabaseError(QStringLiteral("The unit of work has ended."));
     try {
         auto data = std::make_shared<TRows::TData>();
+        ++g_roundTrips;
         if (params.isEmpty()) {
             data->result = m_state->tx->exec(toStd(sql));
         } else {
@@ -151,6 +157,7 @@ QString TUnitOfWork::Commit()
     try {
         // The transaction's id, so that a lost answer to COMMIT can be
         // settled with the server.
+        g_roundTrips += 2;   // the id, COMMIT
         m_state->txid = m_state->tx->exec("SELECT txid_current()")[0][0].as<long long>();
         committing = true;
         m_state->tx->commit();

@@ -16,6 +16,7 @@
 #include "SysSession.h"
 #include "HttpTransport.h"
 #include "SysSQLBuild.h"
+#include "SysServerDate.h"
 
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
@@ -95,6 +96,8 @@ QString sli_ServiceCode(const QString& accountNo)
 bool sli_LogIn(const QString& userCode, const QString& password, int dbRecID, const QString& co,
                const QString& branch)
 {
+    // One business date for the whole sequence, read from the server once.
+    TServerDateScope oneDate;
     xErrMessage.clear();
     xLoginResult = QStringLiteral("0");
     // Tabs and other white space around a typed code are no part of it.
@@ -640,7 +643,6 @@ bool sli_LoadSessionParams()
     xForeignCCY3 = sfqor_GetParamValue("CO", 82).trimmed();
     xForeignCCY4 = sfqor_GetParamValue("CO", 83).trimmed();
     xForeignCCY5 = sfqor_GetParamValue("CO", 84).trimmed();
-    sli_LoadCCYDetails();
 
     xGLGParm28 = QStringLiteral("N");
     xGLGParm29 = 4;

@@ -1,5 +1,6 @@
 // The log-in sequence and the session it loads, against the demo databases.
 #include "DataQuery.h"
+#include "DbRoundTrips.h"
 #include "SysFuncCorvane.h"
 #include "SysFuncGlobal.h"
 #include "SysLoadParams.h"
@@ -13,6 +14,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace qor;
@@ -307,6 +309,22 @@ TEST_F(LogIn, AFailedTimeZoneReadRefusesTheLogInWithoutRaising)
     EXPECT_EQ(xLoginResult, "1");
     EXPECT_TRUE(xErrMessage.startsWith("SQL Error read table : vcInstallSettings")) << xErrMessage.toStdString();
     EXPECT_EQ(env.dialogs.count("ERROR"), 1);
+}
+
+// Start-up waits on every round trip of the log-in: a change that adds one
+// to it shows here. The common database is connected before the log-in, as
+// at start-up; the log-in connects the company and the till databases.
+TEST_F(LogIn, ALogInKeepsItsRoundTripsToTheServersFew)
+{
+    env.company->exec("UPDATE EMPMaster SET BirthDate = NULL");   // no messages to send today
+    env.cData.ConnectDB_Common();
+    const quint64 sessions = db_Sessions(), trips = db_RoundTrips();
+    ASSERT_TRUE(sli_SilentLogIn("DEMO", "DEMO1", entry, "", "")) << xErrMessage.toStdString();
+    const quint64 newSessions = db_Sessions() - sessions, newTrips = db_RoundTrips() - trips;
+    std::printf("log-in: %llu new sessions, %llu round trips\n", (unsigned long long)newSessions,
+                (unsigned long long)newTrips);
+    EXPECT_EQ(newSessions, 2u) << "the company and the till database";
+    EXPECT_LE(newTrips, 27u);
 }
 
 TEST_F(LogIn, BirthdayMessagesGoOutOncePerEmployeeAndDay)
