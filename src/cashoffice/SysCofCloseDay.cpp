@@ -1,5 +1,7 @@
 #include "SysCofCloseDay.h"
 
+#include "SysCofDayLoads.h"
+
 #include "DataModule.h"
 #include "DataQuery.h"
 #include "DataUQOR.h"
@@ -11,6 +13,8 @@
 #include "SysSession.h"
 #include "SysUnitOfWork.h"
 #include "vtSvrTrig.h"
+
+#include <QSet>
 
 using namespace qor;
 
@@ -255,10 +259,24 @@ TCloseDayOutcome ccd_Commit(const TCloseDayInput& in, TCloseDayPlan& plan, TClos
                     throw TRefusal{QString(), refused.status};
                 }
             QList<TTillRow> tills;
-            for (const auto& r : tx.Exec(QStringLiteral("SELECT * FROM POSTillMaster WHERE CO = $1 AND Branch = $2 "
+            const TRows master = tx.Exec(QStringLiteral("SELECT * FROM POSTillMaster WHERE CO = $1 AND Branch = $2 "
                                                         "ORDER BY TillNo FOR UPDATE"),
-                                         {xCO, in.branch})) {
+                                         {xCO, in.branch});
+            // A till balanced for a later day, or for an earlier day still
+            // open, is left for that day: its figures count there.
+            QSet<QString> otherDay;
+            const QString day = cdl_CashUpDaySQL(QStringLiteral("$4"));
+            for (const auto& r : tx.Exec("SELECT TillNo FROM (SELECT TRIM(m.TillNo) AS TillNo, m.CO, m.Branch, " + day +
+                                             " AS CashUpDay FROM POSTillMaster m WHERE m.CO = $1 AND m.Branch = $2 AND "
+                                             "m.Status = 'B') t WHERE t.CashUpDay > $3 OR (t.CashUpDay < $3 AND EXISTS "
+                                             "(SELECT 1 FROM POSCOFConsolidate c WHERE c.CO = t.CO AND c.Branch = "
+                                             "t.Branch AND c.TranDate = t.CashUpDay))",
+                                         {xCO, in.branch, in.date, sg_GetDate(0)}))
+                otherDay.insert(r.Text(0));
+            for (const auto& r : master) {
                 const TTillRow till = tillRow(r);
+                if (otherDay.contains(till.Text("TillNo").trimmed()))
+                    continue;
                 const QString status = till.Text("Status").trimmed();
                 if (!yes(till.Text("AdminTill")) && !yes(till.Text("SysLock")) && status != QLatin1String("B") &&
                     status != QLatin1String("C")) {

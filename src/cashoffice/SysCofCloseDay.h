@@ -20,7 +20,9 @@
 //   failing statement leaves everything as it was: the day stays open and
 //   no ledger line is written.
 // - Closing the tills (deferred cash-up off): every till of the branch in
-//   till-number order. A till at "C" without a cash-up number gets the
+//   till-number order but a balanced one whose cash-up counts on another
+//   day (cdl_CashUpDaySQL, as the day's figures take it) that is later or
+//   still open: it stays balanced for that day's close. A till at "C" without a cash-up number gets the
 //   audit row only; every other till gets its history row (pickups and
 //   over/under from the master row: the figure accepted at balancing),
 //   its master reset (whatever its status) and the audit row.

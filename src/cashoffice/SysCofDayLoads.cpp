@@ -52,16 +52,22 @@ bool isOneOf(const QString& v, std::initializer_list<const char*> codes)
     return false;
 }
 
-// The till rows (alias m) balanced up ("B") and not yet closed for the
-// date $3: a till belongs to the day of its cash-up, the latest date its
-// documents of that cash-up carry, else the date it was balanced on; one
-// with neither counts on the business date $4.
-const char* kBalancedForDate =
-    "m.CO = $1 AND m.Branch = $2 AND m.Status = 'B' AND COALESCE((SELECT MAX(d.TranDate) FROM DOCHeader d "
-    "WHERE d.CO = m.CO AND d.Branch = m.Branch AND d.TillNo = m.TillNo AND d.CashUpnumber = m.CashupNo AND "
-    "m.CashupNo <> 0), NULLIF(TRIM(m.DTODate), ''), $4) = $3";
+// The till rows (alias m) balanced up ("B") and not yet closed whose
+// cash-up counts on the date $3 ($4 the business date).
+QString balancedForDate()
+{
+    return "m.CO = $1 AND m.Branch = $2 AND m.Status = 'B' AND " + cdl_CashUpDaySQL(QStringLiteral("$4")) +
+           " = $3";
+}
 
 } // namespace
+
+QString cdl_CashUpDaySQL(const QString& businessDate)
+{
+    return "COALESCE((SELECT MAX(d.TranDate) FROM DOCHeader d WHERE d.CO = m.CO AND d.Branch = m.Branch AND "
+           "d.TillNo = m.TillNo AND d.CashUpnumber = m.CashupNo AND m.CashupNo <> 0), NULLIF(TRIM(m.DTODate), ''), " +
+           businessDate + ")";
+}
 
 TCofTenders cdl_SumPickups(const QString& branch, const QString& date, QString* error)
 {
@@ -206,7 +212,7 @@ TCofTillSummary cdl_TillTenderActivity(const QString& branch, const QString& dat
     const bool today = date == businessDate;
     const QStringList key{xCO, branch, date};
     const QStringList dayKey{xCO, branch, date, businessDate};
-    const QString balanced = QString::fromLatin1(kBalancedForDate);
+    const QString balanced = balancedForDate();
     try {
         // The documents per till and type.
         for (const auto& r : uow_Read(qData->Corvane, 

@@ -62,6 +62,13 @@ struct TCofTillSummary {
     TCofTillRow footer;        // sums; Under/Over without the admin tills
     double floatVariance = 0, tillsOverUnder = 0;
 };
+// The day a till's cash-up counts on, as an SQL expression over its master
+// row (alias m): the latest date the documents of that cash-up carry, else
+// the date it was balanced on, else the business date (businessDate, an SQL
+// literal or placeholder). The day loads and the close of day both take a
+// balanced till by it.
+QString cdl_CashUpDaySQL(const QString& businessDate);
+
 // The documents of the day per till with each till's cashier, float
 // difference and over/under (its history rows of the date as stored, and a
 // till balanced up for the date but not yet closed with its master row's

@@ -287,6 +287,82 @@ TEST_F(CloseDay, YesterdayConsolidatedNextMorningKeepsItsBalancedTills)
     EXPECT_EQ(rows("SELECT count(*) FROM GLGSalesPosting WHERE TxTp = 'POSCOU'"), 0);
 }
 
+TEST_F(CloseDay, TillBalancedTodayStaysOutOfYesterdaysClose)
+{
+    // Till 01 balanced up yesterday (short by 2); the next morning till 02
+    // sells and is balanced up before yesterday is closed.
+    nonDeferredDay();
+    env.company->exec("UPDATE POSTillMaster SET Status = 'O', UnderOver = 0, Pickups = 0 WHERE CO = 'C1' AND "
+                      "Branch = 'B2' AND TillNo = '01'");
+    tillprog::TillPrograms t(*env.company, sc.co, sc.branch);
+    t.followCashup("01");
+    t.tillPickup("01", sc.date, "14:00:00", 948);
+    ASSERT_EQ(tbl_BalanceTill("01", false).result, TBalanceResult::Balanced);
+    {
+        auto f = open();   // the day consolidated on its own date
+        ASSERT_DOUBLE_EQ(f->edTillsOverUnder->Amount(), -2);
+    }
+
+    const QString today = "2024/06/04";
+    env.common->pinBusinessDate(today);
+    env.company->exec("UPDATE POSTillMaster SET Status = 'O', CashupNo = 2002, OpenFloat = 100 WHERE CO = 'C1' AND "
+                      "Branch = 'B2' AND TillNo = '02'");
+    t.followCashup("02");
+    tillprog::TTenders cash;
+    cash.cash = 400;
+    t.sale("02", today, "S2002", cash);
+    t.tillPickup("02", today, "11:00:00", 497);
+    t.cofPickup("CO1", today, "15:00:00", {.cash = 497});
+    ASSERT_EQ(tbl_BalanceTill("02", false).result, TBalanceResult::Balanced);
+    const double till02 = one("SELECT UnderOver FROM POSTillMaster WHERE CO = 'C1' AND Branch = 'B2' AND "
+                              "TillNo = '02'")
+                              .toDouble();
+    ASSERT_NE(till02, 0);
+
+    const auto tillHistory = [&](const QString& date) {
+        return one("SELECT COALESCE(string_agg(TillNo || ':' || CashUpNo || ':' || OverUnder, ',' ORDER BY RecID), "
+                   "'') FROM POSTillHistory WHERE Branch = 'B2' AND CashUpDate = " +
+                   vt_Text(date));
+    };
+    answerer.defaultAnswer = "NO";
+    {
+        auto f = open();
+        QTest::keyClick(f.get(), Qt::Key_Left, Qt::ControlModifier);
+        ASSERT_EQ(f->edTranDate->text(), sc.date);
+        EXPECT_DOUBLE_EQ(f->edTillsOverUnder->Amount(), -2);
+        balance(*f);
+        answerer.answers = {"YES"};   // close; no slip
+        pressClose(*f);
+        ASSERT_EQ(rows("SELECT count(*) FROM POSCOFConsolidate WHERE TranDate = '2024/06/03'"), 0)
+            << xStatusText[1].toStdString();
+    }
+    // Yesterday's history holds its own till only, and its ledger the same
+    // figure; till 02 stays balanced for today.
+    EXPECT_EQ(tillHistory(sc.date), "01:2001:-2,A1:0:0");
+    EXPECT_DOUBLE_EQ(one("SELECT TillsOverUnder FROM POSCOFConsolidateHist WHERE Branch = 'B2' AND TranDate = "
+                         "'2024/06/03'")
+                         .toDouble(),
+                     -2);
+    EXPECT_EQ(one("SELECT TillShortage FROM GLGSalesPosting WHERE TxTp = 'POSCOG' AND TranDate = '2024/06/03'"), "-2");
+    EXPECT_EQ(tillMaster("02").section('/', 0, 1), "B/2002");
+
+    // Today's consolidation shows till 02 and its close books it.
+    auto f = open();
+    ASSERT_EQ(f->edTranDate->text(), today);
+    EXPECT_DOUBLE_EQ(f->edTillsOverUnder->Amount(), till02);
+    balance(*f);
+    answerer.answers = {"YES"};
+    pressClose(*f);
+    ASSERT_EQ(rows("SELECT count(*) FROM POSCOFConsolidate WHERE TranDate = '2024/06/04'"), 0)
+        << xStatusText[1].toStdString();
+    EXPECT_EQ(tillHistory(today), "02:2002:" + QString::number(till02) + ",A1:0:0");
+    EXPECT_EQ(tillMaster("02").section('/', 0, 1), "C/0");
+    EXPECT_DOUBLE_EQ(one("SELECT TillShortage FROM GLGSalesPosting WHERE TxTp = 'POSCOG' AND TranDate = "
+                         "'2024/06/04'")
+                         .toDouble(),
+                     till02);
+}
+
 TEST_F(CloseDay, TillsClosedByWhatTheyHold)
 {
     // Each till's statements by its state: history, reset, audit.

@@ -177,7 +177,7 @@ TEST_F(EndToEndBranch, HeadOfficeConsolidatesBranchFourFromItsMovementsToTheLedg
             e.dxSaveClick();
             return e.xReturn;
         };
-        xRetStr[1] = date;
+        TfrmCOF200::Prepare(date);
         TfrmCOF200 list;
         list.show();
         EXPECT_DOUBLE_EQ(list.edTillTotal->Amount(), 2000);

@@ -385,7 +385,7 @@ protected:
     // by the script; answers the list.
     std::unique_ptr<TfrmCOF200> depositList()
     {
-        xRetStr[1] = sc.date;
+        TfrmCOF200::Prepare(sc.date);
         auto list = std::make_unique<TfrmCOF200>();
         list->show();
         return list;

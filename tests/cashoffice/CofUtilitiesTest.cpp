@@ -377,6 +377,56 @@ TEST_F(CofUtilities, SubScreensOpenOnTheDay)
     smdi_SetClosePause(500);
 }
 
+
+TEST_F(CofUtilities, ListsOpenedFromTheMenuTakeTheSessionBranchAndBusinessDate)
+{
+    // Another screen left its return values filled; the menu opens each
+    // list as MAIN000 does, without Open.
+    cof_RegisterScreens();
+    QMdiArea area;
+    smdi_SetArea(&area);
+    area.show();
+    smdi_SetClosePause(0);
+    for (const char* code : {"COF120", "COF130", "COF200"}) {
+        SCOPED_TRACE(code);
+        xRetStr[1] = "2023/01/31";
+        xRetStr[2] = "99";
+        xRetStr[3] = "MANPAY";
+        const int before = smdi_Screens().size();
+        smdi_OpenForm(code, true, "L");
+        ASSERT_EQ(smdi_Screens().size(), before + 1);
+        TQorScreen* opened = smdi_Screens().last();
+        if (auto* p = qobject_cast<TfrmCOF120*>(opened)) {
+            EXPECT_EQ(p->edPayoutDate->text(), kToday);
+            EXPECT_EQ(p->sBranch, xBranch);
+            EXPECT_EQ(p->sGLAcNo, "");
+        } else if (auto* d = qobject_cast<TfrmCOF130*>(opened)) {
+            EXPECT_EQ(d->edPayDate->text(), kToday);
+            EXPECT_EQ(d->sBranch, xBranch);
+        } else if (auto* b = qobject_cast<TfrmCOF200*>(opened)) {
+            EXPECT_EQ(b->edDepositDate->text(), kToday);
+            EXPECT_EQ(b->sBranch, xBranch);
+        } else {
+            ADD_FAILURE() << "not opened";
+        }
+    }
+    // Open hands its values to the one list it opens, not to the next.
+    TfrmCOF200::Open("2023/01/31", "02");
+    auto* given = qobject_cast<TfrmCOF200*>(smdi_Screens().last());
+    ASSERT_NE(given, nullptr);
+    EXPECT_EQ(given->edDepositDate->text(), "2023/01/31");
+    EXPECT_EQ(given->sBranch, "02");
+    smdi_OpenForm("COF200", true, "L");
+    auto* next = qobject_cast<TfrmCOF200*>(smdi_Screens().last());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->edDepositDate->text(), kToday);
+    EXPECT_EQ(next->sBranch, xBranch);
+    for (QString& v : xRetStr)
+        v.clear();
+    smdi_CloseAllForms();
+    smdi_SetArea(nullptr);
+}
+
 TEST_F(CofUtilities, ReTransmitWritesTheDaysTrigger)
 {
     tills.closedDay("2024/06/13", 500);

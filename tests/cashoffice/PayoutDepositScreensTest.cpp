@@ -96,7 +96,7 @@ protected:
     }
     std::unique_ptr<TfrmCOF200> openList()
     {
-        xRetStr[1] = kDay;
+        TfrmCOF200::Prepare(kDay);
         auto list = std::make_unique<TfrmCOF200>();
         list->show();
         return list;
@@ -276,8 +276,7 @@ protected:
 
     std::unique_ptr<TfrmCOF120> openList(const QString& group)
     {
-        xRetStr[1] = "2024/03/01";
-        xRetStr[3] = group;
+        TfrmCOF120::Prepare("2024/03/01", QString(), group);
         auto list = std::make_unique<TfrmCOF120>();
         list->show();
         return list;

@@ -215,7 +215,7 @@ TEST_F(DemoCashJobs, EveryJobOfTheDayRunsToItsEnd)
 
     {
         SCOPED_TRACE("a bank deposit");
-        xRetStr[1] = todayText;
+        TfrmCOF200::Prepare(todayText);
         auto list = std::make_unique<TfrmCOF200>();
         list->show();
         const int slips = capture.Jobs.size();

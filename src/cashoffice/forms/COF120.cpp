@@ -34,6 +34,10 @@ namespace {
 
 const QString kScreen = QStringLiteral("COF120");
 
+// The date, branch and group Open hands to the next list shown, taken once:
+// a list opened from the menu is the session branch's on the business date.
+QString openDate, openBranch, openGroup;
+
 struct TColumn {
     const char* field;
     const char* caption;
@@ -171,10 +175,13 @@ void TfrmCOF120::showEvent(QShowEvent* e)
 void TfrmCOF120::FormShow()
 {
     m_shown = true;
-    const QString date = xRetStr[1].trimmed();
+    const QString date = openDate.trimmed();
     edPayoutDate->setText(date.isEmpty() ? sg_GetDate(0) : date);
-    sBranch = xRetStr[2].trimmed().isEmpty() ? xBranch : xRetStr[2].trimmed();
-    sGLAcNo = xRetStr[3].trimmed();
+    sBranch = openBranch.trimmed().isEmpty() ? xBranch : openBranch.trimmed();
+    sGLAcNo = openGroup.trimmed();
+    openDate.clear();
+    openBranch.clear();
+    openGroup.clear();
     if (!xOpenFormTitle.trimmed().isEmpty())
         setWindowTitle(xOpenFormTitle);
     const bool split = ccy_SplitActive();
@@ -278,11 +285,16 @@ void TfrmCOF120::CommandKey(int character)
 void TfrmCOF120::Open(const QString& date, const QString& branch, const QString& group, const QString& title)
 {
     sg_ClearReturnValues(QString());
-    xRetStr[1] = date;
-    xRetStr[2] = branch;
-    xRetStr[3] = group;
+    Prepare(date, branch, group);
     xOpenFormTitle = title;
     smdi_OpenForm(kScreen, true, QStringLiteral("L"));
+}
+
+void TfrmCOF120::Prepare(const QString& date, const QString& branch, const QString& group)
+{
+    openDate = date;
+    openBranch = branch;
+    openGroup = group;
 }
 
 void TfrmCOF120::Register()

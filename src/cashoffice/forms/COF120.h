@@ -40,6 +40,8 @@ public:
     // Opens a new list as the consolidation's buttons do: the day, the
     // branch, the group code and the window's title.
     static void Open(const QString& date, const QString& branch, const QString& group, const QString& title);
+    // What the next list shown takes once, as Open gives it.
+    static void Prepare(const QString& date, const QString& branch, const QString& group);
     static void Register();
 
 protected:

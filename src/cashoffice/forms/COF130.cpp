@@ -33,9 +33,9 @@ namespace {
 
 const QString kScreen = QStringLiteral("COF130");
 
-// The branch Open hands to the next list shown, taken once: a list opened
-// from the menu is the session branch's.
-QString openBranch;
+// The date and branch Open hands to the next list shown, taken once: a list
+// opened from the menu is the session branch's on the business date.
+QString openDate, openBranch;
 
 struct TColumn {
     const char* field;
@@ -156,9 +156,10 @@ void TfrmCOF130::FormShow()
         b->setEnabled(split);
     }
     sepCurrency->setVisible(split);
-    const QString date = xRetStr[1].trimmed();
+    const QString date = openDate.trimmed();
     edPayDate->setText(date.isEmpty() ? sg_GetDate(0) : date);
     sBranch = openBranch.trimmed().isEmpty() ? xBranch : openBranch.trimmed();
+    openDate.clear();
     openBranch.clear();
     // A trading branch sends its own disbursements to head office again.
     const bool trading = xBranchType.trimmed() == QLatin1String("S") && sBranch == xBranch;
@@ -243,9 +244,14 @@ void TfrmCOF130::CommandKey(int character)
 void TfrmCOF130::Open(const QString& date, const QString& branch)
 {
     sg_ClearReturnValues(QString());
-    xRetStr[1] = date;
-    openBranch = branch;
+    Prepare(date, branch);
     smdi_OpenForm(kScreen, true, QString());
+}
+
+void TfrmCOF130::Prepare(const QString& date, const QString& branch)
+{
+    openDate = date;
+    openBranch = branch;
 }
 
 void TfrmCOF130::Register()

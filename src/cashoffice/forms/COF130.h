@@ -33,6 +33,8 @@ public:
 
     // Opens the list on a date for a branch (blank: the session's).
     static void Open(const QString& date, const QString& branch = QString());
+    // What the next list shown takes once, as Open gives it.
+    static void Prepare(const QString& date, const QString& branch = QString());
     static void Register();
 
 protected:

@@ -34,9 +34,9 @@ namespace {
 
 const QString kScreen = QStringLiteral("COF200");
 
-// The branch Open hands to the next list shown, taken once: a list opened
-// from the menu is the session branch's.
-QString openBranch;
+// The date and branch Open hands to the next list shown, taken once: a list
+// opened from the menu is the session branch's on the business date.
+QString openDate, openBranch;
 
 struct TColumn {
     const char* field;
@@ -190,9 +190,10 @@ void TfrmCOF200::FormShow()
         w->setEnabled(split);
     }
     sepCurrency->setVisible(split);
-    const QString given = xRetStr[1].trimmed();
+    const QString given = openDate.trimmed();
     edDepositDate->setText(given.isEmpty() ? sg_GetDate(0) : given);
     sBranch = openBranch.trimmed().isEmpty() ? xBranch : openBranch.trimmed();
+    openDate.clear();
     openBranch.clear();
     sg_ClearReturnValues(QString());
     GetMasterTillValues();
@@ -323,9 +324,14 @@ void TfrmCOF200::CommandKey(int character)
 void TfrmCOF200::Open(const QString& date, const QString& branch)
 {
     sg_ClearReturnValues(QString());
-    xRetStr[1] = date;
-    openBranch = branch;
+    Prepare(date, branch);
     smdi_OpenForm(kScreen, true, QString());
+}
+
+void TfrmCOF200::Prepare(const QString& date, const QString& branch)
+{
+    openDate = date;
+    openBranch = branch;
 }
 
 void TfrmCOF200::Register()
