@@ -108,6 +108,8 @@ QTableView* TFrozenTable::makeOverlay(bool header)
     o->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     o->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     o->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // it shares the view's current cell, but only place() scrolls it
+    o->setAutoScroll(false);
     o->setSelectionBehavior(m_view->selectionBehavior());
     o->setSelectionMode(m_view->selectionMode());
     o->setEditTriggers(m_view->editTriggers());

@@ -180,6 +180,7 @@ TEST(FrozenTable, TheFooterShowsTheSumsBelowTheRowsWhereverTheyScroll)
             t->setRowHidden(r, true);
         sfz_FixColumns(t, tc.columns);
         sfz_FixFooter(t);
+        t->setCurrentCell(tc.hidden.contains(0) ? tc.hidden.size() : 0, 0);
         settle();
         tabs.setCurrentIndex(1);
         settle();
