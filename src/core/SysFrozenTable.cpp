@@ -6,6 +6,8 @@
 #include <QSignalBlocker>
 #include <QTableView>
 
+#include <utility>
+
 namespace {
 
 const char* const kName = "sfzFrozenTable";
@@ -31,6 +33,7 @@ private:
     void rebuild();
     void syncColumns();
     void place();
+    void placeLater(bool columns);
     void keepCurrentClear(const QModelIndex& current);
     int fixedWidth() const;
     int lastRow() const;
@@ -43,6 +46,8 @@ private:
     QTableView* m_corner = nullptr;
     int m_footY = 0;   // the footer overlay's top in viewport coordinates
     bool m_placing = false;
+    bool m_later = false;         // a placing is queued
+    bool m_columnsLater = false;  // and it syncs the columns first
     bool m_gone = false;   // the view is being taken down: its parts may be gone
 };
 
@@ -57,7 +62,7 @@ TFrozenTable::TFrozenTable(QTableView* view) : QObject(view), m_view(view)
     view->viewport()->installEventFilter(this);
     connect(h, &QHeaderView::sectionResized, this, [this] { syncColumns(); place(); });
     connect(h, &QHeaderView::sectionMoved, this, [this] { syncColumns(); place(); });
-    connect(h, &QHeaderView::sectionCountChanged, this, [this] { syncColumns(); place(); });
+    connect(h, &QHeaderView::sectionCountChanged, this, [this] { placeLater(true); });
     connect(h, &QHeaderView::geometriesChanged, this, [this] { place(); });
     connect(h, &QHeaderView::sortIndicatorChanged, this, [this](int section, Qt::SortOrder order) {
         for (QTableView* o : {m_left, m_bottom, m_corner})
@@ -76,11 +81,14 @@ TFrozenTable::TFrozenTable(QTableView* view) : QObject(view), m_view(view)
         connect(bar, &QScrollBar::valueChanged, this, [this] { place(); });
         connect(bar, &QScrollBar::rangeChanged, this, [this] { place(); });
     }
+    // A change of the model is placed once every view has taken it in: the
+    // overlays' headers hear of it after this object does, and an overlay
+    // shown before its header has counted the new rows counts them twice.
     if (QAbstractItemModel* model = view->model()) {
-        connect(model, &QAbstractItemModel::rowsInserted, this, [this] { place(); });
-        connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { place(); });
-        connect(model, &QAbstractItemModel::modelReset, this, [this] { place(); });
-        connect(model, &QAbstractItemModel::layoutChanged, this, [this] { place(); });
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this] { placeLater(false); });
+        connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { placeLater(false); });
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { placeLater(false); });
+        connect(model, &QAbstractItemModel::layoutChanged, this, [this] { placeLater(false); });
     }
     if (view->selectionModel())
         connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -100,6 +108,8 @@ QTableView* TFrozenTable::makeOverlay(bool header)
     o->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     o->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     o->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // it shares the view's current cell, but only place() scrolls it
+    o->setAutoScroll(false);
     o->setSelectionBehavior(m_view->selectionBehavior());
     o->setSelectionMode(m_view->selectionMode());
     o->setEditTriggers(m_view->editTriggers());
@@ -267,6 +277,23 @@ void TFrozenTable::place()
         if (o)
             o->raise();
     m_placing = false;
+}
+
+void TFrozenTable::placeLater(bool columns)
+{
+    m_columnsLater = m_columnsLater || columns;
+    if (m_later)
+        return;
+    m_later = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_later = false;
+            if (std::exchange(m_columnsLater, false))
+                syncColumns();
+            place();
+        },
+        Qt::QueuedConnection);
 }
 
 void TFrozenTable::keepCurrentClear(const QModelIndex& current)

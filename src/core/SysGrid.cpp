@@ -617,22 +617,39 @@ bool TSysGridModel::numberAt(int sourceRow, int column, double* value) const
 bool TSysGridModel::HasSums() const
 {
     for (const TGridColumn& c : m_columns)
-        if (c.Summed)
+        if (c.Summed || !c.CountText.isEmpty())
             return true;
     return false;
+}
+
+QString TSysGridModel::formatSum(double sum, int column) const
+{
+    const TGridColumn& c = m_columns[column];
+    if (c.SumDecimals >= 0)
+        return formatFloat(sum, c.SumDecimals);
+    if (c.Kind == TGridColumnKind::Integer)
+        return QString::number(qint64(std::llround(sum)));
+    return formatFloat(sum, c.Kind == TGridColumnKind::Float ? c.Decimals : 2);
 }
 
 QString TSysGridModel::sumText(const QVector<double>& sums, int column) const
 {
     if (column < 0 || column >= m_columns.size() || column >= sums.size() || !m_columns[column].Summed)
         return {};
-    const TGridColumn& c = m_columns[column];
-    if (c.Kind == TGridColumnKind::Integer)
-        return QString::number(qint64(std::llround(sums[column])));
-    return formatFloat(sums[column], c.Kind == TGridColumnKind::Float ? c.Decimals : 2);
+    return formatSum(sums[column], column);
 }
 
 QString TSysGridModel::SumText(int column) const { return sumText(m_totals, column); }
+
+QString TSysGridModel::FooterText(int column) const
+{
+    if (column < 0 || column >= m_columns.size())
+        return {};
+    if (m_columns[column].Summed)
+        return SumText(column);
+    const QString& count = m_columns[column].CountText;
+    return count.isEmpty() ? QString() : QString(count).replace(QStringLiteral("%1"), QString::number(m_dataRows));
+}
 
 bool TSysGridModel::IsGroupFooter(int row) const { return row >= 0 && row < m_rows.size() && m_rows[row].Footer; }
 
@@ -643,11 +660,17 @@ int TSysGridModel::buildRows(bool honourCollapse, bool footers, QVector<TShownRo
     groups.clear();
     const QVector<int> sorted = sortedSourceRows();
     const int levels = int(m_groupColumns.size());
-    QList<int> summed;
-    for (int c = 0; c < m_columns.size(); ++c)
-        if (m_columns[c].Summed)
+    QList<int> summed, inGroups, inGroupRows;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const TGridColumn& column = m_columns[c];
+        if (column.Summed)
             summed << c;
-    const QVector<double> zero(summed.isEmpty() ? 0 : int(m_columns.size()), 0.0);
+        if ((column.Summed && column.SummedInGroups) || !column.GroupRowSum.isEmpty())
+            inGroups << c;
+        if (!column.GroupRowSum.isEmpty())
+            inGroupRows << c;
+    }
+    const QVector<double> zero(summed.isEmpty() && inGroups.isEmpty() ? 0 : int(m_columns.size()), 0.0);
     if (totals) {
         *totals = zero;
         for (int r : sorted)
@@ -657,7 +680,7 @@ int TSysGridModel::buildRows(bool honourCollapse, bool footers, QVector<TShownRo
                     (*totals)[c] += d;
             }
     }
-    footers = footers && !summed.isEmpty();
+    footers = footers && std::any_of(summed.begin(), summed.end(), [this](int c) { return m_columns[c].SummedInGroups; });
     if (levels == 0) {
         rows.reserve(sorted.size());
         for (int r : sorted)
@@ -716,7 +739,7 @@ int TSysGridModel::buildRows(bool honourCollapse, bool footers, QVector<TShownRo
         }
         for (int l = 0; l < levels; ++l)
             ++counts[current[l]];
-        for (int c : summed) {
+        for (int c : inGroups) {
             double d = 0;
             if (numberAt(r, c, &d))
                 for (int l = 0; l < levels; ++l)
@@ -727,8 +750,12 @@ int TSysGridModel::buildRows(bool honourCollapse, bool footers, QVector<TShownRo
     }
     if (!firstRow)
         close(0);
-    for (int i = 0; i < groups.size(); ++i)
+    for (int i = 0; i < groups.size(); ++i) {
         groups[i].Text += QStringLiteral(" (%1)").arg(counts[i]);
+        for (int c : inGroupRows)
+            groups[i].Text += QStringLiteral("    ") +
+                              QString(m_columns[c].GroupRowSum).replace(QStringLiteral("%1"), formatSum(groups[i].Sums[c], c));
+    }
     return int(sorted.size());
 }
 
@@ -841,7 +868,8 @@ QVariant TSysGridModel::data(const QModelIndex& index, int role) const
     if (r.Footer) {
         switch (role) {
         case Qt::DisplayRole:
-            return sumText(m_groups[r.Group].Sums, index.column());
+            return m_columns[index.column()].SummedInGroups ? sumText(m_groups[r.Group].Sums, index.column())
+                                                           : QString();
         case Qt::FontRole: {
             QFont f;
             f.setBold(true);
@@ -1036,7 +1064,7 @@ TGridFooter::TGridFooter(TGridTableView* view, TSysGridModel* model, QWidget* pa
 
 QSize TGridFooter::sizeHint() const { return {100, m_view->verticalHeader()->defaultSectionSize() + 2}; }
 
-QString TGridFooter::Text(int column) const { return m_model->SumText(column); }
+QString TGridFooter::Text(int column) const { return m_model->FooterText(column); }
 
 void TGridFooter::paintEvent(QPaintEvent*)
 {

@@ -72,6 +72,10 @@ struct TGridColumn {
     int Decimals = 2;    // Float columns: shown with this many decimals and blank thousands separators
     Qt::Alignment Alignment{};   // horizontal alignment of the cells; none: left for text, right for numbers
     bool Summed = false; // the grid's footer and its group footers show the column's sum
+    bool SummedInGroups = true;   // a summed column's sum closes each group too
+    int SumDecimals = -1;         // decimals of the column's sums; -1: those of its cells
+    QString CountText;   // the footer shows under the column the rows that pass the filters, in "%1"
+    QString GroupRowSum; // each group row shows the group's sum of the column, in "%1" ("Quantity : %1")
 };
 
 // The grid's rows: the source rows that pass the filters, sorted, and, when
@@ -118,8 +122,9 @@ public:
     QStringList DistinctValues(int column, int limit = 500) const;
 
     // ---- sums of the summed columns (over the rows that pass the filters)
-    bool HasSums() const;
+    bool HasSums() const;                // the footer line has a sum or a count to show
     QString SumText(int column) const;   // empty for a column not summed
+    QString FooterText(int column) const;   // the sum, else the count, under the column
     bool IsGroupFooter(int row) const;
 
     // ---- rows as shown
@@ -180,6 +185,7 @@ private:
     QVector<int> sortedSourceRows() const;
     bool numberAt(int sourceRow, int column, double* value) const;
     QString sumText(const QVector<double>& sums, int column) const;
+    QString formatSum(double sum, int column) const;
     // The rows as shown, with group footers when asked and a column is
     // summed; answers the number of source rows that pass the filters.
     int buildRows(bool honourCollapse, bool footers, QVector<TShownRow>& rows, QVector<TGroup>& groups,

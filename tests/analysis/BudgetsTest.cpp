@@ -358,28 +358,51 @@ TEST_F(BudgetScreens, DebtorDetailGridMonthsAndExit)
     EXPECT_TRUE(p.isNull());
 }
 
-TEST_F(BudgetScreens, DebtorMonthsKeepThePeriodInSight)
+TEST_F(BudgetScreens, BudgetGridsKeepThePeriodAndTheFootersInSight)
 {
+    // a window too small for the rows: every grid scrolls both ways
     QPointer<TfrmPOS310> p(new TfrmPOS310);
     TfrmPOS310& f = *p;
-    f.resize(640, 300);
+    f.resize(640, 260);
     f.show();
+    QCoreApplication::processEvents();
+    frztest::scrollToTheEnd(f.grdSummary);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frztest::footerSeen(f.grdSummary)) << "debtors";
+
+    // the months grid was made on a hidden page
     f.grdSummary->setCurrentCell(0, 0);
     QTest::keyClick(f.grdSummary, Qt::Key_Return);
     QTableWidget* g = f.grdMonths;
     ASSERT_EQ(g->rowCount(), 13);
     QCoreApplication::processEvents();
     ASSERT_GT(g->verticalScrollBar()->maximum(), 0) << "too few rows shown to scroll";
+    EXPECT_TRUE(frztest::footerSeen(g)) << "months, at the start";
     g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
     g->verticalScrollBar()->setValue(0);
     QCoreApplication::processEvents();
     shot(&f, "POS310-months-scrolled");
     ASSERT_LT(g->columnViewportPosition(0), 0);
-    const frztest::TSeen period = frztest::seenAt(g, QPoint(3, 5));
-    EXPECT_EQ(period.Index.data().toString(), "202403");
+    EXPECT_EQ(frztest::seenAt(g, QPoint(3, 5)).Index.data().toString(), "202403");
+    EXPECT_TRUE(frztest::footerSeen(g)) << "months, scrolled right";
+    const frztest::TSeen period = frztest::seenAt(g, QPoint(3, g->viewport()->height() - 3));
+    EXPECT_EQ(period.Index.row(), 12) << "the fixed column's footer cell";
     f.Exit();
     f.Exit();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    TfrmPOS311 summary;
+    summary.setAttribute(Qt::WA_DeleteOnClose, false);
+    summary.resize(700, 260);
+    summary.show();
+    summary.ExtractData();
+    ASSERT_EQ(summary.grdSummary->rowCount(), 6);
+    QCoreApplication::processEvents();
+    ASSERT_GT(summary.grdSummary->verticalScrollBar()->maximum(), 0);
+    frztest::scrollToTheEnd(summary.grdSummary);
+    QCoreApplication::processEvents();
+    shot(&summary, "POS311-scrolled");
+    EXPECT_TRUE(frztest::footerSeen(summary.grdSummary)) << "debtor summary";
 }
 
 TEST_F(BudgetScreens, BudgetScreensCloseForAUserWithoutCostOrProfitRights)
@@ -504,6 +527,13 @@ TEST_F(BudgetScreens, CreditorBudgetsAcrossTwoCalendarYearsAndAtAStore)
         EXPECT_EQ(ana_Background(g, 0, 4), ana_Colour(16757606));
         EXPECT_EQ(ana_Text(g, 3, 1), "Number of Creditors : 3");
         shot(&f, "POS320");
+        f.resize(640, 240);
+        QCoreApplication::processEvents();
+        frztest::scrollToTheEnd(g);
+        QCoreApplication::processEvents();
+        shot(&f, "POS320-scrolled");
+        EXPECT_TRUE(frztest::footerSeen(g)) << "suppliers";
+        EXPECT_EQ(frztest::seenAt(g, QPoint(3, 5)).Index.column(), 0) << "the account stays";
         f.cmbBuyers->setCurrentIndex(sg_ComboIndexOf("B2", f.cmbBuyers, 1));
         ASSERT_EQ(g->rowCount(), 2);
         EXPECT_EQ(ana_Text(g, 0, 0), "S002");

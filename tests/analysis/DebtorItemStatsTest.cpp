@@ -159,8 +159,38 @@ TEST_F(DebtorItemStats, ADayFromTheItemStatisticsIsReadAtOnce)
                            "2024/05/10|POSCSR|CASH01|Cash Customer|1|-2.00|10.00|-20.00|-4.00|0.00|-4.00"}));
     for (int r = 0; r < 4; ++r)
         EXPECT_EQ(f.IsReturnRow(r), r == 3) << r;
-    EXPECT_EQ(f.lblFooter->text(), "Number of Sales : 4    Qty : 7    Link.Qty : 7    Total Incl. : 84.00    "
-                                   "Profit : 23.50    Rebate Amnt. : 6.50    Net Profit : 30.00");
+    // the grid's footer: the count under the name, the sums under their columns
+    const auto footer = [&f](const QString& field) { return f.cxGrid1->Footer()->Text(f.cxGrid1->ColumnIndex(field)); };
+    EXPECT_TRUE(f.cxGrid1->Footer()->isVisibleTo(f.cxGrid1));
+    const QStringList fields = {"Name", "NumDocs", "Quantity", "PriceIncl", "LineTotalIncl", "Profit", "LinkQty",
+                                "RebAmnt", "NetProfit"};
+    QStringList texts;
+    for (const QString& field : fields)
+        texts << footer(field);
+    EXPECT_EQ(texts, (QStringList{"Number of Sales : 4", "", "7", "", "84.00", "23.50", "7", "6.50", "30.00"}));
+
+    // grouped by account: each group row carries its quantities, each group
+    // footer its profits, and the grid's footer stays as it was
+    f.cxGrid1->GroupBy(f.cxGrid1->ColumnIndex("Account"));
+    const TSysGridModel* m = f.cxGrid1->Model();
+    QStringList groupRows, groupFooters;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        if (m->IsGroupRow(r))
+            groupRows << m->GroupText(r);
+        if (m->IsGroupFooter(r)) {
+            QStringList cells;
+            for (const QString& field : fields)
+                cells << m->index(r, f.cxGrid1->ColumnIndex(field)).data().toString();
+            groupFooters << cells.join('|');
+        }
+    }
+    EXPECT_EQ(groupRows, (QStringList{"Account : ACC001 (1)    Quantity : 5    Unit Qty : 5",
+                                      "Account : CASH01 (3)    Quantity : 2    Unit Qty : 2"}));
+    EXPECT_EQ(groupFooters, (QStringList{"|||||15.00||5.00|20.00", "|||||8.50||1.50|10.00"}));
+    EXPECT_EQ(footer("Name"), "Number of Sales : 4");
+    EXPECT_EQ(footer("Profit"), "23.50");
+    keepShot(&f, "STK124-grouped");
+    f.cxGrid1->Ungroup(f.cxGrid1->ColumnIndex("Account"));
 
     // the return row is painted yellow
     f.resize(1400, 600);
@@ -225,8 +255,7 @@ TEST_F(DebtorItemStats, CriteriaChecksAndDefaults)
     openForDay(h, "2024/05/10");
     for (const char* field : {"Profit", "RebAmnt", "NetProfit"})
         EXPECT_FALSE(h.cxGrid1->ColumnVisible(h.cxGrid1->ColumnIndex(field))) << field;
-    EXPECT_FALSE(h.lblFooter->text().contains("Profit"));
-    EXPECT_TRUE(h.lblFooter->text().contains("Total Incl. : 84.00"));
+    EXPECT_EQ(h.cxGrid1->Footer()->Text(h.cxGrid1->ColumnIndex("LineTotalIncl")), "84.00");
 }
 
 TEST_F(DebtorItemStats, TheDebtorSalesOfTheItemStatisticsOpenTheScreen)

@@ -2,11 +2,13 @@
 // the left edge and along the bottom while the rows scroll either way, and
 // the current cell kept out from under the fixed cells.
 #include "FrozenTableTestSupport.h"
+#include "SysAnaTable.h"
 #include "SysFrozenTable.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -103,6 +105,110 @@ TEST(FrozenTable, FixedColumnsAndFooterStayWhileTheRowsScroll)
             if (step == 2) {
                 EXPECT_EQ(seenAt(t.get(), QPoint(3 + tc.columns * kWidth, footY - 3)).Index.row(), last - 1)
                     << "the last data row right above the footer";
+            }
+        }
+    }
+}
+
+// A table whose last row holds the sums of the rows above it, as the
+// statistics and budget grids lay them out.
+void fillWithSums(QTableWidget* t, int rows)
+{
+    ana_ResetTable(t, rows, true);
+    for (int c = 0; c < kColumns; ++c) {
+        int sum = 0;
+        for (int r = 0; r < rows; ++r) {
+            const int value = (r + 1) * (c + 1);
+            sum += value;
+            t->setItem(r, c, new QTableWidgetItem(QString::number(value)));
+        }
+        t->setItem(rows, c, new QTableWidgetItem(QStringLiteral("S%1").arg(sum)));
+    }
+}
+
+TEST(FrozenTable, TheFooterShowsTheSumsBelowTheRowsWhereverTheyScroll)
+{
+    enum class TBuilt { Shown, OnAHiddenTab, OnAHiddenTabFixedWhenEmpty, FilledAsItsTabIsShown };
+    const struct {
+        const char* name;
+        TBuilt built;
+        int columns;
+        int rows;           // data rows, the sums row comes after them
+        QList<int> hidden;  // data rows a filter takes away
+    } cases[] = {
+        {"shown", TBuilt::Shown, 0, 30, {}},
+        {"shown, a fixed column", TBuilt::Shown, 1, 30, {}},
+        {"built on a hidden tab, then shown", TBuilt::OnAHiddenTab, 1, 30, {}},
+        {"fixed while empty on a hidden tab, filled, then shown", TBuilt::OnAHiddenTabFixedWhenEmpty, 2, 12, {}},
+        {"filled as its hidden tab is shown", TBuilt::FilledAsItsTabIsShown, 1, 12, {}},
+        {"a filter took rows away, the last one too", TBuilt::Shown, 1, 30, {3, 4, 5, 28, 29}},
+        {"a filter left fewer rows than fit", TBuilt::OnAHiddenTab, 0, 12, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        QTabWidget tabs;
+        tabs.resize(560, 300);
+        tabs.addTab(new QWidget, QStringLiteral("Other"));
+        QStringList captions;
+        for (int c = 0; c < kColumns; ++c)
+            captions << QStringLiteral("C%1").arg(c);
+        QTableWidget* t = ana_NewTable(nullptr, QStringLiteral("grdTable"), captions);
+        for (int c = 0; c < kColumns; ++c)
+            t->setColumnWidth(c, kWidth);
+        if (tc.built == TBuilt::FilledAsItsTabIsShown) {
+            sfz_FixColumns(t, tc.columns);
+            sfz_FixFooter(t);
+        }
+        tabs.addTab(t, QStringLiteral("Table"));
+        tabs.setCurrentIndex(tc.built == TBuilt::Shown ? 1 : 0);
+        tabs.show();
+        settle();
+        if (tc.built == TBuilt::FilledAsItsTabIsShown) {
+            tabs.setTabVisible(1, false);
+            settle();
+            tabs.setTabVisible(1, true);
+            tabs.setTabVisible(0, false);
+            tabs.setCurrentIndex(1);
+        }
+        if (tc.built == TBuilt::OnAHiddenTabFixedWhenEmpty) {
+            sfz_FixColumns(t, tc.columns);
+            sfz_FixFooter(t);
+            settle();
+        }
+        fillWithSums(t, tc.rows);
+        for (int r : tc.hidden)
+            t->setRowHidden(r, true);
+        sfz_FixColumns(t, tc.columns);
+        sfz_FixFooter(t);
+        t->setCurrentCell(tc.hidden.contains(0) ? tc.hidden.size() : 0, 0);
+        settle();
+        tabs.setCurrentIndex(1);
+        settle();
+
+        const int sums = tc.rows;
+        int lastShown = tc.rows - 1;
+        while (tc.hidden.contains(lastShown))
+            --lastShown;
+        const int shownRows = tc.rows - int(tc.hidden.size()) + 1;
+        const int vh = t->viewport()->height();
+        const int footY = shownRows * kRowHeight < vh ? (shownRows - 1) * kRowHeight : vh - kRowHeight;
+        for (int step = 0; step < 3; ++step) {
+            SCOPED_TRACE(step == 0 ? "at the start" : step == 1 ? "scrolled right and half down" : "scrolled to the end");
+            QScrollBar* across = t->horizontalScrollBar();
+            QScrollBar* down = t->verticalScrollBar();
+            across->setValue(step == 0 ? 0 : across->maximum());
+            down->setValue(step == 0 ? 0 : step == 1 ? down->maximum() / 2 : down->maximum());
+            settle();
+            for (int x : {3, kWidth + kWidth / 2, 5 * kWidth + 3}) {
+                const TSeen s = seenAt(t, QPoint(x, footY + kRowHeight / 2));
+                EXPECT_EQ(s.Index.row(), sums) << "x " << x;
+                const int column = x < tc.columns * kWidth ? x / kWidth : t->columnAt(x);
+                EXPECT_EQ(s.Index.column(), column) << "the sums under their columns, x " << x;
+                EXPECT_EQ(s.Index.data().toString(), QStringLiteral("S%1").arg((column + 1) * tc.rows * (tc.rows + 1) / 2));
+            }
+            if (step == 2 || shownRows * kRowHeight < vh) {
+                EXPECT_EQ(seenAt(t, QPoint(tc.columns * kWidth + 3, footY - 3)).Index.row(), lastShown)
+                    << "the last row the filter left right above the sums";
             }
         }
     }

@@ -2,6 +2,7 @@
 // profit masks, the grouped read by audit hour over the sales statistics
 // fixture, and the screen's extract, day view, export and rebuild of the
 // daily summary rows.
+#include "FrozenTableTestSupport.h"
 #include "Launcher.h"
 #include "SalesStatsTestSupport.h"
 #include "SysAnaTable.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -205,8 +207,20 @@ TEST_F(HourlyStats, ScreenExtractsTwentyFourRowsAndTheFooter)
     EXPECT_EQ(cell(f, 10, hcSalesExcl), "-27.25");
     EXPECT_EQ(cell(f, 24, hcSalesExcl), "270.99");
     EXPECT_EQ(cell(f, 24, hcSlips), "9");
+    QCoreApplication::processEvents();
     if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
         f.grab().save(QDir(dir).filePath("POS023.png"));
+    // the footer below the hours wherever they are scrolled
+    EXPECT_TRUE(frztest::footerSeen(f.grdLines)) << "every hour in sight";
+    f.resize(700, 380);
+    QCoreApplication::processEvents();
+    ASSERT_GT(f.grdLines->verticalScrollBar()->maximum(), 0) << "every hour fits";
+    EXPECT_TRUE(frztest::footerSeen(f.grdLines)) << "at the first hour";
+    frztest::scrollToTheEnd(f.grdLines);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frztest::footerSeen(f.grdLines)) << "scrolled to the end";
+    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+        f.grab().save(QDir(dir).filePath("POS023-scrolled.png"));
 
     // no documents in the range: zeros, and the footer's percentages 0.00
     extract(f, "01", "2024/04/01", "2024/04/02");

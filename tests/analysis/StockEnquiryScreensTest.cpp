@@ -1,6 +1,7 @@
 // The stock item enquiry offscreen: the load of its nine pages, the
 // drill-down and Exit by page, packs, rights, the hidden rebate page, the
 // maintenance screens opened from its supplier pages, and the export.
+#include "FrozenTableTestSupport.h"
 #include "Launcher.h"
 #include "StockEnquiryTestSupport.h"
 #include "SysAnaTable.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QShortcut>
 #include <QTabWidget>
@@ -171,6 +173,14 @@ TEST_F(StockEnquiryScreen, DrillDownAndExitByPage)
     EXPECT_EQ(row(f->grdDailyStats, 28).mid(0, 5), QStringList({"202402", "29", "7", "36.00", "58.00"}));
     EXPECT_EQ(row(f->grdDailyStats, 30).mid(0, 5), QStringList({"202402", "31", "0", "0.00", "0.00"}));
     EXPECT_EQ(row(f->grdDailyStats, 31).mid(1, 4), QStringList({"Total", "203", "1 044.00", "1 682.00"}));
+    // the page was hidden until the drill-down: the totals stay below the days
+    QCoreApplication::processEvents();
+    ASSERT_GT(f->grdDailyStats->verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(frztest::footerSeen(f->grdDailyStats)) << "at the first day";
+    frztest::scrollToTheEnd(f->grdDailyStats);
+    f->grdDailyStats->verticalScrollBar()->setValue(f->grdDailyStats->verticalScrollBar()->maximum() / 2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frztest::footerSeen(f->grdDailyStats)) << "half way down";
     // a reload while the day page is shown reads the chosen month again
     env.company->exec("UPDATE STKDailyStats SET SaleExcl = SaleExcl + 1 WHERE Period = 202402 AND DayNo = 1"
                       " AND LinkCode = ''");

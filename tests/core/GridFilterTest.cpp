@@ -233,6 +233,71 @@ TEST_F(GridRows, GroupingCollapsingAndNavigation)
 // Summed columns: a footer row closes every group with its sums, and the
 // grid's footer line carries the sums of every row that passes the filters;
 // both follow filters, collapsing and regrouping.
+TEST_F(GridRows, ACountInTheFooterAndSumsInTheGroupRows)
+{
+    // the count under the till number; the sales summed in the footer and
+    // in each group row but not in the group footers; the cost everywhere
+    auto g = std::make_unique<TSysGrid>();
+    TGridColumn till;
+    till.FieldName = "TillNo";
+    till.Caption = "Till No.";
+    till.CountText = "Tills : %1";
+    g->AddColumn(till);
+    g->AddColumn("Region", "Region", 90);
+    TGridColumn sales;
+    sales.FieldName = "Sales";
+    sales.Caption = "Sales";
+    sales.Kind = TGridColumnKind::Float;
+    sales.Summed = true;
+    sales.SummedInGroups = false;
+    sales.SumDecimals = 1;
+    sales.GroupRowSum = "Sales : %1";
+    g->AddColumn(sales);
+    g->AddColumn("CostPrice", "Cost Price", 90, TGridColumnKind::Float);
+    g->SetColumnSummed(g->ColumnIndex("CostPrice"), true);
+    TQuery q("tills", &env.qData.Corvane);
+    openTills(q);
+    g->SetQuery(q);
+    EXPECT_TRUE(g->Footer()->isVisibleTo(g.get()));
+    g->SortBy(2, Qt::DescendingOrder);
+    g->GroupBy(1);
+    const TSysGridModel* m = g->Model();
+    auto rows = [&] {
+        QStringList shown;
+        for (int r = 0; r < g->RowCount(); ++r) {
+            if (m->IsGroupRow(r))
+                shown << "# " + m->GroupText(r);
+            else if (m->IsGroupFooter(r))
+                shown << "= " + m->data(m->index(r, 2)).toString() + " | " + m->data(m->index(r, 3)).toString();
+        }
+        return shown;
+    };
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        QStringList rows;
+        QString count, salesTotal, costTotal;
+    } steps[] = {
+        {"grouped by region", [] {},
+         {"# Region : East (2)    Sales : 110.0", "=  | 83.00", "# Region : North (3)    Sales : 1 474.0", "=  | 904.75",
+          "# Region : South (3)    Sales : 12 595.7", "=  | 10 200.00"},
+         "Tills : 8", "14 179.7", "11 187.75"},
+        {"filtered to sales over 50", [&] { g->SetColumnFilter(2, TGridCondition{"Sales", gflt::Greater, "50"}); },
+         {"# Region : East (1)    Sales : 100.0", "=  | 75.00", "# Region : North (1)    Sales : 1 500.5", "=  | 900.25",
+          "# Region : South (2)    Sales : 12 595.7", "=  | 10 200.00"},
+         "Tills : 4", "14 196.2", "11 175.25"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.act();
+        EXPECT_EQ(rows(), s.rows);
+        EXPECT_EQ(g->Footer()->Text(0), s.count);
+        EXPECT_EQ(g->Footer()->Text(1), "") << "neither summed nor counted";
+        EXPECT_EQ(g->Footer()->Text(2), s.salesTotal);
+        EXPECT_EQ(g->Footer()->Text(3), s.costTotal);
+    }
+}
+
 TEST_F(GridRows, GroupFootersAndTheFooterCarryTheSums)
 {
     auto g = makeGrid();

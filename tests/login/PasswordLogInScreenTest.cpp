@@ -8,6 +8,7 @@
 #include "SysLogInForms.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
+#include "SysGrid.h"
 #include "TestEnv.h"
 #include "TillProbe.h"
 #include "forms/CMN999.h"
@@ -344,8 +345,8 @@ TEST_F(LogInScreen, TheDatabaseListFindsAndReturnsAName)
     TfrmCMN999E d;
     d.show();
     ASSERT_EQ(d.RowCount(), 3);
-    EXPECT_EQ(d.grdDatabases->model()->index(0, 0).data().toString(), "Another Co") << "in display order";
-    EXPECT_EQ(d.grdDatabases->model()->headerData(0, Qt::Horizontal).toString(), "Company");
+    EXPECT_EQ(d.grdDatabases->View()->model()->index(0, 0).data().toString(), "Another Co") << "in display order";
+    EXPECT_EQ(d.grdDatabases->View()->model()->headerData(0, Qt::Horizontal).toString(), "Company");
     EXPECT_TRUE(d.pnlFind->isVisible());
 
     QTest::keyClicks(d.edFind, "sec");
@@ -361,12 +362,22 @@ TEST_F(LogInScreen, TheDatabaseListFindsAndReturnsAName)
     EXPECT_FALSE(e.pnlFind->isVisible());
     EXPECT_TRUE(e.isVisible());
     EXPECT_EQ(e.RowCount(), 3);
-    // A key typed in the grid opens the find panel with it.
-    QTest::keyClicks(e.grdDatabases, "an");
+    // A key typed in the grid opens the find panel with it; Esc in the grid
+    // closes the panel before the dialog.
+    QTest::keyClicks(e.grdDatabases->View(), "an");
     EXPECT_TRUE(e.pnlFind->isVisible());
     EXPECT_EQ(e.edFind->text(), "an");
-    QTest::keyClick(e.edFind, Qt::Key_Escape);
-    QTest::keyClick(e.grdDatabases, Qt::Key_Escape);
+    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+        e.grab().save(QDir(dir).filePath("CMN999E.png"));
+    ASSERT_LT(e.RowCount(), 3);
+    for (int r = 0; r < e.RowCount(); ++r)
+        EXPECT_TRUE(e.grdDatabases->View()->model()->index(r, 0).data().toString().contains("an", Qt::CaseInsensitive));
+    e.grdDatabases->View()->setFocus();
+    QTest::keyClick(e.grdDatabases->View(), Qt::Key_Escape);
+    EXPECT_FALSE(e.pnlFind->isVisible());
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_EQ(e.RowCount(), 3) << "every row back";
+    QTest::keyClick(e.grdDatabases->View(), Qt::Key_Escape);
     EXPECT_FALSE(e.isVisible());
     EXPECT_EQ(e.xDBName, "");
 

@@ -72,6 +72,7 @@ TfrmPOS023::TfrmPOS023(QWidget* parent) : TQorScreen(kScreen, parent)
     grdLines = ana_NewTable(this, "grdLines", shs_Captions());
     for (int c = 0; c < hcCount; ++c)
         grdLines->setColumnWidth(c, c == hcHour || c == hcSlips ? 60 : 90);
+    sfz_FixFooter(grdLines);
     connect(grdLines, &QTableWidget::cellDoubleClicked, this,
             [this](int, int) { sg_Guard(kScreen, "grdLinesDblClick", [this] { ViewDay(); }); });
 

@@ -65,6 +65,7 @@ TfrmPOS310::TfrmPOS310(QWidget* parent) : TQorScreen(kScreen, parent)
     for (int c : sbud_DebtorSeparators)
         grdSummary->setColumnWidth(c, 8);
     grdSummary->setColumnWidth(1, 220);
+    sfz_FixFooter(grdSummary);
     grdSummary->installEventFilter(this);
     connect(grdSummary, &QTableWidget::cellDoubleClicked, this,
             [this](int, int) { sg_Guard(kScreen, "grdSummaryDblClick", [this] { ViewMonths(); }); });
@@ -75,6 +76,7 @@ TfrmPOS310::TfrmPOS310(QWidget* parent) : TQorScreen(kScreen, parent)
     for (int c : sbud_PeriodSeparators)
         grdMonths->setColumnWidth(c, 8);
     sfz_FixColumns(grdMonths, 1);
+    sfz_FixFooter(grdMonths);
     grdMonths->installEventFilter(this);
 
     pgPages = new QTabWidget(this);

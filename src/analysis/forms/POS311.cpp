@@ -94,6 +94,7 @@ TfrmPOS311::TfrmPOS311(QWidget* parent) : TQorScreen(kScreen, parent)
     grdSummary->setColumnWidth(1, 240);
     for (int c : {3, 4, 6, 7, 9})
         grdSummary->setColumnWidth(c, 130);
+    sfz_FixFooter(grdSummary);
 
     auto* bar = new TGridSideBar(this, kScreen, Qt::WidgetWithChildrenShortcut, 130);
     bar->AddGroup(QStringLiteral("Options"));

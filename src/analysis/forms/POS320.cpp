@@ -70,6 +70,7 @@ TfrmPOS320::TfrmPOS320(QWidget* parent) : TQorScreen(kScreen, parent)
         grdPerform->setColumnWidth(c, 8);
     grdPerform->setColumnWidth(1, 220);
     sfz_FixColumns(grdPerform, 1);
+    sfz_FixFooter(grdPerform);
     edCreditor = new QLineEdit(this);
     edCreditor->setObjectName("edCreditor");
     edCreditor->setReadOnly(true);

@@ -363,6 +363,7 @@ TfrmSTK120::TfrmSTK120(QWidget* parent) : TQorScreen(kScreen, parent)
                                  {"Month", "Day No.", "Quantity", "Cost.Excl", "Sale.Excl", "Profit", "GP%",
                                   "Rebate Ex.", "Net Profit", "Net GP%"});
     sfz_FixColumns(grdDailyStats, 2);
+    sfz_FixFooter(grdDailyStats);
     (new QVBoxLayout(pgDailyw))->addWidget(grdDailyStats);
 
     // ---- Alt.Suppliers

@@ -12,7 +12,6 @@
 #include "SysGuard.h"
 #include "SysMDI.h"
 #include "SysMessages.h"
-#include "SysMoney.h"
 #include "SysSTKFindItem.h"
 #include "SysSession.h"
 #include "SysStatusBar.h"
@@ -157,27 +156,48 @@ TfrmSTK124::TfrmSTK124(QWidget* parent) : TQorScreen(kScreen, parent)
     cxGrid1->ExportName = kScreen;
     cxGrid1->Printer()->Orientation = QPageLayout::Landscape;
     using K = TGridColumnKind;
-    cxGrid1->AddColumn("TranDate", QStringLiteral("Date"), 85);
-    cxGrid1->AddColumn("TxTp", QStringLiteral("TxTp"), 60);
-    cxGrid1->AddColumn("Account", QStringLiteral("Account"), 80);
-    cxGrid1->AddColumn("Name", QStringLiteral("Debtors Name"), 200);
-    cxGrid1->AddColumn("NumDocs", QStringLiteral("Num.Docs"), 70, K::Integer);
-    cxGrid1->AddColumn("Quantity", QStringLiteral("Qty"), 80, K::Float);
-    cxGrid1->AddColumn("PriceIncl", QStringLiteral("Price.Incl"), 90, K::Float);
-    cxGrid1->AddColumn("LineTotalIncl", QStringLiteral("Total Incl."), 100, K::Float);
-    cxGrid1->AddColumn("Profit", QStringLiteral("Profit"), 90, K::Float);
-    cxGrid1->AddColumn("StockCode", QStringLiteral("Stock Code"), 110, K::Text, false);
-    cxGrid1->AddColumn("LinkCode", QStringLiteral("Link Code"), 80);
-    cxGrid1->AddColumn("Description1", QStringLiteral("Description #1"), 220);
-    TGridColumn linkQty;
-    linkQty.FieldName = QStringLiteral("LinkQty");
-    linkQty.Caption = QStringLiteral("Link.Qty");
-    linkQty.Width = 70;
-    linkQty.Kind = K::Float;
+    // The footer line sums the quantities, the totals and the profits, and
+    // counts the rows under the name; grouped, each group row carries its
+    // quantities and each group footer its profits.
+    const auto column = [](const char* field, const QString& caption, int width, K kind = K::Text) {
+        TGridColumn c;
+        c.FieldName = QString::fromLatin1(field);
+        c.Caption = caption;
+        c.Width = width;
+        c.Kind = kind;
+        return c;
+    };
+    const auto summed = [&](const char* field, const QString& caption, int width, bool inGroups) {
+        TGridColumn c = column(field, caption, width, K::Float);
+        c.Summed = true;
+        c.SummedInGroups = inGroups;
+        return c;
+    };
+    cxGrid1->AddColumn(column("TranDate", QStringLiteral("Date"), 85));
+    cxGrid1->AddColumn(column("TxTp", QStringLiteral("TxTp"), 60));
+    cxGrid1->AddColumn(column("Account", QStringLiteral("Account"), 80));
+    TGridColumn name = column("Name", QStringLiteral("Debtors Name"), 200);
+    name.CountText = QStringLiteral("Number of Sales : %1");
+    cxGrid1->AddColumn(name);
+    cxGrid1->AddColumn(column("NumDocs", QStringLiteral("Num.Docs"), 70, K::Integer));
+    TGridColumn qty = summed("Quantity", QStringLiteral("Qty"), 80, false);
+    qty.SumDecimals = 0;
+    qty.GroupRowSum = QStringLiteral("Quantity : %1");
+    cxGrid1->AddColumn(qty);
+    cxGrid1->AddColumn(column("PriceIncl", QStringLiteral("Price.Incl"), 90, K::Float));
+    cxGrid1->AddColumn(summed("LineTotalIncl", QStringLiteral("Total Incl."), 100, false));
+    cxGrid1->AddColumn(summed("Profit", QStringLiteral("Profit"), 90, true));
+    TGridColumn stockCode = column("StockCode", QStringLiteral("Stock Code"), 110);
+    stockCode.Visible = false;
+    cxGrid1->AddColumn(stockCode);
+    cxGrid1->AddColumn(column("LinkCode", QStringLiteral("Link Code"), 80));
+    cxGrid1->AddColumn(column("Description1", QStringLiteral("Description #1"), 220));
+    TGridColumn linkQty = summed("LinkQty", QStringLiteral("Link.Qty"), 70, false);
     linkQty.Decimals = 0;
+    linkQty.GroupRowSum = QStringLiteral("Unit Qty : %1");
     cxGrid1->AddColumn(linkQty);
-    cxGrid1->AddColumn("RebAmnt", QStringLiteral("Rebate Amnt."), 90, K::Float);
-    cxGrid1->AddColumn("NetProfit", QStringLiteral("Net Profit"), 90, K::Float);
+    cxGrid1->AddColumn(summed("RebAmnt", QStringLiteral("Rebate Amnt."), 90, true));
+    cxGrid1->AddColumn(summed("NetProfit", QStringLiteral("Net Profit"), 90, true));
     cxGrid1->AddColumn("SourceBranch", QString(), 50, K::Text, false);
     cxGrid1->View()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxGrid1->View()->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -186,10 +206,6 @@ TfrmSTK124::TfrmSTK124(QWidget* parent) : TQorScreen(kScreen, parent)
     cxGrid1->SetGroupByBoxVisible(false);
     cxGrid1->SetColumnFiltering(false);
     cxGrid1->SetSourceModel(&m_rows);
-
-    lblFooter = new QLabel(this);
-    lblFooter->setObjectName("lblFooter");
-    lblFooter->setStyleSheet(QStringLiteral("QLabel { background: #eef1f6; padding: 3px; }"));
 
     auto* bar = new TGridSideBar(this, kScreen, Qt::WidgetWithChildrenShortcut, 130);
     bar->AddGroup(QStringLiteral("Options"));
@@ -207,7 +223,6 @@ TfrmSTK124::TfrmSTK124(QWidget* parent) : TQorScreen(kScreen, parent)
     auto* main = new QVBoxLayout;
     main->addLayout(criteria);
     main->addWidget(cxGrid1, 1);
-    main->addWidget(lblFooter);
     auto* body = new QHBoxLayout;
     body->addWidget(bar);
     body->addLayout(main, 1);
@@ -253,7 +268,6 @@ void TfrmSTK124::FormShow()
     sAutoStart = xRetBool[1];
     edFromDate->setFocus();
     sg_ClearReturnValues(QString());
-    updateFooter();
     if (sAutoStart)
         BuildGrid();
 }
@@ -267,7 +281,6 @@ bool TfrmSTK124::IsReturnRow(int sourceRow) const
 void TfrmSTK124::clearGrid()
 {
     m_rows.Clear();
-    updateFooter();
 }
 
 void TfrmSTK124::BuildGrid()
@@ -323,33 +336,9 @@ void TfrmSTK124::BuildGrid()
         cxGrid1->SetColumnVisible(cxGrid1->ColumnIndex(QString::fromLatin1(f)), profit);
     if (cxGrid1->RecordCount() > 0)
         cxGrid1->SetCurrentSourceRow(0);
-    updateFooter();
     cxGrid1->View()->setFocus();
 }
 
-QString TfrmSTK124::FooterText() const
-{
-    double qty = 0, linkQty = 0, total = 0, profit = 0, rebate = 0, net = 0;
-    const int rows = cxGrid1->Model()->SourceRowCount();
-    for (int r = 0; r < rows; ++r) {
-        const TSysGridModel* m = cxGrid1->Model();
-        qty += m->SourceValue(r, QStringLiteral("Quantity")).toDouble();
-        linkQty += m->SourceValue(r, QStringLiteral("LinkQty")).toDouble();
-        total += m->SourceValue(r, QStringLiteral("LineTotalIncl")).toDouble();
-        profit += m->SourceValue(r, QStringLiteral("Profit")).toDouble();
-        rebate += m->SourceValue(r, QStringLiteral("RebAmnt")).toDouble();
-        net += m->SourceValue(r, QStringLiteral("NetProfit")).toDouble();
-    }
-    QStringList parts{QStringLiteral("Number of Sales : %1").arg(rows),
-                      "Qty : " + sg_FormatAmount(qty, 0, true), "Link.Qty : " + sg_FormatAmount(linkQty, 0, true),
-                      "Total Incl. : " + sg_FormatAmount(total, 2, true)};
-    if (xAllowViewProfit == QLatin1String("Y"))
-        parts << "Profit : " + sg_FormatAmount(profit, 2, true) << "Rebate Amnt. : " + sg_FormatAmount(rebate, 2, true)
-              << "Net Profit : " + sg_FormatAmount(net, 2, true);
-    return parts.join(QStringLiteral("    "));
-}
-
-void TfrmSTK124::updateFooter() { lblFooter->setText(FooterText()); }
 
 void TfrmSTK124::StockCodeEnter()
 {

@@ -1,8 +1,9 @@
 #pragma once
 // "Stocks : Debtor/Item Sales Stats": who bought and who returned one stock
 // item over a range of days, the document lines grouped by day, type,
-// price, debtor and source branch, returns negated and drawn yellow, with a
-// footer of the sums. An account narrows the list to one debtor. A row
+// price, debtor and source branch, returns negated and drawn yellow, with the
+// grid's footer of the sums and, when the user groups the rows, the group
+// rows' quantities and the group footers' profits. An account narrows the list to one debtor. A row
 // opens the item sales summary of that debtor and day (STK124A). Opened as a
 // child window with the stock code, description and dates in the text
 // result slots 1 to 4 and, in the Boolean slot 1, whether to read at once.
@@ -28,7 +29,6 @@ public:
     QLineEdit *edAccount, *edName, *edStockCode, *edLinkCode, *edDescription1;
     QToolButton *btnAccount, *btnStockCode, *btnViewDetails, *btnExit;
     TSysGrid* cxGrid1;
-    QLabel* lblFooter;
     TStatusBar* StatusBar;
 
     bool sAutoStart = false;
@@ -45,8 +45,6 @@ public:
     void SearchAccount();
     void ShowItemSummary();
     void Exit();
-    // The footer's text: the row count and the sums of the shown rows.
-    QString FooterText() const;
     // Whether a grid row (source row) is a return, drawn yellow.
     bool IsReturnRow(int sourceRow) const;
 
@@ -60,7 +58,6 @@ protected:
 private:
     void clearGrid();
     void showItem(int recId);
-    void updateFooter();
     TQueryModel m_rows;
     bool m_shown = false;
 };

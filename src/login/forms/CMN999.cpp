@@ -3,6 +3,8 @@
 #include "DataUCMN.h"
 #include "DataUTIL.h"
 #include "SysFuncGlobal.h"
+#include "SysGrid.h"
+#include "SysGridFind.h"
 #include "SysGuard.h"
 #include "SysLogIn.h"
 #include "SysLogInControl.h"
@@ -27,7 +29,6 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QShortcut>
-#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -493,44 +494,28 @@ TfrmCMN999E::TfrmCMN999E(QWidget* parent) : QDialog(parent)
     resize(420, 360);
 
     m_model = new QStandardItemModel(0, 1, this);
-    m_model->setHorizontalHeaderLabels({QStringLiteral("Company")});
-    m_proxy = new QSortFilterProxyModel(this);
-    m_proxy->setSourceModel(m_model);
-    m_proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    m_model->setHorizontalHeaderLabels({QStringLiteral("DisplayName")});
 
-    pnlFind = new QWidget(this);
-    pnlFind->setObjectName(QStringLiteral("pnlFind"));
-    edFind = new QLineEdit(pnlFind);
-    edFind->setObjectName(QStringLiteral("edFind"));
-    edFind->setPlaceholderText(QStringLiteral("Enter text to search..."));
-    edFind->setClearButtonEnabled(true);
-    auto* fh = new QHBoxLayout(pnlFind);
-    fh->setContentsMargins(0, 0, 0, 0);
-    fh->addWidget(new QLabel(QStringLiteral("Find"), pnlFind));
-    fh->addWidget(edFind, 1);
-    pnlFind->hide();
-
-    grdDatabases = new QTableView(this);
+    grdDatabases = new TSysGrid(this);
     grdDatabases->setObjectName(QStringLiteral("grdDatabases"));
-    grdDatabases->setModel(m_proxy);
-    grdDatabases->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdDatabases->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdDatabases->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdDatabases->horizontalHeader()->setStretchLastSection(true);
-    grdDatabases->verticalHeader()->hide();
-    grdDatabases->installEventFilter(this);
+    grdDatabases->AddColumn(QStringLiteral("DisplayName"), QStringLiteral("Company"), 380);
+    grdDatabases->SetGroupByBoxVisible(false);
+    grdDatabases->SetColumnFiltering(false);
+    grdDatabases->SetIncrementalSearch(true);
+    grdDatabases->SetFindPanel(true);
+    grdDatabases->SetSourceModel(m_model);
+    grdDatabases->View()->horizontalHeader()->setStretchLastSection(true);
+    pnlFind = grdDatabases->FindPanel();
+    pnlFind->setObjectName(QStringLiteral("pnlFind"));
+    edFind = grdDatabases->FindPanel()->edtFind;
+    edFind->setObjectName(QStringLiteral("edFind"));
+    grdDatabases->View()->installEventFilter(this);
     edFind->installEventFilter(this);
 
     auto* v = new QVBoxLayout(this);
-    v->addWidget(pnlFind);
     v->addWidget(grdDatabases, 1);
 
-    connect(edFind, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_proxy->setFilterFixedString(text.trimmed());
-        if (m_proxy->rowCount() > 0)
-            grdDatabases->setCurrentIndex(m_proxy->index(0, 0));
-    });
-    connect(grdDatabases, &QTableView::doubleClicked, this,
+    connect(grdDatabases, &TSysGrid::RowDoubleClicked, this,
             [this] { sg_Guard(QStringLiteral("CMN999E"), "grdDblClick", [this] { SelectCurrent(); }); });
 }
 
@@ -572,42 +557,37 @@ void TfrmCMN999E::FormShow()
     }
     for (; !q.Eof(); q.Next())
         m_model->appendRow(new QStandardItem(q.Fields(0).AsString()));
-    grdDatabases->setFocus();
+    grdDatabases->View()->setFocus();
     if (m_model->rowCount() == 0)
         return;
-    grdDatabases->setCurrentIndex(m_proxy->index(0, 0));
+    grdDatabases->SetCurrentSourceRow(0);
     OpenFind(QString());
 }
 
 int TfrmCMN999E::RowCount() const
 {
-    return m_proxy->rowCount();
+    return grdDatabases->RecordCount();
 }
 
 void TfrmCMN999E::SelectCurrent()
 {
-    QModelIndex i = grdDatabases->currentIndex();
-    if (!i.isValid() && m_proxy->rowCount() > 0)
-        i = m_proxy->index(0, 0);
-    if (!i.isValid())
+    int source = grdDatabases->CurrentSourceRow();
+    if (source < 0 && grdDatabases->RecordCount() > 0)
+        source = grdDatabases->Model()->SourceRow(0);
+    if (source < 0)
         return;
-    xDBName = m_proxy->index(i.row(), 0).data().toString();
+    xDBName = grdDatabases->SourceText(source, QStringLiteral("DisplayName"));
     accept();
 }
 
 void TfrmCMN999E::OpenFind(const QString& text)
 {
-    pnlFind->show();
-    edFind->setFocus();
-    if (!text.isEmpty())
-        edFind->setText(edFind->text() + text);
+    grdDatabases->FindPanel()->Open(edFind->text() + text);
 }
 
 void TfrmCMN999E::CloseFind()
 {
-    edFind->clear();
-    pnlFind->hide();
-    grdDatabases->setFocus();
+    grdDatabases->FindPanel()->Close();
 }
 
 void TfrmCMN999E::keyPressEvent(QKeyEvent* e)
@@ -633,22 +613,22 @@ bool TfrmCMN999E::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto* k = static_cast<QKeyEvent*>(event);
+    // Esc with the find panel open is the grid's: it closes the panel
+    if (k->key() == Qt::Key_Escape && grdDatabases->FindPanelOpen())
+        return QDialog::eventFilter(watched, event);
     if (k->key() == Qt::Key_Escape || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
         keyPressEvent(k);
         return true;
     }
     if (watched == edFind && (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up)) {
         // The arrows move through the rows found while typing goes on.
-        const int row = qBound(0, grdDatabases->currentIndex().row() + (k->key() == Qt::Key_Down ? 1 : -1),
-                               m_proxy->rowCount() - 1);
-        if (m_proxy->rowCount() > 0)
-            grdDatabases->setCurrentIndex(m_proxy->index(row, 0));
+        QTableView* view = grdDatabases->View();
+        const int rows = view->model()->rowCount();
+        const int row = qBound(0, view->currentIndex().row() + (k->key() == Qt::Key_Down ? 1 : -1), rows - 1);
+        if (rows > 0)
+            view->setCurrentIndex(view->model()->index(row, 0));
         return true;
     }
-    // Any other key typed in the grid opens the find panel with it.
-    if (watched == grdDatabases && !k->text().isEmpty() && k->text().at(0).isPrint()) {
-        OpenFind(k->text());
-        return true;
-    }
+    // any other key typed in the grid opens the grid's find panel with it
     return QDialog::eventFilter(watched, event);
 }

@@ -11,10 +11,9 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSortFilterProxyModel;
 class QStandardItemModel;
-class QTableView;
 class TStatusBar;
+class TSysGrid;
 
 namespace qor {
 // The till database schema version this program builds.
@@ -73,8 +72,8 @@ public:
 
     QString xDBName;   // the chosen display name, empty when none
 
-    QTableView* grdDatabases;
-    QWidget* pnlFind;
+    TSysGrid* grdDatabases;
+    QWidget* pnlFind;   // the grid's find panel
     QLineEdit* edFind;
 
     void FormShow();
@@ -94,6 +93,5 @@ protected:
 
 private:
     QStandardItemModel* m_model;
-    QSortFilterProxyModel* m_proxy;
     bool m_shown = false;
 };
