@@ -8,8 +8,11 @@
 #include <QString>
 #include <algorithm>
 #include <cstdio>
+#include <libpq-fe.h>
 #include <pqxx/pqxx>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -55,6 +58,88 @@ std::vector<double> timeIt(int rounds, F&& f)
     }
     return ms;
 }
+
+// Milliseconds of `rounds` runs of a and of b taken in turn (a b a b ...),
+// after one warm-up of each, so both see the same drift of a shared
+// machine; ratio() is the median of the pairs' a / b.
+struct TPairTimes {
+    std::vector<double> a, b;
+    double ratio() const
+    {
+        std::vector<double> r;
+        for (size_t i = 0; i < a.size(); ++i)
+            r.push_back(a[i] / b[i]);
+        return median(r);
+    }
+};
+template <typename A, typename B>
+TPairTimes timePair(int rounds, A&& a, B&& b)
+{
+    a();
+    b();
+    TPairTimes t;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        a();
+        t.a.push_back(clock.nsecsElapsed() / 1e6);
+        clock.restart();
+        b();
+        t.b.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    return t;
+}
+
+// The spread of a run's figures as "min-max".
+inline std::string spread(const std::vector<double>& v)
+{
+    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f-%.0f", *lo, *hi);
+    return text;
+}
+
+// A plain libpq connection for the floor of a read: one statement sent as
+// is with its parameters, every row fetched as text and dropped.
+class TRawConnection {
+public:
+    explicit TRawConnection(const QString& db) : m_conn(PQconnectdb(conninfo(db).c_str()))
+    {
+        if (PQstatus(m_conn) != CONNECTION_OK) {
+            const std::string e = PQerrorMessage(m_conn);
+            PQfinish(m_conn);
+            throw std::runtime_error(e);
+        }
+    }
+    ~TRawConnection() { PQfinish(m_conn); }
+    TRawConnection(const TRawConnection&) = delete;
+    TRawConnection& operator=(const TRawConnection&) = delete;
+
+    // Answers the rows read; raises on a failed statement.
+    int exec(const std::string& sql, const std::vector<std::string>& params = {})
+    {
+        std::vector<const char*> values;
+        for (const std::string& p : params)
+            values.push_back(p.c_str());
+        PGresult* r = PQexecParams(m_conn, sql.c_str(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+        const ExecStatusType s = PQresultStatus(r);
+        if (s != PGRES_TUPLES_OK && s != PGRES_COMMAND_OK) {
+            const std::string e = PQerrorMessage(m_conn);
+            PQclear(r);
+            throw std::runtime_error(e + " in: " + sql);
+        }
+        const int rows = PQntuples(r);
+        for (int row = 0; row < rows; ++row)
+            for (int col = 0; col < PQnfields(r); ++col)
+                m_bytes += PQgetlength(r, row, col);
+        PQclear(r);
+        return rows;
+    }
+
+private:
+    PGconn* m_conn;
+    size_t m_bytes = 0;
+};
 
 // Builds the fixture `prefix`_v<version> from the company template with the
 // fill statements and VACUUM ANALYZE, and keeps it as a template database,

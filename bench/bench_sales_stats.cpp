@@ -1,9 +1,12 @@
-// The branch sales statistics on a year of a company's trading: the branch
-// statistics (TfrmPOS020) over the year and all branches, beside the old way
-// of one read per day and branch, and the item statistics "Sales && Returns"
-// (TfrmPOS022) of one branch over the year. Each figure is the median of
-// five runs after a warm-up, from the start of the extract to the filled
-// grid.
+// The branch sales statistics on a year of a company's trading, each extract
+// beside its floor: the best single statement for the same figures, sent
+// through libpq and its rows fetched, timed in turn with the extract (a b a
+// b ...) so that both see the same load; the ratio printed is the median of
+// the pairs' extract / floor. The extracts are the branch statistics
+// (TfrmPOS020) over all branches and the item statistics "Sales && Returns"
+// (TfrmPOS022) of one branch, each over the year and over one and four
+// months, from the start of the extract to the filled grid. The old design
+// of one read per day and branch is timed once more on its own line.
 //
 // The fixture: six branches (five trading, one head office), 20,000 items,
 // 1,000 debtors, 20 reps, 400,000 document headers over 365 days (about 220
@@ -21,6 +24,7 @@
 #include "BenchDb.h"
 #include "SysFuncGlobal.h"
 #include "SysGrid.h"
+#include "SysSalesStats.h"
 #include "SysSession.h"
 #include "TestEnv.h"
 #include "TestSession.h"
@@ -42,7 +46,7 @@ using namespace qor;
 
 namespace {
 
-constexpr int kFixtureVersion = 2;
+constexpr int kFixtureVersion = 3;
 
 QString fixtureName() { return QStringLiteral("bench_sales_stats_v%1").arg(kFixtureVersion); }
 
@@ -104,6 +108,87 @@ const char* const kFill[] = {
     "   JOIN bench_hdr h ON 'B' || h.n = d.DocNo",
 };
 
+// The floor of the branch statistics: the figures of every day and branch,
+// sales less returns, in one statement: a plain grouped read by branch, day
+// and type whose few rows are netted by day and branch. Of the single
+// statements tried it is the fastest: the same read grouped by day and
+// branch with a SUM(CASE ...) per side and figure takes longer, the lateral
+// read per branch longer still.
+const char* const kBranchFloor =
+    "SELECT SourceBranch, TranDate, SUM(n),"
+    "       SUM(e) FILTER (WHERE s) - SUM(e) FILTER (WHERE NOT s), SUM(v) FILTER (WHERE s) - SUM(v) FILTER (WHERE NOT s),"
+    "       SUM(i) FILTER (WHERE s) - SUM(i) FILTER (WHERE NOT s), SUM(ce) FILTER (WHERE s) - SUM(ce) FILTER (WHERE NOT s),"
+    "       SUM(ci) FILTER (WHERE s) - SUM(ci) FILTER (WHERE NOT s), SUM(p) FILTER (WHERE s) - SUM(p) FILTER (WHERE NOT s),"
+    "       SUM(x) FILTER (WHERE s) - SUM(x) FILTER (WHERE NOT s), SUM(t) FILTER (WHERE s) - SUM(t) FILTER (WHERE NOT s),"
+    "       SUM(r) FILTER (WHERE s) - SUM(r) FILTER (WHERE NOT s), SUM(d) FILTER (WHERE s) - SUM(d) FILTER (WHERE NOT s),"
+    "       SUM(rd) FILTER (WHERE s) - SUM(rd) FILTER (WHERE NOT s), SUM(ru) FILTER (WHERE s) - SUM(ru) FILTER (WHERE NOT s),"
+    "       SUM(l) FILTER (WHERE s) - SUM(l) FILTER (WHERE NOT s)"
+    "  FROM (SELECT h.SourceBranch, h.TranDate, h.TxTp IN ('POSCSH', 'POSASL') AS s, COUNT(*) AS n,"
+    "               SUM(h.TotalExcl) AS e, SUM(h.TotalVAT) AS v, SUM(h.TotalIncl) AS i, SUM(h.TotalCostExcl) AS ce,"
+    "               SUM(h.TotalCostIncl) AS ci, SUM(h.Profit) AS p, SUM(h.TotalExempt) AS x, SUM(h.TotalTaxable) AS t,"
+    "               SUM(h.TotalRebAmnt) AS r, SUM(h.DocDiscount) AS d, SUM(h.RoundingDown) AS rd,"
+    "               SUM(h.RoundingUp) AS ru, SUM(h.DetailLines) AS l"
+    "          FROM DOCHeader h"
+    "         WHERE h.CO = '01' AND h.TranDate BETWEEN $1 AND $2"
+    "           AND h.TxTp IN ('POSCSH', 'POSASL', 'POSCSR', 'POSART')"
+    "           AND h.SourceBranch IN (SELECT Branch FROM SysBranch WHERE CO = '01' AND TradingBranch = 'Y'"
+    "                                    AND COALESCE(BranchCategory, '') <> 'H')"
+    "         GROUP BY h.SourceBranch, h.TranDate, h.TxTp) g"
+    " GROUP BY SourceBranch, TranDate";
+
+// The floor of the item statistics: the rows of the work table, ratios and
+// order included, in one grouped read of the lines (with the memory to hash
+// the groups and without compiling the statement, as the fill has).
+const char* const kItemFloor =
+    "SELECT CASE WHEN g.TxTp IN ('POSCSH', 'POSASL') THEN '0' ELSE '1' END AS Type, g.TxTp, g.StockCode,"
+    "       g.LinkCode, g.Description1, g.Units, g.Quantity * g.sign, g.LinkQty * g.sign,"
+    "       g.TotalCostExcl * g.sign, g.LineTotalExcl * g.sign, g.Profit * g.sign AS Profit,"
+    "       pos_stats_percent(g.Profit, g.LineTotalExcl), g.LineRebates * g.sign,"
+    "       (g.Profit + g.LineRebates) * g.sign, pos_stats_percent(g.Profit + g.LineRebates, g.LineTotalExcl),"
+    "       pos_stats_percent(g.Profit, g.TotalCostExcl),"
+    "       pos_stats_percent(g.Profit + g.LineRebates, g.TotalCostExcl)"
+    "  FROM (SELECT d.TxTp, d.StockCode, d.LinkCode, d.Description1, d.Units,"
+    "               CASE WHEN d.TxTp IN ('POSCSR', 'POSART') THEN -1.0::float8 ELSE 1.0::float8 END AS sign,"
+    "               SUM(d.Quantity) AS Quantity, SUM(d.LinkQty) AS LinkQty, SUM(d.TotalCostExcl) AS TotalCostExcl,"
+    "               SUM(d.LineTotalExcl) AS LineTotalExcl, SUM(d.Profit) AS Profit,"
+    "               SUM(d.RebAmnt * d.Quantity) AS LineRebates"
+    "          FROM DOCDetails d"
+    "         WHERE d.CO = '01' AND d.SourceBranch = $1 AND d.TranDate BETWEEN $2 AND $3"
+    "           AND d.TxTp IN ('POSCSH', 'POSASL', 'POSCSR', 'POSART')"
+    "         GROUP BY d.TxTp, d.StockCode, d.LinkCode, d.Description1, d.Units) g"
+    " ORDER BY 1, Profit";
+
+struct TRange {
+    const char* name;
+    QDate from, to;
+    double months;
+};
+const TRange kRanges[] = {
+    {"1 month ", QDate(2024, 3, 1), QDate(2024, 3, 31), 1},
+    {"4 months", QDate(2024, 3, 1), QDate(2024, 6, 30), 4},
+    {"year    ", QDate(2024, 1, 1), QDate(2024, 12, 30), 12},
+};
+
+std::string day(const QDate& d) { return d.toString("yyyy/MM/dd").toStdString(); }
+
+void printPair(const char* what, const bench::TPairTimes& t, double months, int rows)
+{
+    std::printf("  %-34s %6d rows  extract %6.0f ms [%s]  floor %6.0f ms [%s]  ratio %.2f  (%.0f ms a month)\n", what,
+                rows, bench::median(t.a), bench::spread(t.a).c_str(), bench::median(t.b), bench::spread(t.b).c_str(),
+                t.ratio(), bench::median(t.a) / months);
+}
+
+double loadAverage()
+{
+    double load = 0;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1)
+            load = 0;
+        std::fclose(f);
+    }
+    return load;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -124,14 +209,32 @@ int main(int argc, char** argv)
     xBranchCategory = "H";
     xAllowViewCost = "Y";
     xAllowViewProfit = "Y";
+    bench::TRawConnection floor(fixtureName());
+    floor.exec("SET work_mem = '64MB'");
+    floor.exec("SET jit = off");
+    std::printf("load average at the start: %.2f; median of %d pairs, [min-max]\n", loadAverage(), rounds);
 
-    // the branch statistics over the year and every branch
+    // the branch statistics over every branch
+    std::printf("POS020 branch statistics, all branches:\n");
     TfrmPOS020 pos020;
     pos020.show();
-    pos020.edFromDate->setDate(QDate(2024, 1, 1));
-    pos020.edToDate->setDate(QDate(2024, 12, 30));
-    const std::vector<double> grouped = bench::timeIt(rounds, [&] { pos020.Extract(); });
-    const int rows = pos020.grdLines->RecordCount();
+    double yearMs = 0;
+    for (const TRange& r : kRanges) {
+        pos020.edFromDate->setDate(r.from);
+        pos020.edToDate->setDate(r.to);
+        const auto t = bench::timePair(rounds, [&] { pos020.Extract(); },
+                                       [&] { floor.exec(kBranchFloor, {day(r.from), day(r.to)}); });
+        printPair(r.name, t, r.months, pos020.grdLines->RecordCount());
+        yearMs = bench::median(t.a);
+    }
+
+    // the read alone, without the screen's grid
+    {
+        const TBranchStatsInput in{"2024/01/01", "2024/12/30", "*ALL*", "*ALL*"};
+        const auto t = bench::timePair(rounds, [&] { sst_BranchStats(in, "POS020"); },
+                                       [&] { floor.exec(kBranchFloor, {"2024/01/01", "2024/12/30"}); });
+        printPair("year, the read alone (no grid)", t, 12, 1825);
+    }
 
     // the old way: one read per day and branch
     pqxx::connection direct(bench::conninfo(fixtureName()));
@@ -151,23 +254,43 @@ int main(int argc, char** argv)
                     " AND TxTp IN ('POSCSH','POSASL','POSCSR','POSART') GROUP BY TranDate ORDER BY TranDate",
                     b, d.toString("yyyy/MM/dd").toStdString());
     });
+    std::printf("  the old design, one read per day and branch over the year: %.0f ms [%s]\n", bench::median(perDay),
+                bench::spread(perDay).c_str());
 
-    // the item statistics of one branch over the year, sales and returns
+    // the item statistics of one branch, sales and returns
+    std::printf("POS022 item statistics Sales && Returns, branch 01:\n");
     xRetStr[1] = "2024/01/01";
     xRetStr[2] = "01";
     xRetStr[3] = "Branch 01";
     TfrmPOS022 pos022;
     pos022.show();
     pos022.Timer1->stop();
-    pos022.edToDate->setDate(QDate(2024, 12, 30));
     pos022.rbALL->setChecked(true);
-    const std::vector<double> items = bench::timeIt(rounds, [&] { pos022.Extract(); });
+    double itemYearMs = 0;
+    for (const TRange& r : kRanges) {
+        pos022.edFromDate->setDate(r.from);
+        pos022.edToDate->setDate(r.to);
+        const auto t = bench::timePair(rounds, [&] { pos022.Extract(); },
+                                       [&] { floor.exec(kItemFloor, {"01", day(r.from), day(r.to)}); });
+        printPair(r.name, t, r.months, pos022.sRows);
+        itemYearMs = bench::median(t.a);
+    }
+    {
+        const QString table = sg_TempTableName(QStringLiteral("POS022_bench"));
+        int rows = 0;
+        const auto t = bench::timePair(
+            rounds,
+            [&] {
+                sst_CreateItemWorkTable(table);
+                rows = sst_FillItemStats(table, TItemStatsKind::All, "01", "2024/01/01", "2024/12/30", "POS022");
+            },
+            [&] { floor.exec(kItemFloor, {"01", "2024/01/01", "2024/12/30"}); });
+        printPair("year, the fill alone (no read-back)", t, 12, rows);
+    }
+    std::printf("load average at the end: %.2f\n", loadAverage());
 
-    std::printf("POS020 year x all branches (%d rows): median %.0f ms  [one read per day and branch: median %.0f ms]\n",
-                rows, bench::median(grouped), bench::median(perDay));
-    std::printf("POS022 Sales && Returns, one branch, year (%d rows): median %.0f ms\n", pos022.sRows,
-                bench::median(items));
-    const bool ok = bench::median(grouped) <= 1000 && bench::median(items) <= 2000;
-    std::printf("%s (targets: POS020 <= 1000 ms, POS022 <= 2000 ms)\n", ok ? "within targets" : "OVER TARGET");
+    const bool ok = yearMs <= 500 && itemYearMs <= 1000;
+    std::printf("%s (targets: POS020 year <= 500 ms, POS022 year <= 1000 ms; extract <= 1.2 x floor)\n",
+                ok ? "within targets" : "OVER TARGET");
     return ok ? 0 : 1;
 }

@@ -37,3 +37,21 @@ function(corvane_tests name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                TIMEOUT 300)
 endfunction()
+
+# A module library (src/modules/<name>, see src/platform/Module.h): built
+# as libcorvane_<name>.so into the build's module folder and loaded by the
+# program the first time it is needed, never linked. It sees the platform's
+# headers (the interface it implements) but links none of the program's
+# libraries: only Qt and the outside libraries it names in LIBS.
+function(corvane_module name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(corvane_${name} MODULE ${_src})
+  target_include_directories(corvane_${name} PRIVATE ${CMAKE_SOURCE_DIR}/src/platform)
+  target_link_libraries(corvane_${name} PRIVATE Qt6::Core ${ARG_LIBS})
+  target_link_options(corvane_${name} PRIVATE -Wl,--no-undefined)
+  set_target_properties(corvane_${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CORVANE_MODULE_DIR})
+  # Every program reaches the modules through the platform library: they
+  # are built before it.
+  add_dependencies(corvane_platform corvane_${name})
+endfunction()

@@ -267,22 +267,11 @@ int sbud_DaysBetween(const QString& from, const QString& to)
 
 bool sbud_ReadBudgetSummary(const TBudgetSummaryInput& in, QList<TBudgetSummaryRow>* rows, const QString& screen)
 {
-    TQuery q(QStringLiteral("qryBudgetSummary"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT T0.Account, T1.Name, SUM(T0.PYSales) AS PYSales, SUM(T0.BDSales) AS BDSales")
-          << QStringLiteral("  FROM DEBBudgetDetl T0")
-          << QStringLiteral("  LEFT JOIN DEBMaster T1 ON T1.CO = T0.CO AND T1.Branch = T0.Branch AND T1.Account = T0.Account")
-          << QStringLiteral("  LEFT JOIN DEBCRMMaster T2 ON T2.CO = T0.CO AND T2.CRMCode = T1.CRMCode")
-          << QStringLiteral(" WHERE T0.CO = $1 AND T0.Branch = $2 AND T0.BudYear = $3");
-    q.Params << xCO << xSHDEB << in.BudYear;
-    if (in.CRMCode.trimmed() != QLatin1String("*ALL*")) {
-        q.SQL << QStringLiteral("   AND T1.CRMCode = $4");
-        q.Params << in.CRMCode.trimmed();
-    }
-    q.SQL << QStringLiteral(" GROUP BY T0.Account, T1.Name") << QStringLiteral(" ORDER BY T0.Account");
-
-    // Sales less returns of every budgeted debtor in both ranges, one
-    // grouped read along the account and date index: the figures of the
-    // sales and returns functions called per debtor and range.
+    // The budgeted debtors with their sales less returns of both ranges in
+    // one statement: the budget rows summed per debtor, beside one grouped
+    // read of their documents along the account and date index (the
+    // figures of the sales and returns functions called per debtor and
+    // range).
     auto range = [](int from, int to) {
         return QStringLiteral("(TranDate >= $%1 AND TranDate <= $%2)").arg(from).arg(to);
     };
@@ -291,38 +280,47 @@ bool sbud_ReadBudgetSummary(const TBudgetSummaryInput& in, QList<TBudgetSummaryR
                               " ELSE -TotalExcl END ELSE 0 END) AS %2")
             .arg(range(from, to), name);
     };
-    TQuery d(QStringLiteral("qryBudgetSummaryYTD"), &qData->Corvane);
-    d.SQL << QStringLiteral("SELECT Account, ") + netIn(4, 5, "CYToDate") + ", " + netIn(6, 7, "LYToDate")
-          << QStringLiteral("  FROM DOCHeader")
-          << QStringLiteral(" WHERE CO = $1 AND Branch = $2")
-          << QStringLiteral("   AND Account IN (SELECT Account FROM DEBBudgetDetl WHERE CO = $1 AND Branch = $2"
+    TQuery q(QStringLiteral("qryBudgetSummary"), &qData->Corvane);
+    q.SQL << QStringLiteral("SELECT b.Account, b.Name, b.PYSales, b.BDSales,")
+          << QStringLiteral("       COALESCE(d.CYToDate, 0) AS CYToDate, COALESCE(d.LYToDate, 0) AS LYToDate")
+          << QStringLiteral("  FROM (SELECT T0.Account, T1.Name, SUM(T0.PYSales) AS PYSales, SUM(T0.BDSales) AS BDSales")
+          << QStringLiteral("          FROM DEBBudgetDetl T0")
+          << QStringLiteral("          LEFT JOIN DEBMaster T1 ON T1.CO = T0.CO AND T1.Branch = T0.Branch AND T1.Account = T0.Account")
+          << QStringLiteral("          LEFT JOIN DEBCRMMaster T2 ON T2.CO = T0.CO AND T2.CRMCode = T1.CRMCode")
+          << QStringLiteral("         WHERE T0.CO = $1 AND T0.Branch = $2 AND T0.BudYear = $3");
+    q.Params << xCO << xSHDEB << in.BudYear << in.FromDate << in.ToDate << in.LYFromDate << in.LYToDate;
+    if (in.CRMCode.trimmed() != QLatin1String("*ALL*")) {
+        q.SQL << QStringLiteral("           AND T1.CRMCode = $8");
+        q.Params << in.CRMCode.trimmed();
+    }
+    q.SQL << QStringLiteral("         GROUP BY T0.Account, T1.Name) b")
+          << QStringLiteral("  LEFT JOIN (SELECT Account, ") + netIn(4, 5, "CYToDate") + ", " + netIn(6, 7, "LYToDate")
+          << QStringLiteral("               FROM DOCHeader")
+          << QStringLiteral("              WHERE CO = $1 AND Branch = $2")
+          << QStringLiteral("                AND Account IN (SELECT Account FROM DEBBudgetDetl WHERE CO = $1 AND Branch = $2"
                             " AND BudYear = $3)")
-          << QStringLiteral("   AND TxTp IN ('POSCSH', 'POSASL', 'POSCSR', 'POSART')")
-          << QStringLiteral("   AND (") + range(4, 5) + " OR " + range(6, 7) + ")"
-          << QStringLiteral(" GROUP BY Account");
-    d.Params << xCO << xSHDEB << in.BudYear << in.FromDate << in.ToDate << in.LYFromDate << in.LYToDate;
+          << QStringLiteral("                AND TxTp IN ('POSCSH', 'POSASL', 'POSCSR', 'POSART')")
+          << QStringLiteral("                AND (") + range(4, 5) + " OR " + range(6, 7) + ")"
+          << QStringLiteral("              GROUP BY Account) d ON d.Account = b.Account")
+          << QStringLiteral(" ORDER BY b.Account");
     try {
         q.Open();
-        d.Open();
     } catch (const EQorError& e) {
         readFailed(QStringLiteral("100001"), QStringLiteral("DEBBudgetDetl"), e.Message, screen,
                    QStringLiteral("BuildGrid"));
         return false;
     }
-    QHash<QString, QPair<double, double>> toDate;
-    for (d.First(); !d.Eof(); d.Next())
-        toDate.insert(d.FieldByName("Account").AsString(),
-                      {d.FieldByName("CYToDate").AsFloat(), d.FieldByName("LYToDate").AsFloat()});
     rows->clear();
+    const TField account = q.FieldByName("Account"), name = q.FieldByName("Name"), py = q.FieldByName("PYSales"),
+                 bd = q.FieldByName("BDSales"), cy = q.FieldByName("CYToDate"), ly = q.FieldByName("LYToDate");
     for (q.First(); !q.Eof(); q.Next()) {
         TBudgetSummaryRow r;
-        r.Account = q.FieldByName("Account").AsString();
-        r.Name = q.FieldByName("Name").AsString();
-        r.PYSales = q.FieldByName("PYSales").AsFloat();
-        r.BDSales = q.FieldByName("BDSales").AsFloat();
-        const QPair<double, double> t = toDate.value(r.Account);
-        r.CYToDate = t.first;
-        r.LYToDate = t.second;
+        r.Account = account.AsString();
+        r.Name = name.AsString();
+        r.PYSales = py.AsFloat();
+        r.BDSales = bd.AsFloat();
+        r.CYToDate = cy.AsFloat();
+        r.LYToDate = ly.AsFloat();
         rows->append(r);
     }
     return true;

@@ -67,7 +67,7 @@ struct TBudgetSummaryRow {
     double LYToDate = 0, CYToDate = 0; // sales less returns
 };
 // The debtors of the budget year (one manager or "*ALL*") with their sales
-// less returns of both ranges, in two grouped reads. False when a read
+// less returns of both ranges, in one statement. False when the read
 // failed (reported: "100001", screen, "BuildGrid").
 bool sbud_ReadBudgetSummary(const TBudgetSummaryInput& in, QList<TBudgetSummaryRow>* rows, const QString& screen);
 // The 13 cells of a summary row and of the footer; BudDays the days into

@@ -63,15 +63,14 @@ double sst_AveragePerSlip(double amount, double slips)
 
 namespace {
 
-const QString kSaleTypes = QStringLiteral("('POSCSH', 'POSASL')");
-const QString kReturnTypes = QStringLiteral("('POSCSR', 'POSART')");
-
-// "SUM(CASE WHEN TxTp IN sales THEN c ELSE 0 END) - SUM(... returns ...) AS name"
-QString netSum(const QString& column, const QString& name)
-{
-    return QStringLiteral("SUM(CASE WHEN TxTp IN %1 THEN %3 ELSE 0 END) - SUM(CASE WHEN TxTp IN %2 THEN %3 ELSE 0 END) AS %4")
-        .arg(kSaleTypes, kReturnTypes, column, name);
-}
+// The header columns a day and branch sums, each named by its TDayColumn.
+enum TDayColumn {
+    cTotalExcl, cTotalVAT, cTotalIncl, cTotalCostExcl, cTotalCostIncl, cProfit, cTotalExempt, cTotalTaxable,
+    cTotalRebAmnt, cDocDiscount, cRoundingDown, cRoundingUp, cDetailLines, kDayColumnCount
+};
+constexpr const char* kDayColumns[kDayColumnCount] = {
+    "TotalExcl",    "TotalVAT",     "TotalIncl",    "TotalCostExcl", "TotalCostIncl", "Profit",     "TotalExempt",
+    "TotalTaxable", "TotalRebAmnt", "DocDiscount",  "RoundingDown",  "RoundingUp",    "DetailLines"};
 
 // The category condition on SysBranch: "*ALL*" every category but the head
 // office (a branch without a category included), else that one category.
@@ -115,26 +114,31 @@ QString sst_DayBranchKey(const QString& date, const QString& branch)
 bool sst_ReadDayTotals(const TBranchStatsInput& in, QHash<QString, TDayBranchTotals>* out, const QString& screen,
                        const QString& routine)
 {
-    // One grouped read over the range: the figures of one read per day and
-    // branch, for the trading branches of the category (or the one branch),
-    // each branch's days read along the statistics index.
+    // One plain grouped read over the range by branch, day and type, for the
+    // trading branches of the category (or the one branch): plain sums the
+    // server spreads over parallel workers for a long range and reads along
+    // the statistics index for a short one. Its few rows are then netted per
+    // day and branch, the sales less the returns.
     TQuery q(QStringLiteral("qryDailyTotals"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT d.*, b.Branch AS SourceBranch")
-          << QStringLiteral("  FROM (SELECT Branch FROM SysBranch WHERE CO = $1 AND TradingBranch = 'Y'")
-          << QStringLiteral("           AND ($4 = '*ALL*' OR Branch = $4) AND ") + categoryCondition(in.Category, 5) + ") b"
-          << QStringLiteral(" CROSS JOIN LATERAL (")
-          << QStringLiteral("SELECT TranDate, COUNT(*) AS SlipCnt,")
-          << netSum("TotalExcl", "TotalExcl") + "," << netSum("TotalVAT", "TotalVAT") + ","
-          << netSum("TotalIncl", "TotalIncl") + "," << netSum("TotalCostExcl", "TotalCostExcl") + ","
-          << netSum("TotalCostIncl", "TotalCostIncl") + "," << netSum("Profit", "Profit") + ","
-          << netSum("TotalExempt", "TotalExempt") + "," << netSum("TotalTaxable", "TotalTaxable") + ","
-          << netSum("TotalRebAmnt", "TotalRebAmnt") + "," << netSum("DocDiscount", "TotalDiscount") + ","
-          << netSum("RoundingDown", "RoundingDown") + "," << netSum("RoundingUp", "RoundingUp") + ","
-          << netSum("DetailLines", "DetailLines")
-          << QStringLiteral("  FROM DOCHeader h")
-          << QStringLiteral(" WHERE h.CO = $1 AND h.SourceBranch = b.Branch AND h.TranDate BETWEEN $2 AND $3")
-          << QStringLiteral("   AND h.TxTp IN ('POSCSH', 'POSASL', 'POSCSR', 'POSART')")
-          << QStringLiteral(" GROUP BY TranDate) d");
+    QStringList sums, nets;
+    for (const char* c : kDayColumns) {
+        const QString col = QString::fromLatin1(c);
+        sums << QStringLiteral("SUM(h.%1) AS %1").arg(col);
+        nets << QStringLiteral("COALESCE(SUM(%1) FILTER (WHERE Sale), 0) - COALESCE(SUM(%1) FILTER (WHERE NOT Sale), 0)"
+                               " AS %1")
+                    .arg(col);
+    }
+    q.SQL << QStringLiteral("SELECT SourceBranch, TranDate, SUM(SlipCnt) AS SlipCnt, ") + nets.join(", ")
+          << QStringLiteral("  FROM (SELECT h.SourceBranch, h.TranDate, h.TxTp IN ('POSCSH', 'POSASL') AS Sale,")
+          << QStringLiteral("               COUNT(*) AS SlipCnt, ") + sums.join(", ")
+          << QStringLiteral("          FROM DOCHeader h")
+          << QStringLiteral("         WHERE h.CO = $1 AND h.TranDate BETWEEN $2 AND $3")
+          << QStringLiteral("           AND h.TxTp IN ('POSCSH', 'POSASL', 'POSCSR', 'POSART')")
+          << QStringLiteral("           AND h.SourceBranch IN (SELECT Branch FROM SysBranch WHERE CO = $1 AND TradingBranch = 'Y'")
+          << QStringLiteral("                                    AND ($4 = '*ALL*' OR Branch = $4) AND ") +
+                 categoryCondition(in.Category, 5) + ")"
+          << QStringLiteral("         GROUP BY h.SourceBranch, h.TranDate, h.TxTp) t")
+          << QStringLiteral(" GROUP BY SourceBranch, TranDate");
     q.Params << xCO << in.FromDate << in.ToDate << in.Branch.trimmed();
     if (in.Category != QLatin1String("*ALL*"))
         q.Params << in.Category;
@@ -145,25 +149,30 @@ bool sst_ReadDayTotals(const TBranchStatsInput& in, QHash<QString, TDayBranchTot
         return false;
     }
     out->clear();
+    // a field found by name once, not on every row
+    const TField date = q.FieldByName("TranDate"), branch = q.FieldByName("SourceBranch"),
+                 slips = q.FieldByName("SlipCnt");
+    QList<TField> f;
+    for (const char* c : kDayColumns)
+        f << q.FieldByName(QString::fromLatin1(c));
     for (q.First(); !q.Eof(); q.Next()) {
-        auto f = [&q](const char* name) { return q.FieldByName(QString::fromLatin1(name)).AsFloat(); };
         TDayBranchTotals t;
-        t.Date = q.FieldByName("TranDate").AsString();
-        t.Branch = q.FieldByName("SourceBranch").AsString().trimmed();
-        t.Slips = q.FieldByName("SlipCnt").AsInteger();
-        t.SalesExcl = f("TotalExcl");
-        t.SalesIncl = f("TotalIncl");
-        t.VAT = f("TotalVAT");
-        t.Exempt = f("TotalExempt");
-        t.Taxable = f("TotalTaxable");
-        t.CostExcl = f("TotalCostExcl");
-        t.CostIncl = f("TotalCostIncl");
-        t.Profit = f("Profit");
-        t.Rebates = f("TotalRebAmnt");
-        t.Discount = f("TotalDiscount");
-        t.RoundDown = f("RoundingDown");
-        t.RoundUp = f("RoundingUp");
-        t.DetailLines = int(f("DetailLines"));
+        t.Date = date.AsString();
+        t.Branch = branch.AsString().trimmed();
+        t.Slips = slips.AsInteger();
+        t.SalesExcl = f[cTotalExcl].AsFloat();
+        t.VAT = f[cTotalVAT].AsFloat();
+        t.SalesIncl = f[cTotalIncl].AsFloat();
+        t.CostExcl = f[cTotalCostExcl].AsFloat();
+        t.CostIncl = f[cTotalCostIncl].AsFloat();
+        t.Profit = f[cProfit].AsFloat();
+        t.Exempt = f[cTotalExempt].AsFloat();
+        t.Taxable = f[cTotalTaxable].AsFloat();
+        t.Rebates = f[cTotalRebAmnt].AsFloat();
+        t.Discount = f[cDocDiscount].AsFloat();
+        t.RoundDown = f[cRoundingDown].AsFloat();
+        t.RoundUp = f[cRoundingUp].AsFloat();
+        t.DetailLines = int(f[cDetailLines].AsFloat());
         out->insert(sst_DayBranchKey(t.Date, t.Branch), t);
     }
     return true;

@@ -52,6 +52,15 @@ bool isOneOf(const QString& v, std::initializer_list<const char*> codes)
     return false;
 }
 
+// The till rows (alias m) balanced up ("B") and not yet closed for the
+// date $3: a till belongs to the day of its cash-up, the latest date its
+// documents of that cash-up carry, else the date it was balanced on; one
+// with neither counts on the business date $4.
+const char* kBalancedForDate =
+    "m.CO = $1 AND m.Branch = $2 AND m.Status = 'B' AND COALESCE((SELECT MAX(d.TranDate) FROM DOCHeader d "
+    "WHERE d.CO = m.CO AND d.Branch = m.Branch AND d.TillNo = m.TillNo AND d.CashUpnumber = m.CashupNo AND "
+    "m.CashupNo <> 0), NULLIF(TRIM(m.DTODate), ''), $4) = $3";
+
 } // namespace
 
 TCofTenders cdl_SumPickups(const QString& branch, const QString& date, QString* error)
@@ -193,8 +202,11 @@ TCofTillSummary cdl_TillTenderActivity(const QString& branch, const QString& dat
 {
     TCofTillSummary s;
     QMap<QString, TCofTillRow> tills;
-    const bool today = date == sg_GetDate(0);
+    const QString businessDate = sg_GetDate(0);
+    const bool today = date == businessDate;
     const QStringList key{xCO, branch, date};
+    const QStringList dayKey{xCO, branch, date, businessDate};
+    const QString balanced = QString::fromLatin1(kBalancedForDate);
     try {
         // The documents per till and type.
         for (const auto& r : uow_Read(qData->Corvane, 
@@ -234,15 +246,18 @@ TCofTillSummary cdl_TillTenderActivity(const QString& branch, const QString& dat
                 add(-1);
         }
         if (!tills.isEmpty()) {
-            // Cashier and admin flag: the cash-up of the date for a past day,
-            // the till as it stands on the business date.
+            // Cashier and admin flag: the till as it stands on the business
+            // date; for a past day its cash-ups of the date, then a till
+            // balanced for the date but not yet closed.
             const QString names =
                 today ? QStringLiteral("SELECT TRIM(TillNo), Name, AdminTill FROM POSTillMaster WHERE CO = $1 AND "
-                                       "Branch = $2 AND $3 <> '' ORDER BY RecID")
-                      : QStringLiteral("SELECT TRIM(TillNo), Name, AdminTill FROM POSTillHistory WHERE CO = $1 AND "
-                                       "Branch = $2 AND CashupDate = $3 ORDER BY RecID");
+                                       "Branch = $2 AND $3 <> '' AND $4 <> '' ORDER BY RecID")
+                      : "SELECT TRIM(TillNo), Name, AdminTill FROM (SELECT TillNo, Name, AdminTill, 0 AS Src, RecID "
+                        "FROM POSTillHistory WHERE CO = $1 AND Branch = $2 AND CashupDate = $3 UNION ALL SELECT "
+                        "m.TillNo, m.Name, m.AdminTill, 1, m.RecID FROM POSTillMaster m WHERE " +
+                            balanced + ") T ORDER BY Src, RecID";
             QSet<QString> named;
-            for (const auto& r : uow_Read(qData->Corvane, names, key)) {
+            for (const auto& r : uow_Read(qData->Corvane, names, dayKey)) {
                 const QString tillNo = r.Text(0);
                 if (!tills.contains(tillNo) || named.contains(tillNo))
                     continue;
@@ -252,20 +267,19 @@ TCofTillSummary cdl_TillTenderActivity(const QString& branch, const QString& dat
             }
             // Float difference, over/under and cash-up number: the till's
             // cash-ups of the date as stored (their return vouchers are in
-            // the figure); on the business date a till balanced up but not
-            // yet closed counts with its master row.
-            for (const auto& r : uow_Read(qData->Corvane, 
-                     QStringLiteral(
-                         "SELECT TillNo, SUM(FloatDiff), SUM(OverUnder), MAX(CashUpNo) FROM ("
-                         " SELECT TRIM(TillNo) AS TillNo, OpenFloat - CloseFloat AS FloatDiff,"
-                         "  CASE WHEN COALESCE(ReturnTill, '') = 'Y' THEN 0 ELSE OverUnder END AS OverUnder,"
-                         "  CashUpNo FROM POSTillHistory WHERE CO = $1 AND Branch = $2 AND CashUpDate = $3"
-                         " UNION ALL"
-                         " SELECT TRIM(TillNo), OpenFloat - CloseFloat,"
-                         "  CASE WHEN COALESCE(ReturnTill, '') = 'Y' THEN 0 ELSE UnderOver END, CashupNo"
-                         "  FROM POSTillMaster WHERE CO = $1 AND Branch = $2 AND Status = 'B' AND $4 = 'Y'"
-                         ") T GROUP BY TillNo"),
-                     {xCO, branch, date, today ? QStringLiteral("Y") : QStringLiteral("N")})) {
+            // the figure), and a till balanced up for the date but not yet
+            // closed with its master row, whatever the business date.
+            for (const auto& r : uow_Read(qData->Corvane,
+                     "SELECT TillNo, SUM(FloatDiff), SUM(OverUnder), MAX(CashUpNo) FROM ("
+                     " SELECT TRIM(TillNo) AS TillNo, OpenFloat - CloseFloat AS FloatDiff,"
+                     "  CASE WHEN COALESCE(ReturnTill, '') = 'Y' THEN 0 ELSE OverUnder END AS OverUnder,"
+                     "  CashUpNo FROM POSTillHistory WHERE CO = $1 AND Branch = $2 AND CashUpDate = $3"
+                     " UNION ALL"
+                     " SELECT TRIM(m.TillNo), m.OpenFloat - m.CloseFloat,"
+                     "  CASE WHEN COALESCE(m.ReturnTill, '') = 'Y' THEN 0 ELSE m.UnderOver END, m.CashupNo"
+                     "  FROM POSTillMaster m WHERE " +
+                         balanced + ") T GROUP BY TillNo",
+                     dayKey)) {
                 const QString tillNo = r.Text(0);
                 if (!tills.contains(tillNo))
                     continue;
@@ -414,6 +428,20 @@ QStringList cdl_Branches(QString* error)
         fail(error, e);
     }
     return out;
+}
+
+QString cdl_BranchShortName(const QString& branch, QString* error)
+{
+    if (branch == xBranch)
+        return xBRShortName;
+    try {
+        const TRows r = uow_Read(qData->Corvane,
+            QStringLiteral("SELECT ShortName FROM SYSBranch WHERE CO = $1 AND Branch = $2"), {xCO, branch});
+        return r.Empty() || r[0].Text(0).trimmed().isEmpty() ? branch : r[0].Text(0);
+    } catch (const std::exception& e) {
+        fail(error, e);
+    }
+    return branch;
 }
 
 QHash<int, QString> cdl_BranchParameters(const QString& branch, QString* error)

@@ -63,10 +63,12 @@ struct TCofTillSummary {
     double floatVariance = 0, tillsOverUnder = 0;
 };
 // The documents of the day per till with each till's cashier, float
-// difference and over/under (its history rows of the date as stored; on
-// the business date a till balanced up but not yet closed with its master
-// row's figure and float difference), and each till's disbursements. A
-// return till's over/under is 0.
+// difference and over/under (its history rows of the date as stored, and a
+// till balanced up for the date but not yet closed with its master row's
+// figure and float difference, whatever the business date), and each
+// till's disbursements. A balanced till belongs to the day of its cash-up:
+// the latest date of that cash-up's documents, else the date it was
+// balanced on. A return till's over/under is 0.
 TCofTillSummary cdl_TillTenderActivity(const QString& branch, const QString& date, bool withDisbursements,
                                        QString* error);
 
@@ -91,6 +93,9 @@ TCofCurrencyPage cdl_CurrencyPage(const TCurrencySet& set, const QString& branch
 // The company's branches for the head office's choice: "code - short name",
 // in display order.
 QStringList cdl_Branches(QString* error);
+// The short name slips print for a branch: the session's own for its
+// branch, else the branch's (its code when it has none).
+QString cdl_BranchShortName(const QString& branch, QString* error);
 // The branch parameters of one branch as stored for it (number to value).
 QHash<int, QString> cdl_BranchParameters(const QString& branch, QString* error);
 // The open days of a branch, oldest first.

@@ -29,6 +29,7 @@ TDepositRow depositOf(const TRow& r)
     TDepositRow d;
     d.found = true;
     d.recID = r.Integer("RecID");
+    d.branch = r.Text("Branch");
     d.cofTillNo = r.Text("COFTillNo");
     d.date = r.Text("DepositDate");
     d.time = r.Text("DepositTime");
@@ -68,13 +69,13 @@ TChequeList readCheques(const QString& sql, const QStringList& params)
 
 // The control row of the deposit's day moved by what the deposit banks
 // (sign +1) or gives back (sign -1); exactly one row must change.
-void moveControl(TUnitOfWork& tx, const QString& date, double banked, int sign)
+void moveControl(TUnitOfWork& tx, const QString& branch, const QString& date, double banked, int sign)
 {
     TUpdateSQL u(QStringLiteral("POSCOFControl"));
     u.Set("Deposits", QStringLiteral("Deposits ") + (sign > 0 ? "+ " : "- ") + vt_Amount(banked));
     setAudit(u);
     u.Where("CO", vt_Text(xCO));
-    u.Where("Branch", vt_Text(xBranch));
+    u.Where("Branch", vt_Text(branch));
     u.Where("TranDate", vt_Text(date));
     const auto changed = tx.Exec(u.Text()).Affected();
     if (changed == 0)
@@ -84,19 +85,19 @@ void moveControl(TUnitOfWork& tx, const QString& date, double banked, int sign)
 }
 
 const QString kDepositColumns = QStringLiteral(
-    "RecID, COFTillNo, DepositDate, DepositTime, DepositSlipNo, Reference, Cash, Cheques, DTODate, DTOTime, "
+    "RecID, Branch, COFTillNo, DepositDate, DepositTime, DepositSlipNo, Reference, Cash, Cheques, DTODate, DTOTime, "
     "DTOUser, DTOMacID");
 
 } // namespace
 
-TDepositSummary dep_ReadSummary(const QString& date)
+TDepositSummary dep_ReadSummary(const QString& branch, const QString& date)
 {
     TDepositSummary s;
     try {
         const TRows r = uow_Read(qData->Corvane, 
             QStringLiteral("SELECT Cash, Cheques, Deposits, Payouts FROM POSCOFControl WHERE CO = $1 AND "
                            "Branch = $2 AND TranDate = $3 ORDER BY RecID LIMIT 1"),
-            {xCO, xBranch, date});
+            {xCO, branch, date});
         if (r.Empty())
             return s;
         s.found = true;
@@ -112,24 +113,24 @@ TDepositSummary dep_ReadSummary(const QString& date)
     return s;
 }
 
-QString dep_ListSQL(const QString& date)
+QString dep_ListSQL(const QString& branch, const QString& date)
 {
-    return "SELECT * FROM POSCOFDeposits WHERE CO = " + vt_Text(xCO) + " AND Branch = " + vt_Text(xBranch) +
+    return "SELECT * FROM POSCOFDeposits WHERE CO = " + vt_Text(xCO) + " AND Branch = " + vt_Text(branch) +
            " AND DepositDate = " + vt_Text(date) + " ORDER BY DepositTime, RecID";
 }
 
-TChequeList dep_OutstandingCheques()
+TChequeList dep_OutstandingCheques(const QString& branch)
 {
     return readCheques(QStringLiteral("SELECT * FROM POSCheqMst WHERE CO = $1 AND Branch = $2 AND "
                                       "COALESCE(DepositDate, '') = '' ORDER BY TranDate DESC, RecID DESC"),
-                       {xCO, xBranch});
+                       {xCO, branch});
 }
 
-TChequeList dep_DepositCheques(const QString& date, const QString& slipNo)
+TChequeList dep_DepositCheques(const QString& branch, const QString& date, const QString& slipNo)
 {
     return readCheques(QStringLiteral("SELECT * FROM POSCheqMst WHERE CO = $1 AND Branch = $2 AND DepositDate = $3 "
                                       "AND DepositSlipNo = $4 ORDER BY TranDate DESC, RecID DESC"),
-                       {xCO, xBranch, date, slipNo});
+                       {xCO, branch, date, slipNo});
 }
 
 double dep_TickedTotal(const QList<TCofDepositCheque>& cheques)
@@ -162,6 +163,7 @@ TDepositResult dep_SaveDeposit(const TDepositInput& in)
         out.error = check.refusal;
         return out;
     }
+    const QString branch = in.branch.trimmed().isEmpty() ? xBranch : in.branch.trimmed();
     const QString slipNo = in.slipNo.trimmed();
     const double cash = sg_RoundTo(2, in.cash);
     const double cheques = dep_TickedTotal(in.cheques);
@@ -170,13 +172,13 @@ TDepositResult dep_SaveDeposit(const TDepositInput& in)
         const TRows used = tx.Exec(
             "SELECT RecID FROM POSCOFDeposits WHERE CO = $1 AND Branch = $2 AND DepositDate = $3 AND "
             "DepositSlipNo = $4",
-            {xCO, xBranch, in.date, slipNo});
+            {xCO, branch, in.date, slipNo});
         if (!used.Empty())
             throw TRefusal{QString(), "Deposit Slip Number " + slipNo + " is already used on " + in.date};
 
         TInsertSQL ins(QStringLiteral("POSCOFDeposits"));
         ins.Add("CO", vt_Text(xCO));
-        ins.Add("Branch", vt_Text(xBranch));
+        ins.Add("Branch", vt_Text(branch));
         ins.Add("COFTillNo", vt_Text(QString()));
         ins.Add("DepositDate", vt_Text(in.date));
         ins.Add("DepositTime", vt_Text(in.time));
@@ -192,7 +194,7 @@ TDepositResult dep_SaveDeposit(const TDepositInput& in)
         ins.Add("DTOMacID", vt_Text(xComputerName, 20));
         out.recID = tx.Exec(ins.Text() + QStringLiteral(" RETURNING RecID"))[0].Integer(0);
 
-        moveControl(tx, in.date, sg_RoundTo(2, cash + cheques), +1);
+        moveControl(tx, branch, in.date, sg_RoundTo(2, cash + cheques), +1);
 
         for (const TCofDepositCheque& c : in.cheques) {
             if (!c.ticked)
@@ -203,14 +205,14 @@ TDepositResult dep_SaveDeposit(const TDepositInput& in)
             u.Set("DepositSlipNo", vt_Text(slipNo, 20));
             u.Where("RecID", vt_Integer(c.recID));
             u.Where("CO", vt_Text(xCO));
-            u.Where("Branch", vt_Text(xBranch));
+            u.Where("Branch", vt_Text(branch));
             u.Where("COALESCE(DepositDate, '')", vt_Text(QString()));
             if (tx.Exec(u.Text()).Affected() != 1)
                 throw TRefusal{QString(), "Cheque " + c.cheqNo.trimmed() + " was banked by another user"};
         }
 
         if (in.capture) {
-            const TSplitTransaction key{xCOFTillNo, QStringLiteral("COFDEP"), 0, slipNo, in.date, in.time};
+            const TSplitTransaction key{xCOFTillNo, QStringLiteral("COFDEP"), 0, slipNo, in.date, in.time, branch};
             for (const QString& s : ccy_SaveStatements(*in.capture, key, TSplitSave::NewTransaction))
                 tx.Exec(s);
         }
@@ -226,13 +228,13 @@ TDepositResult dep_SaveDeposit(const TDepositInput& in)
     return out;
 }
 
-TDepositRow dep_ReadDeposit(int recID)
+TDepositRow dep_ReadDeposit(const QString& branch, int recID)
 {
     TDepositRow d;
     try {
         const TRows r = uow_Read(qData->Corvane, 
             "SELECT " + kDepositColumns + " FROM POSCOFDeposits WHERE RecID = $1::integer AND CO = $2 AND Branch = $3",
-            {QString::number(recID), xCO, xBranch});
+            {QString::number(recID), xCO, branch});
         if (!r.Empty())
             d = depositOf(r[0]);
     } catch (const std::exception& e) {
@@ -241,7 +243,7 @@ TDepositRow dep_ReadDeposit(int recID)
     return d;
 }
 
-TDepositRow dep_FindDeposit(const QString& slipNo, const QString& date, const QString& time)
+TDepositRow dep_FindDeposit(const QString& branch, const QString& slipNo, const QString& date, const QString& time)
 {
     TDepositRow d;
     try {
@@ -249,7 +251,7 @@ TDepositRow dep_FindDeposit(const QString& slipNo, const QString& date, const QS
             "SELECT " + kDepositColumns +
                 " FROM POSCOFDeposits WHERE CO = $1 AND Branch = $2 AND DepositDate = $3 AND DepositTime = $4 AND "
                 "DepositSlipNo = $5 ORDER BY RecID LIMIT 1",
-            {xCO, xBranch, date, time, slipNo});
+            {xCO, branch, date, time, slipNo});
         if (!r.Empty())
             d = depositOf(r[0]);
     } catch (const std::exception& e) {
@@ -262,12 +264,12 @@ QString dep_CurrencyLinesDelete(const TDepositRow& d)
 {
     // Slip number and date name one deposit of the branch; its time and
     // type complete the lines' key.
-    return "DELETE FROM POSCOFTillCCYTxans WHERE CO = " + vt_Text(xCO) + " AND Branch = " + vt_Text(xBranch) +
+    return "DELETE FROM POSCOFTillCCYTxans WHERE CO = " + vt_Text(xCO) + " AND Branch = " + vt_Text(d.branch) +
            " AND TxTp = 'COFDEP' AND DocNo = " + vt_Text(d.slipNo) + " AND TranDate = " + vt_Text(d.date) +
            " AND TranTime = " + vt_Text(d.time);
 }
 
-TDepositResult dep_DeleteDeposit(int recID)
+TDepositResult dep_DeleteDeposit(const QString& branch, int recID)
 {
     TDepositResult out;
     try {
@@ -275,20 +277,20 @@ TDepositResult dep_DeleteDeposit(int recID)
         const TRows gone = tx.Exec(
             "DELETE FROM POSCOFDeposits WHERE RecID = $1 AND CO = $2 AND Branch = $3 RETURNING " +
                 kDepositColumns,
-            {QString::number(recID), xCO, xBranch});
+            {QString::number(recID), xCO, branch});
         if (gone.Size() != 1)
             throw TRefusal{QString(), QStringLiteral("Deposit already deleted")};
         const TDepositRow d = depositOf(gone[0]);
         if (ccy_SplitActive())
             tx.Exec(dep_CurrencyLinesDelete(d));
-        moveControl(tx, d.date, sg_RoundTo(2, d.cash + d.cheques), -1);
+        moveControl(tx, branch, d.date, sg_RoundTo(2, d.cash + d.cheques), -1);
         if (!sg_SameAmount(d.cheques, 0)) {
             TUpdateSQL u(QStringLiteral("POSCheqMst"));
             u.Set("DepositDate", vt_Text(QString()));
             u.Set("Status", vt_Text("O"));
             u.Set("DepositSlipNo", vt_Text(QString()));
             u.Where("CO", vt_Text(xCO));
-            u.Where("Branch", vt_Text(xBranch));
+            u.Where("Branch", vt_Text(branch));
             u.Where("DepositDate", vt_Text(d.date));
             u.Where("DepositSlipNo", vt_Text(d.slipNo));
             tx.Exec(u.Text());
@@ -304,7 +306,7 @@ TDepositResult dep_DeleteDeposit(int recID)
     return out;
 }
 
-TRecon dep_ReadRecon(const QString& slipNo, const QString& date, const QString& time)
+TRecon dep_ReadRecon(const QString& branch, const QString& slipNo, const QString& date, const QString& time)
 {
     TRecon out;
     try {
@@ -312,7 +314,7 @@ TRecon dep_ReadRecon(const QString& slipNo, const QString& date, const QString& 
             "SELECT " + kDepositColumns +
                 " FROM POSCOFDeposits WHERE CO = $1 AND Branch = $2 AND DepositDate = $3 AND DepositTime = $4 AND "
                 "DepositSlipNo = $5 ORDER BY RecID LIMIT 1",
-            {xCO, xBranch, date, time, slipNo});
+            {xCO, branch, date, time, slipNo});
         if (self.Empty())
             return out;
         out.deposit = depositOf(self[0]);
@@ -324,7 +326,7 @@ TRecon dep_ReadRecon(const QString& slipNo, const QString& date, const QString& 
                 " FROM POSCOFDeposits WHERE CO = $1 AND Branch = $2 AND RecID <> $3::integer AND "
                 "(COALESCE(DTODate, '') || ' ' || COALESCE(DTOTime, '')) < $4 "
                 "ORDER BY DTODate DESC, DTOTime DESC, RecID DESC LIMIT 1",
-            {xCO, xBranch, QString::number(out.deposit.recID), stamp});
+            {xCO, branch, QString::number(out.deposit.recID), stamp});
         if (prev.Empty())
             return out;
         out.previous = depositOf(prev[0]);
@@ -338,7 +340,7 @@ TRecon dep_ReadRecon(const QString& slipNo, const QString& date, const QString& 
             QStringLiteral("SELECT TillNo, SUM(Cash) AS Cash FROM POSTillPickups WHERE CO = $1 AND Branch = $2 AND "
                            "(PickUpDate || ' ' || PickUpTime) > $3 AND (PickUpDate || ' ' || PickUpTime) <= $4 "
                            "GROUP BY TillNo ORDER BY TillNo"),
-            {xCO, xBranch, out.previous.dtoDate + " " + out.previous.dtoTime,
+            {xCO, branch, out.previous.dtoDate + " " + out.previous.dtoTime,
              out.deposit.dtoDate + " " + out.deposit.dtoTime});
         for (const auto& r : p) {
             const TReconTill t{r.Text("TillNo"), r.Amount("Cash")};

@@ -21,11 +21,11 @@ struct TDepositSummary {
     double cash = 0, cheques = 0, deposits = 0, payouts = 0;
     double tillTotal = 0, available = 0;
 };
-TDepositSummary dep_ReadSummary(const QString& date);
+TDepositSummary dep_ReadSummary(const QString& branch, const QString& date);
 
-// The list's statement: the deposits of the session's branch on a date, by
-// deposit time.
-QString dep_ListSQL(const QString& date);
+// The list's statement: the deposits of a branch on a date, by deposit
+// time.
+QString dep_ListSQL(const QString& branch, const QString& date);
 
 // One cheque of the register as the deposit editor lists it.
 struct TCofDepositCheque {
@@ -39,14 +39,15 @@ struct TChequeList {
     QString error;   // a failed read
 };
 // The branch's cheques not yet banked (no deposit date), newest first.
-TChequeList dep_OutstandingCheques();
+TChequeList dep_OutstandingCheques(const QString& branch);
 // The cheques banked on one deposit slip of a date.
-TChequeList dep_DepositCheques(const QString& date, const QString& slipNo);
+TChequeList dep_DepositCheques(const QString& branch, const QString& date, const QString& slipNo);
 // The sum of the ticked cheques.
 double dep_TickedTotal(const QList<TCofDepositCheque>& cheques);
 
 // A new deposit as the editor holds it.
 struct TDepositInput {
+    QString branch;   // the branch whose cash office banks; blank: the session's
     QString date, time, slipNo, reference;
     double cash = 0;
     QList<TCofDepositCheque> cheques;           // only the ticked ones are banked
@@ -77,19 +78,19 @@ struct TDepositRow {
     bool found = false;
     QString error;
     int recID = 0;
-    QString cofTillNo, date, time, slipNo, reference;
+    QString branch, cofTillNo, date, time, slipNo, reference;
     double cash = 0, cheques = 0;
     QString dtoDate, dtoTime, dtoUser, dtoMacID;
 };
-TDepositRow dep_ReadDeposit(int recID);
+TDepositRow dep_ReadDeposit(const QString& branch, int recID);
 // The deposit of a slip number, date and time.
-TDepositRow dep_FindDeposit(const QString& slipNo, const QString& date, const QString& time);
+TDepositRow dep_FindDeposit(const QString& branch, const QString& slipNo, const QString& date, const QString& time);
 
 // Deletes a deposit (by RecID) in one transaction: the row, its currency
 // lines, the control row's Deposits lowered by what it banked and its
 // cheques returned to the register as outstanding ("O"). Nothing changes
 // when the deposit is gone already or its day has no control row.
-TDepositResult dep_DeleteDeposit(int recID);
+TDepositResult dep_DeleteDeposit(const QString& branch, int recID);
 
 // The statements that write a deposit's currency lines (type "COFDEP"
 // under the session's cash-office till, the slip number as document), and
@@ -114,4 +115,4 @@ struct TRecon {
 // one; the pickups counted are those after its stamp up to and including
 // this deposit's, so a pickup on the boundary counts in one recon only.
 // Not found when the deposit is missing or has no earlier deposit.
-TRecon dep_ReadRecon(const QString& slipNo, const QString& date, const QString& time);
+TRecon dep_ReadRecon(const QString& branch, const QString& slipNo, const QString& date, const QString& time);

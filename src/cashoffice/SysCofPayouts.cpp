@@ -240,21 +240,21 @@ double tdb_Signed(const QString& txTp, double value)
 
 bool tdb_IsReplenishment(const QString& txTp) { return txTp.trimmed() == QLatin1String("POSDSR"); }
 
-QString tdb_ListSQL(const QString& date)
+QString tdb_ListSQL(const QString& branch, const QString& date)
 {
     const QString sign = QStringLiteral(
         "CASE WHEN TRIM(TxTp) IN ('POSDBP', 'POSDSB', 'POSCOP', 'DEBRFN') THEN 1 ELSE -1 END");
     return "SELECT RecID, TillNo, CashupNo, DocNo, TxTp, PayoutCode, PayDate, Payee, Details, Amount * " + sign +
            " AS Amount, VATAmount * " + sign + " AS VATAmount, Reference, Paytime FROM POSPayOuts WHERE CO = " +
-           vt_Text(xCO) + " AND Branch = " + vt_Text(xBranch) + " AND PayDate = " + vt_Text(date) +
+           vt_Text(xCO) + " AND Branch = " + vt_Text(branch) + " AND PayDate = " + vt_Text(date) +
            " ORDER BY TillNo, Paytime, RecID";
 }
 
-QList<TTillPayout> tdb_ReadPayouts(const QString& date, QString* error)
+QList<TTillPayout> tdb_ReadPayouts(const QString& branch, const QString& date, QString* error)
 {
     QList<TTillPayout> out;
     try {
-        for (const auto& r : uow_Read(qData->Corvane, tdb_ListSQL(date))) {
+        for (const auto& r : uow_Read(qData->Corvane, tdb_ListSQL(branch, date))) {
             TTillPayout p;
             p.tillNo = r.Text("TillNo");
             p.docNo = r.Text("DocNo");

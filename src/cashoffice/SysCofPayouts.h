@@ -89,16 +89,15 @@ TPayoutSave cpo_SavePayout(const TPayoutEdit& edit);
 double tdb_Signed(const QString& txTp, double amount);
 // "POSDSR" rows, replenishments of a till, are highlighted.
 bool tdb_IsReplenishment(const QString& txTp);
-// The till payouts of the session's branch on a date, by till, amounts
-// signed.
-QString tdb_ListSQL(const QString& date);
+// The till payouts of a branch on a date, by till, amounts signed.
+QString tdb_ListSQL(const QString& branch, const QString& date);
 
 struct TTillPayout {
     QString tillNo, docNo, txTp, payoutCode, payDate;
     int cashupNo = 0;
 };
 // Reads the rows that the list shows.
-QList<TTillPayout> tdb_ReadPayouts(const QString& date, QString* error);
+QList<TTillPayout> tdb_ReadPayouts(const QString& branch, const QString& date, QString* error);
 // Sends every row to head office again: one server trigger per row, each
 // with the row's own type, all in one transaction. Nothing is written on a
 // refused trigger or a failed batch (the reason in error). An empty list

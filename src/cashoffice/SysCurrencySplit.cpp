@@ -309,10 +309,11 @@ QStringList ccy_SaveStatements(const TCurrencyCapture& capture, const TSplitTran
         return {};
     const QString table = ccy_TableName(capture.Table());
     const QString till = ccy_TillColumn(capture.Table());
+    const QString branch = t.branch.trimmed().isEmpty() ? xBranch : t.branch.trimmed();
     QStringList out;
     if (save == TSplitSave::ReplaceExisting) {
         // Exactly the transaction's lines: all of them carry its whole key.
-        out << "DELETE FROM " + table + " WHERE CO = " + vt_Text(xCO) + " AND Branch = " + vt_Text(xBranch) +
+        out << "DELETE FROM " + table + " WHERE CO = " + vt_Text(xCO) + " AND Branch = " + vt_Text(branch) +
                    " AND " + till + " = " + vt_Text(t.tillNo) + " AND TxTp = " + vt_Text(t.txTp) +
                    " AND TxNo = " + vt_Integer(t.txNo) + " AND DocNo = " + vt_Text(t.docNo) +
                    " AND TranDate = " + vt_Text(t.tranDate) + " AND TranTime = " + vt_Text(t.tranTime);
@@ -322,7 +323,7 @@ QStringList ccy_SaveStatements(const TCurrencyCapture& capture, const TSplitTran
             continue;   // a line without a currency is no line
         TInsertSQL s(table);
         s.Add("CO", vt_Text(xCO));
-        s.Add("Branch", vt_Text(xBranch));
+        s.Add("Branch", vt_Text(branch));
         s.Add(till, vt_Text(t.tillNo));
         s.Add("TxTp", vt_Text(t.txTp));
         s.Add("TxNo", vt_Integer(t.txNo));
@@ -382,7 +383,7 @@ TCurrencyAmounts ccy_ReadView(const TSplitViewInput& in, const TCurrencySet& set
         f.branchGiven = !in.branch.trimmed().isEmpty();
         f.branch = in.branch;
     } else {
-        f.branch = xBranch;
+        f.branch = in.branch.trimmed().isEmpty() ? xBranch : in.branch.trimmed();
     }
     f.tillNo = in.tillNo.trimmed();
     f.txTps = typesOf(in.txTp);

@@ -164,6 +164,7 @@ struct TSplitTransaction {
     QString txTp;
     int txNo = 0;
     QString docNo, tranDate, tranTime;
+    QString branch;     // blank: the session's branch
 };
 
 enum class TSplitSave {
@@ -197,7 +198,7 @@ QString ccy_ViewTypeText(TSplitView view, const QString& txTp);
 
 struct TSplitViewInput {
     TSplitView view = TSplitView::POS920;
-    QString branch;   // COF120B only: the branch shown, blank for every branch
+    QString branch;   // the branch shown; blank: every branch in COF120B, else the session's
     QString tillNo;   // the till, or the cash-office till
     QString txTp;
     int txNo = 0;

@@ -50,7 +50,7 @@ void addAudit(TInsertSQL& s)
 
 // Adds each tender's change to a cash-office till's totals; the till must
 // exist when anything changes.
-void creditCofTill(TUnitOfWork& tx, const QString& cofTillNo, const TPickupDraw& change)
+void creditCofTill(TUnitOfWork& tx, const QString& branch, const QString& cofTillNo, const TPickupDraw& change)
 {
     TUpdateSQL cof(QStringLiteral("POSCOFTillMst"));
     bool any = false;
@@ -65,7 +65,7 @@ void creditCofTill(TUnitOfWork& tx, const QString& cofTillNo, const TPickupDraw&
         return;
     setAudit(cof);
     cof.Where("CO", vt_Text(xCO));
-    cof.Where("Branch", vt_Text(xBranch));
+    cof.Where("Branch", vt_Text(branch));
     cof.Where("COFTillNo", vt_Text(cofTillNo));
     if (tx.Exec(cof.Text()).Affected() != 1)
         throw TRefusal{QString(), "Cash Office Till : " + cofTillNo + " NOT FOUND", QStringLiteral("till")};
@@ -78,7 +78,8 @@ void creditCofTill(TUnitOfWork& tx, const QString& cofTillNo, const TPickupDraw&
 // the history row's, and the live row's once the till is balanced. The
 // row is locked first. Once the cash-office day is closed every till of it
 // is closed, so its pickups always reach the history row.
-void carryToCashup(TUnitOfWork& tx, const QString& tillNo, int cashupNo, const QString& date, double change)
+void carryToCashup(TUnitOfWork& tx, const QString& branch, const QString& tillNo, int cashupNo, const QString& date,
+                   double change)
 {
     if (sg_SameAmount(change, 0))
         return;
@@ -86,7 +87,7 @@ void carryToCashup(TUnitOfWork& tx, const QString& tillNo, int cashupNo, const Q
         const TRows till = tx.Exec(
             "SELECT RecID, Status, CashupNo FROM POSTillMaster WHERE CO = $1 AND Branch = $2 AND TillNo = $3 "
             "FOR UPDATE",
-            {xCO, xBranch, tillNo});
+            {xCO, branch, tillNo});
         const QString status = till.Empty() ? QString() : till[0].Text("Status").trimmed();
         if (!till.Empty() && status != QLatin1String("C") && !till[0].IsNull("CashupNo") &&
             till[0].Integer("CashupNo") == cashupNo) {
@@ -102,7 +103,7 @@ void carryToCashup(TUnitOfWork& tx, const QString& tillNo, int cashupNo, const Q
     const TRows hist = tx.Exec(
         "SELECT RecID FROM POSTillHistory WHERE CO = $1 AND Branch = $2 AND TillNo = $3 AND CashUpDate = $4 AND "
         "CashUpNo = $5 ORDER BY RecID LIMIT 1 FOR UPDATE",
-        {xCO, xBranch, tillNo, date, QString::number(cashupNo)});
+        {xCO, branch, tillNo, date, QString::number(cashupNo)});
     if (hist.Empty())
         throw TRefusal{QString(), "Till History Data not found for Till : " + tillNo + " Cashup : " + QString::number(cashupNo),
                        QStringLiteral("cash")};
@@ -176,13 +177,13 @@ bool pcr_AllZero(const TPickupDraw& d)
 
 // ---------------------------------------------------------------- cash-office pickups
 
-TCofPickupRow cpk_Read(int recID)
+TCofPickupRow cpk_Read(const QString& branch, int recID)
 {
     TCofPickupRow out;
     try {
-        const TRows r =
-            uow_Read(qData->Corvane, QStringLiteral("SELECT * FROM POSCOFPickUps WHERE RecID = $1 AND CO = $2"),
-                                {QString::number(recID), xCO});
+        const TRows r = uow_Read(qData->Corvane,
+                                 QStringLiteral("SELECT * FROM POSCOFPickUps WHERE RecID = $1 AND CO = $2 AND Branch = $3"),
+                                 {QString::number(recID), xCO, branch});
         if (r.Empty())
             return out;
         const TRow p = r[0];
@@ -201,7 +202,7 @@ TCofPickupRow cpk_Read(int recID)
     return out;
 }
 
-TPickupDraw cpk_SumTillPickups(const QString& date, QString* error)
+TPickupDraw cpk_SumTillPickups(const QString& branch, const QString& date, QString* error)
 {
     TPickupDraw out;
     QString sums;
@@ -210,7 +211,7 @@ TPickupDraw cpk_SumTillPickups(const QString& date, QString* error)
     try {
         const TRows r = uow_Read(qData->Corvane, 
             "SELECT " + sums + " FROM POSTillPickUps WHERE CO = $1 AND Branch = $2 AND PickUpDate = $3",
-            {xCO, xBranch, date});
+            {xCO, branch, date});
         out = amountsOf(r[0]);
     } catch (const std::exception& e) {
         if (error)
@@ -220,23 +221,24 @@ TPickupDraw cpk_SumTillPickups(const QString& date, QString* error)
     return out;
 }
 
-QString cpk_CofTillName(const QString& cofTillNo)
+QString cpk_CofTillName(const QString& branch, const QString& cofTillNo)
 {
     if (cofTillNo.trimmed().isEmpty())
         return QString();
     QString name;
-    sld_GetCOFCashierName(xBranch, cofTillNo.trimmed(), name);
+    sld_GetCOFCashierName(branch, cofTillNo.trimmed(), name);
     return name.trimmed();
 }
 
 TCorrectionResult cpk_Save(const TCofPickupEdit& edit)
 {
     TCorrectionResult out;
+    const QString branch = edit.branch.trimmed().isEmpty() ? xBranch : edit.branch.trimmed();
     try {
         if (pcr_AllZero(edit.amounts))
             throw TRefusal{QString(), QString::fromLatin1(kEnterPickupAmount), QStringLiteral("cash")};
         const QString till = edit.cofTillNo.trimmed();
-        if (edit.function == 1 && cpk_CofTillName(till).isEmpty())
+        if (edit.function == 1 && cpk_CofTillName(branch, till).isEmpty())
             throw TRefusal{QString(), QStringLiteral("InValid Cash Office Till Entered"), QStringLiteral("till")};
         TUnitOfWork tx(qData->Corvane);
         TSplitTransaction key;
@@ -244,7 +246,7 @@ TCorrectionResult cpk_Save(const TCofPickupEdit& edit)
         if (edit.function == 1) {
             TInsertSQL s(QStringLiteral("POSCOFPickUps"));
             s.Add("CO", vt_Text(xCO));
-            s.Add("Branch", vt_Text(xBranch));
+            s.Add("Branch", vt_Text(branch));
             s.Add("COFTillNo", vt_Text(till));
             s.Add("PickUpDate", vt_Text(edit.pickupDate));
             s.Add("PickUpTime", vt_Text(edit.pickupTime));
@@ -254,10 +256,12 @@ TCorrectionResult cpk_Save(const TCofPickupEdit& edit)
             s.Add("Details", vt_Text("Manual PickUps"));
             s.Add("CashupNo", vt_Integer(0));
             out.recID = tx.Exec(s.Text() + QStringLiteral(" RETURNING RecID"))[0].Integer(0);
-            key = TSplitTransaction{till, QStringLiteral("COFTPU"), 0, QString(), edit.pickupDate, edit.pickupTime};
+            key = TSplitTransaction{till, QStringLiteral("COFTPU"), 0, QString(), edit.pickupDate, edit.pickupTime,
+                                    branch};
         } else {
             const TRows r = tx.Exec(
-                "SELECT * FROM POSCOFPickUps WHERE RecID = $1 AND CO = $2 FOR UPDATE", {QString::number(edit.recID), xCO});
+                "SELECT * FROM POSCOFPickUps WHERE RecID = $1 AND CO = $2 AND Branch = $3 FOR UPDATE",
+                {QString::number(edit.recID), xCO, branch});
             if (r.Empty())
                 throw TRefusal{QString(), QString::fromLatin1(kPickupNotFound), QString()};
             TUpdateSQL u(QStringLiteral("POSCOFPickUps"));
@@ -271,7 +275,7 @@ TCorrectionResult cpk_Save(const TCofPickupEdit& edit)
             const TRow p = r[0];
             key = TSplitTransaction{p.Text("COFTillNo"), QStringLiteral("COFTPU"),
                                     p.Integer("CashupNo"), QString(),
-                                    p.Text("PickUpDate"), p.Text("PickUpTime")};
+                                    p.Text("PickUpDate"), p.Text("PickUpTime"), branch};
             how = TSplitSave::ReplaceExisting;
         }
         if (edit.capture)
@@ -361,7 +365,7 @@ TCorrectionResult mpk_Save(const TManualPickup& p)
     try {
         TUnitOfWork tx(qData->Corvane);
         // The cash-up first (its row locked), then the rows of the pickup.
-        carryToCashup(tx, p.tillNo, p.cashupNo, p.pickupDate, total);
+        carryToCashup(tx, xBranch, p.tillNo, p.cashupNo, p.pickupDate, total);
         const QString time = freeTime(tx, p.tillNo, p.cashupNo, p.pickupDate);
 
         TInsertSQL t(QStringLiteral("POSTillPickUps"));
@@ -393,7 +397,7 @@ TCorrectionResult mpk_Save(const TManualPickup& p)
         c.Add("CashupNo", vt_Integer(p.cashupNo));
         tx.Exec(c.Text());
 
-        creditCofTill(tx, cofTill, p.amounts);
+        creditCofTill(tx, xBranch, cofTill, p.amounts);
 
         if (p.capture) {
             // The one capture gives the lines of both sides.
@@ -427,13 +431,13 @@ TCorrectionResult mpk_Save(const TManualPickup& p)
 
 // ---------------------------------------------------------------- pickup correction
 
-TTillPickupRead cpc_Read(int recID)
+TTillPickupRead cpc_Read(const QString& branch, int recID)
 {
     TTillPickupRead out;
     try {
-        const TRows r =
-            uow_Read(qData->Corvane, QStringLiteral("SELECT * FROM POSTillPickUps WHERE RecID = $1 AND CO = $2"),
-                                {QString::number(recID), xCO});
+        const TRows r = uow_Read(qData->Corvane,
+                                 QStringLiteral("SELECT * FROM POSTillPickUps WHERE RecID = $1 AND CO = $2 AND Branch = $3"),
+                                 {QString::number(recID), xCO, branch});
         if (!r.Empty()) {
             out.found = true;
             out.row = tpu_PickupRow(r[0]);
@@ -445,7 +449,8 @@ TTillPickupRead cpc_Read(int recID)
     return out;
 }
 
-TCorrectionResult cpc_Save(int recID, const TPickupDraw& amounts, const TCurrencyCapture* capture)
+TCorrectionResult cpc_Save(const QString& branch, int recID, const TPickupDraw& amounts,
+                           const TCurrencyCapture* capture)
 {
     TCorrectionResult out;
     // Asked before any row is locked: the right may call for a supervisor,
@@ -461,11 +466,11 @@ TCorrectionResult cpc_Save(int recID, const TPickupDraw& amounts, const TCurrenc
         // order a capture locks: till row, then the pickup.
         const TRows peek = tx.Exec(
             "SELECT TillNo, CashupNo, PickUpDate FROM POSTillPickUps WHERE RecID = $1 AND CO = $2 AND Branch = $3",
-            {QString::number(recID), xCO, xBranch});
+            {QString::number(recID), xCO, branch});
         if (peek.Empty())
             throw TRefusal{QString(), QString::fromLatin1(kPickupNotFound), QString()};
         tx.Exec("SELECT RecID FROM POSTillMaster WHERE CO = $1 AND Branch = $2 AND TillNo = $3 FOR UPDATE",
-                {xCO, xBranch, peek[0].Text("TillNo")});
+                {xCO, branch, peek[0].Text("TillNo")});
         const TRows r = tx.Exec("SELECT * FROM POSTillPickUps WHERE RecID = $1 FOR UPDATE", {QString::number(recID)});
         if (r.Empty())
             throw TRefusal{QString(), QString::fromLatin1(kPickupNotFound), QString()};
@@ -483,13 +488,13 @@ TCorrectionResult cpc_Save(int recID, const TPickupDraw& amounts, const TCurrenc
         if (tx.Exec(u.Text()).Affected() != 1)
             throw TRefusal{QString(), QString::fromLatin1(kPickupNotFound), QString()};
 
-        carryToCashup(tx, stored.tillNo, stored.cashupNo, stored.pickupDate, sg_RoundTo(2, change.total()));
+        carryToCashup(tx, branch, stored.tillNo, stored.cashupNo, stored.pickupDate, sg_RoundTo(2, change.total()));
         if (!stored.cofTillNo.trimmed().isEmpty())
-            creditCofTill(tx, stored.cofTillNo.trimmed(), change);
+            creditCofTill(tx, branch, stored.cofTillNo.trimmed(), change);
 
         if (capture) {
             const TSplitTransaction key{stored.tillNo, QStringLiteral("POSTPU"), stored.cashupNo, QString(),
-                                        stored.pickupDate, stored.pickupTime};
+                                        stored.pickupDate, stored.pickupTime, branch};
             for (const QString& s : ccy_SaveStatements(*capture, key, TSplitSave::ReplaceExisting))
                 tx.Exec(s);
         }

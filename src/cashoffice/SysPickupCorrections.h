@@ -52,17 +52,20 @@ struct TCofPickupRow {
     int cashupNo = 0;
     TPickupDraw amounts;
 };
-TCofPickupRow cpk_Read(int recID);
+// A cash-office pickup row of a branch, by its RecID.
+TCofPickupRow cpk_Read(const QString& branch, int recID);
 
-// The day's till pickups summed per tender (every till, every cash-office
-// till); a day without pickups gives zeros. A failed read leaves error.
-TPickupDraw cpk_SumTillPickups(const QString& date, QString* error);
+// A branch's till pickups of the day summed per tender (every till, every
+// cash-office till); a day without pickups gives zeros. A failed read
+// leaves error.
+TPickupDraw cpk_SumTillPickups(const QString& branch, const QString& date, QString* error);
 
-// The name of a cash-office till of the session branch; blank when the
-// till does not exist.
-QString cpk_CofTillName(const QString& cofTillNo);
+// The name of a cash-office till of a branch; blank when the till does
+// not exist.
+QString cpk_CofTillName(const QString& branch, const QString& cofTillNo);
 
 struct TCofPickupEdit {
+    QString branch;     // the rows' branch; blank: the session's
     int function = 1;   // 1 add, 2 change
     int recID = 0;      // the row changed
     QString cofTillNo, pickupDate, pickupTime;   // of a row added
@@ -120,7 +123,9 @@ struct TTillPickupRead {
     QString error;
     TPickupRow row;
 };
-TTillPickupRead cpc_Read(int recID);
+// A till pickup of a branch (the session's, or the one a head office
+// consolidates), by its RecID.
+TTillPickupRead cpc_Read(const QString& branch, int recID);
 
 // Rewrites a till pickup's tenders and stamp, carries each tender's change
 // to the till's cash-up and the pickup's cash-office till, and replaces its
@@ -131,4 +136,5 @@ TTillPickupRead cpc_Read(int recID);
 // (kReverseRight), asked before any row is locked; without it the save is
 // refused (kCorrectPickupRight) and nothing is written. A till marked
 // balanced ("B") has its stored over/short moved with its pickups.
-TCorrectionResult cpc_Save(int recID, const TPickupDraw& amounts, const TCurrencyCapture* capture);
+TCorrectionResult cpc_Save(const QString& branch, int recID, const TPickupDraw& amounts,
+                           const TCurrencyCapture* capture);

@@ -3,6 +3,7 @@
 #include "DataQuery.h"
 #include "DataUQOR.h"
 #include "SysCofCcyLines.h"
+#include "SysCofDayLoads.h"
 #include "SysCofDeposits.h"
 #include "SysFuncGlobal.h"
 #include "SysMoneyFormats.h"
@@ -13,11 +14,25 @@
 
 using namespace qor;
 
-QString sdDepositSlipNo, sdDepositDate, sdDepositTime;
+QString sdDepositSlipNo, sdDepositDate, sdDepositTime, sdDepositBranch;
 
 namespace {
 
 const QString kUnit = QStringLiteral("SysPrtCOFDeposits");
+
+QString depositBranch() { return sdDepositBranch.trimmed().isEmpty() ? xBranch : sdDepositBranch.trimmed(); }
+
+// The short name printed in the heading: the session's for its own branch,
+// else the deposit's branch's own.
+QString shortNameOf(const QString& branch)
+{
+    QString error;
+    const QString name = cdl_BranchShortName(branch, &error);
+    if (!error.isEmpty())
+        sg_ShowError(QStringLiteral("999999"), "SQL Error on Table: SYSBranch :-\r" + error, kUnit,
+                     QStringLiteral("sd_GetDeposits"));
+    return name;
+}
 
 QString left12(double v) { return sg_FormatPrintf(QStringLiteral("%-12.2f"), v); }
 
@@ -133,7 +148,7 @@ bool sd_GetDeposits(TDepositSlip& s)
         r = uow_Read(qData->Corvane, QStringLiteral("SELECT * FROM POSCOFDeposits WHERE CO = $1 AND Branch = $2 AND "
                                                "DepositDate = $3 AND DepositTime = $4 AND DepositSlipNo = $5 "
                                                "ORDER BY RecID LIMIT 1"),
-                                {xCO, xBranch, sdDepositDate, sdDepositTime, sdDepositSlipNo});
+                                {xCO, depositBranch(), sdDepositDate, sdDepositTime, sdDepositSlipNo});
     } catch (const std::exception& e) {
         sg_ShowError(QStringLiteral("000-001"),
                      QStringLiteral("SQL Error on Table: POSCOFDeposits\r") + QString::fromUtf8(e.what()).trimmed(),
@@ -143,7 +158,7 @@ bool sd_GetDeposits(TDepositSlip& s)
     if (r.Empty())
         return false;
     const TRow row = r[0];
-    s.branchShortName = xBRShortName;
+    s.branchShortName = shortNameOf(depositBranch());
     s.ccySymbol = xCCYSymbol;
     s.depositDate = row.Text("DepositDate");
     s.depositTime = row.Text("DepositTime");
@@ -166,7 +181,7 @@ bool sd_Read_POSCOFTillCCYTxans(TDepositSlip& s)
         r = uow_Read(qData->Corvane, QStringLiteral("SELECT * FROM POSCOFTillCCYTxans WHERE CO = $1 AND Branch = $2 AND "
                                                "TxTp = 'COFDEP' AND DocNo = $3 AND TranDate = $4 AND TranTime = $5 "
                                                "ORDER BY RecID"),
-                                {xCO, xBranch, s.slipNo, s.depositDate, s.depositTime});
+                                {xCO, depositBranch(), s.slipNo, s.depositDate, s.depositTime});
     } catch (const std::exception& e) {
         sg_ShowError(QStringLiteral("000-004"),
                      QStringLiteral("SQL Error on Table: POSCOFTillCCYTxans\r") + QString::fromUtf8(e.what()).trimmed(),
@@ -179,14 +194,14 @@ bool sd_Read_POSCOFTillCCYTxans(TDepositSlip& s)
 
 bool sd_GetRecon(TReconSlip& s)
 {
-    const TRecon r = dep_ReadRecon(sdDepositSlipNo, sdDepositDate, sdDepositTime);
+    const TRecon r = dep_ReadRecon(depositBranch(), sdDepositSlipNo, sdDepositDate, sdDepositTime);
     if (!r.errorNo.isEmpty()) {
         sg_ShowError(r.errorNo, r.error, kUnit, QStringLiteral("sd_GetRecon"));
         return false;
     }
     if (!r.found)
         return false;
-    s.branchShortName = xBRShortName;
+    s.branchShortName = shortNameOf(depositBranch());
     s.prevDtoDate = r.previous.dtoDate;
     s.prevDtoTime = r.previous.dtoTime;
     s.prevSlipNo = r.previous.slipNo;

@@ -37,8 +37,9 @@ struct TReconSlip {
 QByteArray sd_LayoutDeposit(const TDepositSlip& slip);
 QByteArray sd_LayoutRecon(const TReconSlip& slip);
 
-// The deposit to print, set by the caller.
-extern QString sdDepositSlipNo, sdDepositDate, sdDepositTime;
+// The deposit to print, set by the caller; its branch blank for the
+// session's.
+extern QString sdDepositSlipNo, sdDepositDate, sdDepositTime, sdDepositBranch;
 
 // Read the deposit (and its currency lines); false after a failure, which
 // they report.

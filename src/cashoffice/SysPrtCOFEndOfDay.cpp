@@ -40,16 +40,12 @@ void readError(const QString& errorNo, const QString& table, const std::exceptio
 // else the consolidated branch's own.
 QString shortNameOf(const QString& branch)
 {
-    if (branch == xBranch)
-        return xBRShortName;
-    try {
-        const TRows r = uow_Read(qData->Corvane, 
-            QStringLiteral("SELECT ShortName FROM SYSBranch WHERE CO = $1 AND Branch = $2"), {xCO, branch});
-        return r.Empty() ? branch : r[0].Text(0);
-    } catch (const std::exception& e) {
-        readError(QStringLiteral("999999"), QStringLiteral("SYSBranch"), e, QStringLiteral("scofeod_GetDayRecord"));
-        return branch;
-    }
+    QString error;
+    const QString name = cdl_BranchShortName(branch, &error);
+    if (!error.isEmpty())
+        sg_ShowError(QStringLiteral("999999"), "SQL Error on Table: SYSBranch :-\r" + error, kUnit,
+                     QStringLiteral("scofeod_GetDayRecord"));
+    return name;
 }
 
 // The tender forms of the extra tenders 1 to 4 of the branch (branch

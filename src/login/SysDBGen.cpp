@@ -1,7 +1,9 @@
 #include "SysDBGen.h"
 
+#include "DataModule.h"
 #include "DataUTIL.h"
 #include "SysFuncGlobal.h"
+#include "SysUnitOfWork.h"
 
 #include <QHash>
 #include <QMap>
@@ -18,6 +20,15 @@ QStringList sdbFailures;
 std::function<void(const QString&, bool)> sdbStatementHook;
 } // namespace qor
 using namespace qor;
+
+// The open schema transaction of an upgrade run: the statements queued
+// since the last batch was sent, and whether a refusal ended the work.
+struct TSchemaTransaction::TWork {
+    explicit TWork(TDBConnection& c) : uow(c) {}
+    TUnitOfWork uow;
+    QStringList queued;
+    bool broken = false;
+};
 
 namespace {
 
@@ -43,15 +54,55 @@ void ensureTill()
         tData->ConnectDB_TIL();
 }
 
-// Opens a catalogue query of its own on the till connection; the error
-// text of a failure is the server's.
-void openLookup(TQuery& q, const QString& sql)
+using SchemaWork = TSchemaTransaction::TWork;
+SchemaWork* work = nullptr;
+
+const QString kAbandoned = QStringLiteral("The schema transaction was rolled back after a failure.");
+
+// Sends the queued statements as one batch inside the run's transaction. A
+// refusal ends the transaction (nothing of the run stays), is recorded like
+// a refused statement and saved to the till error file, and raises.
+void flushWork()
+{
+    if (!work)
+        return;
+    if (work->broken)
+        throw EQorError(kAbandoned);
+    if (work->queued.isEmpty())
+        return;
+    const QStringList statements = std::exchange(work->queued, QStringList());
+    const QString batch = statements.join(QStringLiteral(";\n"));
+    try {
+        work->uow.Exec(batch);
+    } catch (const EQorError& e) {
+        work->broken = true;
+        sdbStats.refused += int(statements.size());
+        xErrMessage = "DataUTIL.til_ExecSQL - Error Executing SQL Command. Reason: " + e.Message;
+        sdbFailures << xErrMessage + " (in a batch of " + QString::number(statements.size()) + " statement(s): " +
+                           statements.first().simplified() + (statements.size() > 1 ? QStringLiteral(" ...)") : QStringLiteral(")"));
+        sg_SaveErrorFile(xSQLPath + "SQLError-TILL.log", batch);
+        if (sdbStatementHook)
+            for (const QString& s : statements)
+                sdbStatementHook(s, false);
+        throw EQorError(xErrMessage);
+    }
+    if (sdbStatementHook)
+        for (const QString& s : statements)
+            sdbStatementHook(s, true);
+}
+
+// A catalogue look-up on the till connection: inside the run's transaction
+// (after the queued statements, so it sees them) when one is open, else in
+// an implicit one of its own. The error text of a failure is the server's.
+TRows lookup(const QString& sql)
 {
     ++sdbStats.lookups;
+    if (work) {
+        flushWork();
+        return work->uow.Exec(sql);
+    }
     ensureTill();
-    q.Connection = &tData->CorvaneTILL;
-    q.SQL = QStringList{sql};
-    q.Open();
+    return uow_Read(tData->CorvaneTILL, sql);
 }
 
 QString lookupError(const QString& routine, const QString& sql, const QString& reason)
@@ -59,12 +110,19 @@ QString lookupError(const QString& routine, const QString& sql, const QString& r
     return QStringLiteral("[%1.%2] SQL Error open SQL query \"%3\". Reason: %4").arg(kQueryModule, routine, sql, reason);
 }
 
-int lengthOf(const TQuery& q)
+bool hasColumn(const TRows& rows, const QString& name)
 {
-    const TField len = q.FieldByName(QStringLiteral("CHARACTER_MAXIMUM_LENGTH"));
-    if (!len.IsNull())
-        return len.AsInteger();
-    const QString type = q.FieldByName(QStringLiteral("DATA_TYPE")).AsString();
+    for (int i = 0; i < rows.Columns(); ++i)
+        if (rows.Name(i).compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+int lengthOf(const TRow& r)
+{
+    if (!r.IsNull("character_maximum_length"))
+        return r.Integer("character_maximum_length");
+    const QString type = r.Text("data_type");
     return (type == QLatin1String("character varying") || type == QLatin1String("text")) ? -1 : 0;
 }
 
@@ -157,39 +215,35 @@ QString indexesSQL(const QSet<QString>* only)
 // Raises EQorError when a read fails; the snapshot is then unchanged.
 void readInto(Snapshot& s, const QSet<QString>* only)
 {
-    TQuery rel(QStringLiteral("sdbSnapRelations"));
-    TQuery idx(QStringLiteral("sdbSnapIndexes"));
-    openLookup(rel, relationsSQL(only));
-    openLookup(idx, indexesSQL(only));
+    const TRows rel = lookup(relationsSQL(only));
+    const TRows idx = lookup(indexesSQL(only));
     if (only) {
         for (const QString& n : *only)
             s.relations.remove(n);
         for (auto it = s.indexes.begin(); it != s.indexes.end();)
             it = only->contains(it->table) ? s.indexes.erase(it) : std::next(it);
     }
-    for (; !rel.Eof(); rel.Next()) {
-        SnapRelation& r = s.relations[rel.FieldByName(QStringLiteral("table_name")).AsString()];
-        r.kind = rel.FieldByName(QStringLiteral("relkind")).AsString();
-        if (rel.FieldByName(QStringLiteral("column_name")).IsNull())
+    for (const TRow r : rel) {
+        SnapRelation& relation = s.relations[r.Text("table_name")];
+        relation.kind = r.Text("relkind");
+        if (r.IsNull("column_name"))
             continue;
         SnapColumn c;
-        c.name = rel.FieldByName(QStringLiteral("column_name")).AsString();
-        c.dataType = rel.FieldByName(QStringLiteral("data_type")).AsString();
-        c.collation = rel.FieldByName(QStringLiteral("collation_name")).AsString();
-        c.length = lengthOf(rel);
-        c.deflt = rel.FieldByName(QStringLiteral("column_default")).AsString();
-        r.columns << c;
+        c.name = r.Text("column_name");
+        c.dataType = r.Text("data_type");
+        c.collation = r.Text("collation_name");
+        c.length = lengthOf(r);
+        c.deflt = r.Text("column_default");
+        relation.columns << c;
     }
-    for (; !idx.Eof(); idx.Next()) {
-        SnapIndex& ix = s.indexes[idx.FieldByName(QStringLiteral("index_name")).AsString()];
-        ix.table = idx.FieldByName(QStringLiteral("table_name")).AsString();
-        ix.primary = idx.FieldByName(QStringLiteral("is_primary")).AsString() == QLatin1String("true");
-        ix.unique = idx.FieldByName(QStringLiteral("is_unique")).AsString() == QLatin1String("true");
-        if (!idx.FieldByName(QStringLiteral("column_name")).IsNull())
-            ix.columns << idx.FieldByName(QStringLiteral("column_name")).AsString();
+    for (const TRow r : idx) {
+        SnapIndex& ix = s.indexes[r.Text("index_name")];
+        ix.table = r.Text("table_name");
+        ix.primary = r.Text("is_primary") == QLatin1String("true");
+        ix.unique = r.Text("is_unique") == QLatin1String("true");
+        if (!r.IsNull("column_name"))
+            ix.columns << r.Text("column_name");
     }
-    rel.Close();
-    idx.Close();
     if (only)
         s.pending.subtract(*only);
 }
@@ -358,6 +412,14 @@ QString sdb_TypeFromCatalogue(const QString& dataType, const QString& collation)
 
 bool sdb_RunAlone(const QString& statement)
 {
+    if (work) {
+        // Queued for the run's next batch; a refusal is told when it is sent.
+        if (work->broken)
+            throw EQorError(kAbandoned);
+        ++sdbStats.statements;
+        work->queued << statement;
+        return true;
+    }
     sg_AddSQL(statement, QStringLiteral("NEW"));
     ++sdbStats.statements;
     bool ok = false;
@@ -383,20 +445,19 @@ bool sdb_RunAlone(const QString& statement)
 
 bool sdb_Local_Query(const QString& sql, const QString& mode)
 {
-    TQuery q(QStringLiteral("sdbQuery"));
+    TRows rows;
     try {
-        openLookup(q, sql);
+        rows = lookup(sql);
     } catch (const EQorError& e) {
         throw EQorError(lookupError(QStringLiteral("sdb_Local_Query"), sql, e.Message));
     }
-    const bool found = !q.IsEmpty();
+    const bool found = !rows.Empty();
     if (found && mode.compare(QLatin1String("FC"), Qt::CaseInsensitive) == 0) {
-        const QString collation =
-            q.FieldExists(QStringLiteral("COLLATION_NAME")) ? q.FieldByName(QStringLiteral("COLLATION_NAME")).AsString() : QString();
-        sdbFoundType = sdb_TypeFromCatalogue(q.FieldByName(QStringLiteral("DATA_TYPE")).AsString(), collation);
-        sdbFoundLength = lengthOf(q);
+        const TRow r = rows[0];
+        const QString collation = hasColumn(rows, QStringLiteral("collation_name")) ? r.Text("collation_name") : QString();
+        sdbFoundType = sdb_TypeFromCatalogue(r.Text("data_type"), collation);
+        sdbFoundLength = lengthOf(r);
     }
-    q.Close();
     return found;
 }
 
@@ -555,15 +616,13 @@ QString sdb_FindColumnConstraint(const QString& table, const QString& column)
                     "   AND t.relname = " + sql_Quote(bareName(table)),
                     "   AND a.attname = " + sql_Quote(bareName(column))}
             .join('\n');
-    TQuery q(QStringLiteral("sdbConstraint"));
+    TRows rows;
     try {
-        openLookup(q, sql);
+        rows = lookup(sql);
     } catch (const EQorError& e) {
         throw EQorError(lookupError(QStringLiteral("sdb_FindColumnConstraint"), sql, e.Message));
     }
-    const QString result = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("constraint")).AsString();
-    q.Close();
-    return result;
+    return rows.Empty() ? QString() : rows[0].Text("constraint");
 }
 
 bool sdb_DropColumn(const QString& table, const QString& column)
@@ -694,17 +753,16 @@ bool sdb_CheckIndexDependency(const QString& table, const QString& column, const
                                     "   AND a.attname = " + sql_Quote(bareName(column)),
                                     " ORDER BY ix.relname, tab.relname"}
                             .join('\n');
-    TQuery q(QStringLiteral("sdbIndexes"));
+    TRows rows;
     try {
-        openLookup(q, sql);
+        rows = lookup(sql);
     } catch (const EQorError& e) {
         throw EQorError(lookupError(QStringLiteral("sdb_CheckIndexDependency"), sql, e.Message));
     }
-    const bool found = !q.IsEmpty();
+    const bool found = !rows.Empty();
     QStringList names;
-    for (; !q.Eof(); q.Next())
-        names << q.FieldByName(QStringLiteral("IndexName")).AsString();
-    q.Close();
+    for (const TRow r : rows)
+        names << r.Text("indexname");
     if (dropFlag.compare(QLatin1String("N"), Qt::CaseInsensitive) != 0) {
         for (const QString& name : names) {
             try {
@@ -780,4 +838,37 @@ std::optional<QList<TCatalogueColumn>> sdb_SnapshotColumnsNamed(const QStringLis
         return ta != tb ? ta < tb : a.column.toUtf8() < b.column.toUtf8();
     });
     return out;
+}
+
+// ------------------------------------------------------------------ transaction
+
+TSchemaTransaction::TSchemaTransaction()
+{
+    if (work)
+        throw EQorError(QStringLiteral("[%1.TSchemaTransaction] A schema transaction is open already.").arg(kUnit));
+    ensureTill();
+    m_work = std::make_unique<SchemaWork>(tData->CorvaneTILL);
+    work = m_work.get();
+}
+
+TSchemaTransaction::~TSchemaTransaction()
+{
+    work = nullptr;
+    m_work.reset();   // rolls back what was not committed
+}
+
+void TSchemaTransaction::Flush() { flushWork(); }
+
+void TSchemaTransaction::Commit()
+{
+    flushWork();
+    SchemaWork* w = work;
+    work = nullptr;   // whatever Commit answers, the transaction has ended
+    try {
+        w->uow.Commit();
+    } catch (...) {
+        m_work.reset();
+        throw;
+    }
+    m_work.reset();
 }

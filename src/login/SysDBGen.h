@@ -11,9 +11,12 @@
 // type names "nvarchar", "varchar", "char", "int", "float", "ntext", "image"
 // and the rest, sizes as decimal texts or "max" for unbounded text.
 //
-// Every statement runs alone: it is put into the SQL batch as a new batch and
-// run by the till data module's runner, each in a transaction of its own.
-// Nothing is shown; a failure leaves its text in xErrMessage.
+// Outside a schema transaction every statement runs alone: it is put into
+// the SQL batch as a new batch and run by the till data module's runner, each
+// in a transaction of its own. Inside one (TSchemaTransaction, the upgrade
+// run) the statements are queued and sent in batches within that one
+// transaction, and the look-ups read inside it. Nothing is shown; a failure
+// leaves its text in xErrMessage.
 //
 // Every name the toolkit writes into a statement is a quoted identifier,
 // lower-cased first, so it names exactly the table, column or index that an
@@ -29,6 +32,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace qor {
@@ -103,8 +107,41 @@ QString sdb_FindColumnConstraint(const QString& table, const QString& column);
 bool sdb_DropProcedure(const QString& name);
 
 // Runs one statement alone on the till database: a new SQL batch holding
-// only it, run by til_ExecSQL. The answer is the runner's.
+// only it, run by til_ExecSQL. The answer is the runner's. Inside a schema
+// transaction the statement is queued for the next batch instead and the
+// answer is true; a refusal is told when the batch is sent.
 bool sdb_RunAlone(const QString& statement);
+
+// ---- the schema transaction of one upgrade run
+// While an object of this class lives, the toolkit works inside one
+// transaction on the till connection: its statements are queued and sent as
+// one batch before the next catalogue look-up (which then sees them), at
+// Flush and at Commit; the look-ups read inside the transaction. When the
+// server refuses a batch, the whole transaction is rolled back, the refusal
+// goes to sdbFailures and the till error file, and Flush (or the look-up, or
+// any later statement) raises EQorError. Leaving the scope without Commit
+// rolls back everything the run did, so the till database is either
+// upgraded or left as it was. Raises when the till connection cannot be
+// opened.
+class TSchemaTransaction {
+public:
+    struct TWork;
+
+    TSchemaTransaction();
+    ~TSchemaTransaction();
+    TSchemaTransaction(const TSchemaTransaction&) = delete;
+    TSchemaTransaction& operator=(const TSchemaTransaction&) = delete;
+
+    // Sends what is queued; raises when the server refuses it.
+    void Flush();
+    // Sends what is queued and commits; raises when either fails (as
+    // TUnitOfWork::Commit, a lost answer to COMMIT is settled with the
+    // server first). The transaction has ended either way.
+    void Commit();
+
+private:
+    std::unique_ptr<TWork> m_work;
+};
 
 // ---- the catalogue snapshot of one upgrade run
 // While an object of this class lives, the toolkit's look-ups are answered

@@ -6,6 +6,7 @@
 #include "SysMessages.h"
 
 #include <functional>
+#include <optional>
 
 using namespace qor;
 
@@ -60,12 +61,6 @@ bool tillReachable()
         return false;
     }
 }
-
-// Keeps the till error file collecting for the whole upgrade run.
-struct TErrorRun {
-    TErrorRun() { if (tData) tData->BeginErrorRun(); }
-    ~TErrorRun() { if (tData) tData->EndErrorRun(); }
-};
 
 } // namespace
 
@@ -372,33 +367,63 @@ QStringList tb_Upgrade_LocalDB()
     steps << Step{QStringLiteral("Create indexes"), [] { tb_Create_Indexes(); }};
     steps << Step{QStringLiteral("Create stock-data function"), [] { tb_Create_STKProc_GetStockData(); }};
 
+    // The whole run is one transaction: the steps' statements go in
+    // batches, and the first failure rolls everything back, so the database
+    // is either upgraded or left exactly as it was.
     QStringList failures;
     sdbFailures.clear();
-    TErrorRun errorRun;
-    // The catalogue is read once for the whole run.
-    const TSchemaSnapshot snapshot;
-    for (const Step& step : steps) {
-        const qsizetype before = sdbFailures.size();
-        QString raised;
+    {
+        std::optional<TSchemaTransaction> work;
         try {
-            step.run();
+            work.emplace();
         } catch (const EQorError& e) {
-            raised = e.Message;
+            failures << "Begin the upgrade: " + e.Message;
         } catch (const std::exception& e) {
-            raised = QString::fromUtf8(e.what());
+            failures << "Begin the upgrade: " + QString::fromUtf8(e.what());
         }
-        for (qsizetype i = before; i < sdbFailures.size(); ++i)
-            failures << step.name + ": " + sdbFailures[i];
-        if (!raised.isEmpty())
-            failures << step.name + ": " + raised;
-        if ((before < sdbFailures.size() || !raised.isEmpty()) && !tillReachable()) {
-            failures << step.name + ": the till database cannot be reached; the upgrade stopped here.";
-            break;
+        // The catalogue is read once for the whole run, inside its transaction.
+        std::optional<TSchemaSnapshot> snapshot;
+        if (work)
+            snapshot.emplace();
+        for (const Step& step : steps) {
+            if (!work)
+                break;
+            const qsizetype before = sdbFailures.size();
+            QString raised;
+            try {
+                step.run();
+                work->Flush();
+            } catch (const EQorError& e) {
+                raised = e.Message;
+            } catch (const std::exception& e) {
+                raised = QString::fromUtf8(e.what());
+            }
+            for (qsizetype i = before; i < sdbFailures.size(); ++i)
+                failures << step.name + ": " + sdbFailures[i];
+            if (!raised.isEmpty() && !failures.contains(step.name + ": " + raised))
+                failures << step.name + ": " + raised;
+            if (before < sdbFailures.size() || !raised.isEmpty())
+                break;
         }
+        if (work && failures.isEmpty()) {
+            try {
+                work->Commit();
+            } catch (const EQorError& e) {
+                failures << "Commit the upgrade: " + e.Message;
+            } catch (const std::exception& e) {
+                failures << "Commit the upgrade: " + QString::fromUtf8(e.what());
+            }
+        }
+        snapshot.reset();
+        work.reset();   // rolls back a run that did not commit
     }
-    if (!failures.isEmpty())
+    if (!failures.isEmpty()) {
+        if (!tillReachable())
+            failures << QStringLiteral("The till database cannot be reached; the upgrade stopped here.");
+        failures << QStringLiteral("Nothing of this run was kept: the till database is as it was before it.");
         xErrMessage = QStringLiteral("The till database upgrade is incomplete: %1 failure(s).\r%2")
                           .arg(failures.size())
                           .arg(failures.first());
+    }
     return failures;
 }

@@ -1,410 +1,118 @@
-// libfprint's headers come first: GLib names a member "signals", which Qt's
-// keyword macro would otherwise replace.
-#include <fprint.h>
-
 #include "FingerReader.h"
 
-#include <QAbstractEventDispatcher>
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QPointer>
-#include <QThread>
+#include "FingerDevice.h"
+#include "Module.h"
+
 #include <QTimer>
 
 #include <memory>
 
 namespace plat {
 
-namespace {
-
-QString errorText(const GError* e)
-{
-    return e ? QString::fromUtf8(e->message) : QString();
-}
-
-// The finger image of a scan, when the reader delivered one.
-QImage printImage(FpPrint* print)
-{
-    if (!print)
-        return QImage();
-    FpImage* img = fp_print_get_image(print);
-    if (!img)
-        return QImage();
-    gsize len = 0;
-    const guchar* data = fp_image_get_data(img, &len);
-    const int w = int(fp_image_get_width(img)), h = int(fp_image_get_height(img));
-    if (!data || w <= 0 || h <= 0 || len < gsize(w) * gsize(h))
-        return QImage();
-    return QImage(data, w, h, w, QImage::Format_Grayscale8).copy();
-}
-
-FpPrint* readPrint(const QByteArray& data)
-{
-    if (data.isEmpty())
-        return nullptr;
-    GError* e = nullptr;
-    FpPrint* p = fp_print_deserialize(reinterpret_cast<const guchar*>(data.constData()), gsize(data.size()), &e);
-    g_clear_error(&e);
-    return p;
-}
-
-} // namespace
-
-// One running match: the prints read from the list, the list index of
-// each, and where a row-by-row verification stands. It outlives a cancel
-// until the library has answered.
-struct TMatchRun {
-    TFingerReader::Private* owner = nullptr;   // null once cancelled
-    FpDevice* dev = nullptr;
-    GCancellable* cancel = nullptr;
-    GPtrArray* prints = nullptr;
-    QList<int> index;
-    int pos = 0;
-    bool identify = false;
-    bool inAnswer = false;   // the library's answer is being handled
-    // Set when the library has answered, also after a cancel.
-    std::shared_ptr<bool> answered = std::make_shared<bool>(false);
-
-    ~TMatchRun()
-    {
-        *answered = true;
-        g_clear_object(&cancel);
-        if (prints)
-            g_ptr_array_unref(prints);
-        g_clear_object(&dev);
-    }
-};
-
-struct TFingerReader::Private {
+// The reader of the fingerprint module, made when first needed; the module's
+// answers come back as this object's signals.
+struct TFingerReader::Private final : TFingerEvents {
     TFingerReader* q = nullptr;
-    FpContext* ctx = nullptr;
-    FpDevice* dev = nullptr;
-    QString error;
-    TMatchRun* run = nullptr;
-    QTimer* pump = nullptr;
+    std::unique_ptr<TFingerDevice> device;
+    QString moduleError;
 
-    void start();
-    void finish(TMatchRun* r, const TFingerResult& result);
-    static void identified(GObject* source, GAsyncResult* res, gpointer data);
-    static void verified(GObject* source, GAsyncResult* res, gpointer data);
-    // Handles a failed try; true when the run goes on (a scan to repeat).
-    bool failed(TMatchRun* r, GError* e);
+    TFingerDevice* get()
+    {
+        if (!device && moduleError.isEmpty()) {
+            if (auto* create = ModuleFunction<TFingerDeviceFactory>(kFingerModule, kFingerFactory, &moduleError))
+                device.reset(create(this, q));
+        }
+        return device.get();
+    }
+
+    void Finished(const TFingerResult& result) override { emit q->Finished(result); }
+    void Feedback(const QString& text) override { emit q->Feedback(text); }
+    void ImageReceived(const QImage& image) override { emit q->ImageReceived(image); }
 };
-
-// The library answers on GLib's main context. Qt's own event loop runs that
-// context when it is built on GLib; otherwise a timer turns it while a match
-// runs.
-static bool qtRunsGlib()
-{
-    const QAbstractEventDispatcher* ed = QAbstractEventDispatcher::instance();
-    return ed && QByteArray(ed->metaObject()->className()).contains("Glib");
-}
 
 TFingerReader::TFingerReader(QObject* parent) : QObject(parent), d(new Private)
 {
     d->q = this;
-    if (!qtRunsGlib()) {
-        d->pump = new QTimer(this);
-        d->pump->setInterval(20);
-        connect(d->pump, &QTimer::timeout, this, [] { g_main_context_iteration(nullptr, FALSE); });
-    }
 }
 
 TFingerReader::~TFingerReader()
 {
-    Close();
+    d->device.reset();
     delete d;
 }
 
 bool TFingerReader::Open(const QString& driver)
 {
-    Close();
-    d->error.clear();
-    d->ctx = fp_context_new();
-    GPtrArray* devices = fp_context_get_devices(d->ctx);
-    for (guint i = 0; devices && i < devices->len; ++i) {
-        auto* dev = FP_DEVICE(g_ptr_array_index(devices, i));
-        if (driver.trimmed().isEmpty() || driver.trimmed() == QString::fromUtf8(fp_device_get_driver(dev))) {
-            d->dev = FP_DEVICE(g_object_ref(dev));
-            break;
-        }
-    }
-    if (!d->dev) {
-        d->error = driver.trimmed().isEmpty() ? QStringLiteral("No fingerprint reader found")
-                                              : "No fingerprint reader of driver " + driver.trimmed() + " found";
-        g_clear_object(&d->ctx);
-        return false;
-    }
-    GError* e = nullptr;
-    if (!fp_device_open_sync(d->dev, nullptr, &e)) {
-        d->error = errorText(e);
-        g_clear_error(&e);
-        g_clear_object(&d->dev);
-        g_clear_object(&d->ctx);
-        return false;
-    }
-    return true;
+    TFingerDevice* dev = d->get();
+    return dev && dev->Open(driver);
 }
 
 void TFingerReader::Close()
 {
-    if (!d->dev)
-        return;
-    Cancel();
-    GError* e = nullptr;
-    fp_device_close_sync(d->dev, nullptr, &e);
-    g_clear_error(&e);
-    g_clear_object(&d->dev);
-    g_clear_object(&d->ctx);
+    if (d->device)
+        d->device->Close();
 }
 
 bool TFingerReader::IsOpen() const
 {
-    return d->dev != nullptr;
+    return d->device && d->device->IsOpen();
 }
 
 QString TFingerReader::ErrorText() const
 {
-    return d->error;
+    return d->device ? d->device->ErrorText() : d->moduleError;
 }
 
 QString TFingerReader::DeviceName() const
 {
-    return d->dev ? QString::fromUtf8(fp_device_get_name(d->dev)) : QString();
+    return d->device ? d->device->DeviceName() : QString();
 }
 
 QString TFingerReader::DeviceID() const
 {
-    return d->dev ? QString::fromUtf8(fp_device_get_device_id(d->dev)) : QString();
+    return d->device ? d->device->DeviceID() : QString();
 }
 
 bool TFingerReader::CanIdentify() const
 {
-    return d->dev && fp_device_has_feature(d->dev, FP_DEVICE_FEATURE_IDENTIFY);
-}
-
-bool TFingerReader::Busy() const
-{
-    return d->run != nullptr;
-}
-
-bool TFingerReader::CanRead(const QByteArray& print)
-{
-    FpPrint* p = readPrint(print);
-    if (!p)
-        return false;
-    g_object_unref(p);
-    return true;
+    return d->device && d->device->CanIdentify();
 }
 
 void TFingerReader::Match(const QList<QByteArray>& prints)
 {
-    Cancel();
-    auto* r = new TMatchRun;
-    r->prints = g_ptr_array_new_with_free_func(g_object_unref);
-    for (int i = 0; i < prints.size(); ++i) {
-        FpPrint* p = readPrint(prints[i]);
-        if (!p)
-            continue;   // another maker's template, or no print at all
-        g_ptr_array_add(r->prints, p);
-        r->index << i;
-    }
-    if (!d->dev || r->index.isEmpty()) {
-        // Nothing to wait for: the answer comes once the caller is back in
-        // its event loop, as it would from the reader.
-        TFingerResult result;
-        if (!d->dev) {
-            result.Failed = true;
-            result.Error = QStringLiteral("No fingerprint reader is open");
-        }
-        delete r;
-        QPointer<TFingerReader> self(this);
-        QTimer::singleShot(0, this, [self, result] {
-            if (self)
-                emit self->Finished(result);
-        });
+    if (TFingerDevice* dev = d->get()) {
+        dev->Match(prints);
         return;
     }
-    r->owner = d;
-    r->dev = FP_DEVICE(g_object_ref(d->dev));
-    r->cancel = g_cancellable_new();
-    r->identify = CanIdentify();
-    d->run = r;
-    if (d->pump)
-        d->pump->start();
-    d->start();
-}
-
-void TFingerReader::Private::start()
-{
-    TMatchRun* r = run;
-    if (r->identify)
-        fp_device_identify(r->dev, r->prints, r->cancel, nullptr, nullptr, nullptr, &Private::identified, r);
-    else
-        fp_device_verify(r->dev, FP_PRINT(g_ptr_array_index(r->prints, r->pos)), r->cancel, nullptr, nullptr,
-                         nullptr, &Private::verified, r);
-}
-
-void TFingerReader::Private::finish(TMatchRun* r, const TFingerResult& result)
-{
-    run = nullptr;
-    r->owner = nullptr;
-    if (pump)
-        pump->stop();
-    emit q->Finished(result);
-}
-
-bool TFingerReader::Private::failed(TMatchRun* r, GError* e)
-{
-    const bool retry = e->domain == FP_DEVICE_RETRY;
-    const QString text = errorText(e);
-    g_error_free(e);
-    if (retry) {
-        r->inAnswer = true;
-        emit q->Feedback(text);
-        r->inAnswer = false;
-        if (r->owner == this && run == r) {
-            start();
-            return true;
-        }
-        return false;
-    }
+    // Without the module there is no reader: the answer comes once the
+    // caller is back in its event loop, as it would from the reader.
     TFingerResult result;
     result.Failed = true;
-    result.Error = text;
-    finish(r, result);
-    return false;
-}
-
-void TFingerReader::Private::identified(GObject* source, GAsyncResult* res, gpointer data)
-{
-    auto* r = static_cast<TMatchRun*>(data);
-    FpPrint* match = nullptr;
-    FpPrint* scan = nullptr;
-    GError* e = nullptr;
-    fp_device_identify_finish(FP_DEVICE(source), res, &match, &scan, &e);
-    Private* self = r->owner;
-    if (!self) {
-        // Cancelled: nobody waits for this answer any more.
-        g_clear_error(&e);
-        g_clear_object(&match);
-        g_clear_object(&scan);
-        delete r;
-        return;
-    }
-    const QImage image = printImage(scan);
-    if (!image.isNull())
-        emit self->q->ImageReceived(image);
-    g_clear_object(&scan);
-    if (e) {
-        g_clear_object(&match);
-        if (!self->failed(r, e)) {
-                delete r;
-        }
-        return;
-    }
-    TFingerResult result;
-    for (guint i = 0; match && i < r->prints->len; ++i)
-        if (g_ptr_array_index(r->prints, i) == match) {
-            result.Matched = r->index[int(i)];
-            break;
-        }
-    g_clear_object(&match);
-    self->finish(r, result);
-    delete r;
-}
-
-void TFingerReader::Private::verified(GObject* source, GAsyncResult* res, gpointer data)
-{
-    auto* r = static_cast<TMatchRun*>(data);
-    gboolean match = FALSE;
-    FpPrint* scan = nullptr;
-    GError* e = nullptr;
-    fp_device_verify_finish(FP_DEVICE(source), res, &match, &scan, &e);
-    Private* self = r->owner;
-    if (!self) {
-        g_clear_error(&e);
-        g_clear_object(&scan);
-        delete r;
-        return;
-    }
-    const QImage image = printImage(scan);
-    if (!image.isNull())
-        emit self->q->ImageReceived(image);
-    g_clear_object(&scan);
-    if (e) {
-        if (!self->failed(r, e)) {
-                delete r;
-        }
-        return;
-    }
-    if (match) {
-        TFingerResult result;
-        result.Matched = r->index[r->pos];
-        self->finish(r, result);
-        delete r;
-        return;
-    }
-    // Not this print: the next one in the list's order, with a new scan.
-    ++r->pos;
-    if (r->pos >= int(r->prints->len)) {
-        self->finish(r, TFingerResult{});
-        delete r;
-        return;
-    }
-    self->start();
+    result.Error = d->moduleError;
+    QTimer::singleShot(0, this, [this, result] { emit Finished(result); });
 }
 
 void TFingerReader::Cancel()
 {
-    TMatchRun* r = d->run;
-    if (!r)
-        return;
-    d->run = nullptr;
-    r->owner = nullptr;
-    if (d->pump)
-        d->pump->stop();
-    const std::shared_ptr<bool> answered = r->answered;
-    g_cancellable_cancel(r->cancel);
-    if (r->inAnswer)
-        return;   // the answer's handler frees the run on its way out
-    // The reader takes a new operation only once it has answered the
-    // cancelled one; the run frees itself then.
-    QElapsedTimer t;
-    t.start();
-    while (!*answered && t.elapsed() < 3000) {
-        if (!g_main_context_iteration(nullptr, FALSE))
-            QThread::msleep(2);
-    }
+    if (d->device)
+        d->device->Cancel();
+}
+
+bool TFingerReader::Busy() const
+{
+    return d->device && d->device->Busy();
 }
 
 QByteArray TFingerReader::Enrol()
 {
-    d->error.clear();
-    if (!d->dev) {
-        d->error = QStringLiteral("No fingerprint reader is open");
-        return QByteArray();
-    }
-    Cancel();
-    GError* e = nullptr;
-    FpPrint* print = fp_device_enroll_sync(d->dev, fp_print_new(d->dev), nullptr, nullptr, nullptr, &e);
-    if (!print) {
-        d->error = errorText(e);
-        g_clear_error(&e);
-        return QByteArray();
-    }
-    guchar* data = nullptr;
-    gsize len = 0;
-    QByteArray out;
-    if (fp_print_serialize(print, &data, &len, &e))
-        out = QByteArray(reinterpret_cast<const char*>(data), qsizetype(len));
-    else
-        d->error = errorText(e);
-    g_clear_error(&e);
-    g_free(data);
-    g_object_unref(print);
-    return out;
+    TFingerDevice* dev = d->get();
+    return dev ? dev->Enrol() : QByteArray();
+}
+
+bool TFingerReader::CanRead(const QByteArray& print)
+{
+    auto* canRead = ModuleFunction<TFingerPrintCheck>(kFingerModule, kFingerPrintCheck);
+    return canRead && canRead(print);
 }
 
 } // namespace plat

@@ -1,9 +1,10 @@
 #include "RawPrinter.h"
 
+#include "CupsModule.h"
+#include "Module.h"
+
 #include <QDir>
 #include <QFile>
-
-#include <cups/cups.h>
 
 #include <cerrno>
 #include <cstring>
@@ -55,33 +56,13 @@ bool WriteRawToPath(const QString& path, const QByteArray& data, QString* error)
 
 bool SendRawToCups(const QString& queue, const QString& jobName, const QByteArray& data, QString* error)
 {
-    // The server is read afresh from the environment (CUPS_SERVER) or the
-    // client configuration for every job.
-    cupsSetServer(nullptr);
-    const QByteArray dest = queue.toUtf8();
-    const QByteArray title = jobName.toUtf8();
-    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, dest.constData(), title.constData(), 0, nullptr);
-    if (job <= 0) {
-        setError(error, QString::fromUtf8(cupsLastErrorString()));
+    QString why;
+    auto* send = ModuleFunction<TCupsSend>(kCupsModule, kCupsSend, &why);
+    if (!send) {
+        setError(error, why);
         return false;
     }
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, dest.constData(), job, title.constData(), CUPS_FORMAT_RAW, 1)
-        != HTTP_STATUS_CONTINUE) {
-        setError(error, QString::fromUtf8(cupsLastErrorString()));
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, dest.constData(), job, 0);
-        return false;
-    }
-    if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, data.constData(), size_t(data.size())) != HTTP_STATUS_CONTINUE) {
-        setError(error, QString::fromUtf8(cupsLastErrorString()));
-        cupsFinishDocument(CUPS_HTTP_DEFAULT, dest.constData());
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, dest.constData(), job, 0);
-        return false;
-    }
-    if (cupsFinishDocument(CUPS_HTTP_DEFAULT, dest.constData()) != IPP_STATUS_OK) {
-        setError(error, QString::fromUtf8(cupsLastErrorString()));
-        return false;
-    }
-    return true;
+    return send(queue, jobName, data, error);
 }
 
 bool RawPrinter::SendJob(const QString& printer, const QString& jobName, const QByteArray& data, QString* error)
@@ -98,13 +79,9 @@ bool RawPrinter::SendJob(const QString& printer, const QString& jobName, const Q
 
 QStringList RawPrinter::Queues()
 {
-    cupsSetServer(nullptr);
-    cups_dest_t* dests = nullptr;
-    const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
     QStringList names;
-    for (int i = 0; i < n; ++i)
-        names << QString::fromUtf8(dests[i].name);
-    cupsFreeDests(n, dests);
+    if (auto* queues = ModuleFunction<TCupsQueues>(kCupsModule, kCupsQueues))
+        queues(&names);
     return names;
 }
 

@@ -399,8 +399,9 @@ private:
             if (m_t.pageHeader.present)
                 placeHeader();
         }
+        // No reserve to the exact size here: one per band made every band
+        // copy the whole page's operations again.
         TRepPage& page = m_doc.pages.last();
-        page.ops.reserve(page.ops.size() + out.ops.size());
         for (TRepOp& op : out.ops) {
             op.rect.translate(m_left, m_y);
             page.ops.append(std::move(op));

@@ -177,6 +177,29 @@ TEST_F(SalesStatsDb, SqlRoundingEqualsTheRoundingRoutine)
     }
 }
 
+TEST_F(SalesStatsDb, SqlPercentEqualsTheRoundingFunctionOnTiesAndExtremes)
+{
+    // pos_stats_percent decides most values itself and hands the rest to
+    // corvane_roundto: on every value its result is corvane_roundto's
+    const QString differing = env.company->scalar(
+        "WITH v(part, base) AS ("
+        "  SELECT (i * 0.001)::float8, 100::float8 FROM generate_series(-30000, 30000) i"
+        "  UNION ALL SELECT (i * 0.125)::float8, b::float8 FROM generate_series(-400, 400) i,"
+        "                   (VALUES (1), (3), (7), (100), (0.5), (-8)) bb(b)"
+        "  UNION ALL SELECT (i * 0.01)::float8, (j * 0.01)::float8 FROM generate_series(1, 120) i, generate_series(1, 120) j"
+        "  UNION ALL SELECT (i * 1234567.891)::float8, 0.001::float8 FROM generate_series(1, 2000) i"
+        "  UNION ALL SELECT (i * 1e-13)::float8, 7::float8 FROM generate_series(1, 2000) i"
+        "  UNION ALL SELECT p, b FROM (VALUES ('NaN'::float8, 1::float8), (1, 'Infinity'), ('Infinity', 2),"
+        "                                    ('-Infinity', 2), (NULL, 1), (1, NULL), (0, 5), ('-0', 3),"
+        "                                    (1e300, 1e-5), (2.675, 100), (1.005, 100), (-99.995, 100)) x(p, b))"
+        "SELECT count(*) FROM v WHERE (CASE WHEN coalesce(part, 0) = 0 OR coalesce(base, 0) = 0 THEN 0"
+        "                                   ELSE corvane_roundto(2, part / base * 100) END)::text"
+        "                             IS DISTINCT FROM pos_stats_percent(part, base)::text");
+    EXPECT_EQ(differing, "0");
+    EXPECT_EQ(env.company->scalar("SELECT pos_stats_percent(1.125, 10)"), "11.25");
+    EXPECT_EQ(env.company->scalar("SELECT pos_stats_percent(-0.001, 100)"), "0");
+}
+
 TEST_F(SalesStatsDb, GroupedReadGivesTheFiguresOfOneReadPerDayAndBranch)
 {
     const TBranchStatsOutcome out = sst_BranchStats(threeDays(), "POS020");
@@ -388,6 +411,117 @@ TEST_F(SalesStatsDb, DailyStatsByItemAddUpToTheBranchRows)
         EXPECT_TRUE(sg_SameAmount(sum("Profit"), r.Profit));
         EXPECT_TRUE(sg_SameAmount(sum("LineRebates"), r.Rebates));
     }
+}
+
+TEST_F(SalesStatsDb, RangeEdgesTakeTheirOwnDaysOnly)
+{
+    // every row against the reference read of its day and branch, and the
+    // slips against a plain count of the range's documents
+    const struct {
+        const char* from;
+        const char* to;
+        const char* branch;
+        const char* category;
+        int rows, slips;
+    } cases[] = {
+        {"2024/02/29", "2024/02/29", "*ALL*", "*ALL*", 4, 1},   // only the sale before the three days
+        {"2024/02/29", "2024/03/01", "*ALL*", "*ALL*", 8, 5},
+        {"2024/03/02", "2024/03/02", "*ALL*", "*ALL*", 4, 3},   // returns only, and a sale stored under HO
+        {"2024/03/03", "2024/03/04", "*ALL*", "*ALL*", 8, 3},
+        {"2024/03/04", "2024/03/04", "01", "*ALL*", 1, 1},
+        {"2024/03/01", "2024/03/03", "*ALL*", "C", 6, 7},
+        {"2024/03/01", "2024/03/03", "03", "E", 3, 2},
+        {"2024/01/01", "2024/12/31", "*ALL*", "*ALL*", 1464, 11},
+        {"2024/03/05", "2024/03/31", "*ALL*", "*ALL*", 108, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + ".." + c.to + " " + c.branch + " " + c.category);
+        const TBranchStatsOutcome out = sst_BranchStats({c.from, c.to, c.branch, c.category}, "POS020");
+        ASSERT_TRUE(out.Ok);
+        EXPECT_EQ(out.Rows.size(), c.rows);
+        EXPECT_EQ(out.Totals.Slips, c.slips);
+        const QString branches = QString(c.branch) == "*ALL*" ? QString() : " AND h.SourceBranch = " + q(c.branch);
+        const QString category = QString(c.category) == "*ALL*" ? QString("COALESCE(b.BranchCategory, '') <> 'H'")
+                                                                : "b.BranchCategory = " + q(c.category);
+        EXPECT_EQ(out.Totals.Slips,
+                  env.company->count("SELECT count(*) FROM DOCHeader h JOIN SYSBranch b ON b.CO = h.CO AND b.Branch ="
+                                     " h.SourceBranch AND b.TradingBranch = 'Y' AND " + category +
+                                     " WHERE h.CO = '01' AND h.TxTp IN ('POSCSH', 'POSASL', 'POSCSR', 'POSART')"
+                                     " AND h.TranDate BETWEEN " + q(c.from) + " AND " + q(c.to) + branches));
+        for (const TDayBranchTotals& r : out.Rows) {
+            if (r.Slips == 0) {
+                EXPECT_EQ(r.SalesExcl, 0);
+                continue;
+            }
+            SCOPED_TRACE((r.Date + " " + r.Branch).toStdString());
+            const TDayBranchTotals ref = referenceRead(*env.company, r.Date, r.Branch);
+            EXPECT_EQ(r.Slips, ref.Slips);
+            for (auto [got, want] :
+                 {std::pair{r.SalesExcl, ref.SalesExcl}, {r.SalesIncl, ref.SalesIncl}, {r.VAT, ref.VAT},
+                  {r.Exempt, ref.Exempt}, {r.CostExcl, ref.CostExcl}, {r.CostIncl, ref.CostIncl},
+                  {r.Profit, ref.Profit}, {r.Rebates, ref.Rebates}, {r.Discount, ref.Discount},
+                  {r.RoundUp, ref.RoundUp}, {r.RoundDown, ref.RoundDown}})
+                EXPECT_TRUE(sg_SameAmount(got, want, 10)) << got << " != " << want;
+        }
+    }
+}
+
+TEST_F(SalesStatsDb, DailyStatsByItemEqualAPlainGroupingOfTheLines)
+{
+    // the reference: every line signed by its type, grouped per type and item
+    auto reference = [this](bool sales, bool returns, const QString& branch, const QString& from, const QString& to) {
+        QStringList types;
+        if (sales)
+            types << "'POSCSH'" << "'POSASL'";
+        if (returns)
+            types << "'POSCSR'" << "'POSART'";
+        return env.company->scalar(
+            "SELECT string_agg(concat_ws(' ', TxTp, StockCode, LinkCode, Description1, Units, q, l, c, s, p, r), '; '"
+            "                  ORDER BY TxTp, StockCode, LinkCode, Description1, Units)"
+            "  FROM (SELECT TxTp, StockCode, LinkCode, Description1, Units,"
+            "               round(SUM(Quantity * g)::numeric, 6) AS q, round(SUM(LinkQty * g)::numeric, 6) AS l,"
+            "               round(SUM(TotalCostExcl * g)::numeric, 6) AS c, round(SUM(LineTotalExcl * g)::numeric, 6) AS s,"
+            "               round(SUM(Profit * g)::numeric, 6) AS p, round(SUM(RebAmnt * Quantity * g)::numeric, 6) AS r"
+            "          FROM (SELECT *, CASE WHEN TxTp IN ('POSCSR', 'POSART') THEN -1 ELSE 1 END AS g FROM DOCDetails) d"
+            "         WHERE CO = '01' AND SourceBranch = " + q(branch) + " AND TranDate >= " + q(from) +
+            "           AND TranDate <= " + q(to) + " AND TxTp IN (" + types.join(", ") + ")"
+            "         GROUP BY TxTp, StockCode, LinkCode, Description1, Units) x");
+    };
+    auto extract = [this](const QString& fn, const QString& branch, const QString& from, const QString& to) {
+        return env.company->scalar(
+            "SELECT string_agg(concat_ws(' ', TxTp, StockCode, LinkCode, Description1, Units,"
+            "                            round(Quantity::numeric, 6), round(LinkQty::numeric, 6),"
+            "                            round(TotalCostExcl::numeric, 6), round(LineTotalExcl::numeric, 6),"
+            "                            round(Profit::numeric, 6), round(LineRebates::numeric, 6)), '; '"
+            "                  ORDER BY TxTp, StockCode, LinkCode, Description1, Units)"
+            "  FROM " + fn + "('01', " + q(branch) + ", " + q(from) + ", " + q(to) + ")");
+    };
+    // a second description of item A at branch 01, so one item gives two rows
+    env.company->exec("INSERT INTO DOCDetails (CO, Branch, SourceBranch, TxTp, DocNo, TranDate, StockCode, LinkCode,"
+                      " Description1, Units, Quantity, LinkQty, LineTotalExcl, TotalCostExcl, Profit, RebAmnt) VALUES"
+                      " ('01', '01', '01', 'POSCSH', 'S12', '2024/03/03', 'ITEMA', '', 'Item A (old)', 1, 4, 4, 40,"
+                      " 24, 16, 0.25)");
+    const struct {
+        const char* branch;
+        const char* from;
+        const char* to;
+    } ranges[] = {
+        {"01", "2024/02/29", "2024/02/29"}, {"01", "2024/02/29", "2024/03/01"}, {"01", "2024/03/01", "2024/03/04"},
+        {"01", "2024/03/04", "2024/03/04"}, {"02", "2024/03/01", "2024/03/03"}, {"03", "2024/03/01", "2024/03/03"},
+        {"HO", "2024/03/01", "2024/03/01"}, {"04", "2024/01/01", "2024/12/31"}, {"01", "2024/01/01", "2024/12/31"},
+    };
+    const struct {
+        const char* fn;
+        bool sales, returns;
+    } kinds[] = {{"pos_dailystats_sales", true, false},
+                 {"pos_dailystats_returns", false, true},
+                 {"pos_dailystats_all", true, true}};
+    for (const auto& r : ranges)
+        for (const auto& k : kinds) {
+            SCOPED_TRACE(std::string(k.fn) + " " + r.branch + " " + r.from + ".." + r.to);
+            EXPECT_EQ(extract(k.fn, r.branch, r.from, r.to), reference(k.sales, k.returns, r.branch, r.from, r.to));
+        }
+    EXPECT_TRUE(extract("pos_dailystats_all", "01", "2024/03/03", "2024/03/03").contains("Item A (old)"));
 }
 
 TEST_F(SalesStatsDb, WorkTableRatios)

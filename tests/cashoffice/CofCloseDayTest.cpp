@@ -10,6 +10,7 @@
 #include "SysCofCloseDay.h"
 #include "SysGLGSalesPosting.h"
 #include "SysPrtCOFEndOfDay.h"
+#include "SysTillBalance.h"
 #include "SysSQLBuild.h"
 #include "forms/COF220.h"
 #include "platform/RawPrinter.h"
@@ -231,6 +232,59 @@ TEST_F(CloseDay, NonDeferredDayClosesEveryTillInOrder)
               "648/300/-2");
     EXPECT_EQ(rows("SELECT count(*) FROM GLGSalesPosting WHERE TxTp = 'POSCOU'"), 0);
     EXPECT_EQ(rows("SELECT count(*) FROM GLGSalesPosting WHERE TxTp = 'POSCPC' AND Reference = 'FUEL'"), 1);
+}
+
+TEST_F(CloseDay, YesterdayConsolidatedNextMorningKeepsItsBalancedTills)
+{
+    // Till 01 balanced up on its day (short by 2), the day consolidated and
+    // closed only the next morning.
+    nonDeferredDay();
+    env.company->exec("UPDATE POSTillMaster SET Status = 'O', UnderOver = 0, Pickups = 0 WHERE CO = 'C1' AND "
+                      "Branch = 'B2' AND TillNo = '01'");
+    tillprog::TillPrograms t(*env.company, sc.co, sc.branch);
+    t.followCashup("01");
+    t.tillPickup("01", sc.date, "14:00:00", 948);
+    ASSERT_EQ(tbl_BalanceTill("01", false).result, TBalanceResult::Balanced);
+    ASSERT_EQ(tillMaster("01"), "B/2001/300/650/948/-2/TILL 01");
+
+    // The figures the day shows on its own date.
+    double overUnder = 0, difference = 0;
+    {
+        auto f = open();
+        ASSERT_EQ(f->edTranDate->text(), sc.date);
+        overUnder = f->edTillsOverUnder->Amount();
+        difference = f->edTenderDifference->Amount();
+        ASSERT_DOUBLE_EQ(overUnder, -2);
+    }
+
+    env.common->pinBusinessDate("2024/06/04");
+    auto f = open();
+    ASSERT_EQ(f->edTranDate->text(), "2024/06/04");
+    QTest::keyClick(f.get(), Qt::Key_Left, Qt::ControlModifier);
+    ASSERT_EQ(f->edTranDate->text(), sc.date);
+    ASSERT_EQ(f->edStatus->text(), "Day is Open");
+    EXPECT_DOUBLE_EQ(f->edTillsOverUnder->Amount(), overUnder);
+    EXPECT_DOUBLE_EQ(f->edTenderDifference->Amount(), difference);
+    coftest::screenshot(f.get(), "COF220_next_morning");
+
+    balance(*f);
+    answerer.defaultAnswer = "NO";
+    answerer.answers = {"YES"};   // close; no slip
+    pressClose(*f);
+    ASSERT_EQ(rows("SELECT count(*) FROM POSCOFConsolidate WHERE TranDate = '2024/06/03'"), 0)
+        << xStatusText[1].toStdString();
+
+    // The day's history, the tills' history and the ledger tell one figure.
+    const QString tillHistory = one("SELECT SUM(OverUnder) FROM POSTillHistory WHERE CO = 'C1' AND Branch = 'B2' AND "
+                                    "CashUpDate = '2024/06/03'");
+    EXPECT_DOUBLE_EQ(tillHistory.toDouble(), -2);
+    EXPECT_DOUBLE_EQ(one("SELECT TillsOverUnder FROM POSCOFConsolidateHist WHERE Branch = 'B2' AND TranDate = "
+                         "'2024/06/03'")
+                         .toDouble(),
+                     -2);
+    EXPECT_EQ(one("SELECT TillShortage FROM GLGSalesPosting WHERE TxTp = 'POSCOG' AND TranDate = '2024/06/03'"),
+              "-2");
+    EXPECT_EQ(rows("SELECT count(*) FROM GLGSalesPosting WHERE TxTp = 'POSCOU'"), 0);
 }
 
 TEST_F(CloseDay, TillsClosedByWhatTheyHold)

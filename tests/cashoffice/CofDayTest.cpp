@@ -565,6 +565,9 @@ TEST_F(CofDay, TheDemoHasADayToConsolidate)
     f->pgMain->setCurrentIndex(3);
     QApplication::processEvents();
     coftest::screenshot(f.get(), "COF220-demo-till-pickups");
+    f->pgMain->setCurrentIndex(0);
+    QApplication::processEvents();
+    coftest::screenshot(f.get(), "COF220-demo-summary");
 }
 
 } // namespace

@@ -54,20 +54,20 @@ TEST_F(Deposit, TheSummaryIsTheControlRowOfTheListsDay)
 {
     tills.controlRow("2024/06/13", 0, 5000, 0, 0, 0);   // another day: not shown
     tills.controlRow(kToday, 0, 1000, 250, 50, 300);
-    TDepositSummary s = dep_ReadSummary(kToday);
+    TDepositSummary s = dep_ReadSummary(xBranch, kToday);
     ASSERT_TRUE(s.found);
     EXPECT_DOUBLE_EQ(s.tillTotal, 1250);
     EXPECT_DOUBLE_EQ(s.available, 900);
 
     ASSERT_TRUE(dep_SaveDeposit(deposit("D1", 100)).done);
-    s = dep_ReadSummary(kToday);
+    s = dep_ReadSummary(xBranch, kToday);
     EXPECT_DOUBLE_EQ(s.deposits, 400);
     EXPECT_DOUBLE_EQ(s.cash, 1000);   // the cash taken in stays as it was
     EXPECT_DOUBLE_EQ(s.available, 800);
     EXPECT_DOUBLE_EQ(control("Cash", "2024/06/13"), 5000);
     EXPECT_DOUBLE_EQ(control("Deposits", "2024/06/13"), 0);
 
-    EXPECT_FALSE(dep_ReadSummary("2024/06/01").found);
+    EXPECT_FALSE(dep_ReadSummary(xBranch, "2024/06/01").found);
 }
 
 TEST_F(Deposit, RefusedDepositsWriteNothing)
@@ -111,7 +111,7 @@ TEST_F(Deposit, ChequesGoIntoTheDepositAndComeBackWhenItIsDeleted)
     tills.cheque("Q1", "ACC1", "2024/06/10", 100);
     tills.cheque("Q2", "ACC2", "2024/06/12", 50.5);
     tills.cheque("Q3", "ACC3", "2024/06/13", 75);
-    TChequeList open = dep_OutstandingCheques();
+    TChequeList open = dep_OutstandingCheques(xBranch);
     ASSERT_EQ(open.cheques.size(), 3);
     EXPECT_EQ(open.cheques[0].cheqNo, "Q3");   // newest first
 
@@ -128,17 +128,17 @@ TEST_F(Deposit, ChequesGoIntoTheDepositAndComeBackWhenItIsDeleted)
               2);
     EXPECT_EQ(env.company->scalar("SELECT Cheques FROM POSCOFDeposits WHERE RecID = " + vt_Integer(saved.recID)),
               "150.5");
-    ASSERT_EQ(dep_OutstandingCheques().cheques.size(), 1);
-    EXPECT_EQ(dep_DepositCheques(kToday, "D7").cheques.size(), 2);
+    ASSERT_EQ(dep_OutstandingCheques(xBranch).cheques.size(), 1);
+    EXPECT_EQ(dep_DepositCheques(xBranch, kToday, "D7").cheques.size(), 2);
 
-    const TDepositResult gone = dep_DeleteDeposit(saved.recID);
+    const TDepositResult gone = dep_DeleteDeposit(xBranch, saved.recID);
     ASSERT_TRUE(gone.done) << gone.error.toStdString();
     EXPECT_DOUBLE_EQ(control("Deposits"), 0);
     EXPECT_EQ(rows("SELECT count(*) FROM POSCheqMst WHERE Status = 'O' AND DepositDate = '' AND DepositSlipNo = ''"),
               3);
-    EXPECT_EQ(dep_OutstandingCheques().cheques.size(), 3);
+    EXPECT_EQ(dep_OutstandingCheques(xBranch).cheques.size(), 3);
     // Deleting again changes nothing.
-    EXPECT_EQ(dep_DeleteDeposit(saved.recID).error, "Deposit already deleted");
+    EXPECT_EQ(dep_DeleteDeposit(xBranch, saved.recID).error, "Deposit already deleted");
     EXPECT_DOUBLE_EQ(control("Deposits"), 0);
 }
 
@@ -147,7 +147,7 @@ TEST_F(Deposit, AChequeBankedMeanwhileStopsTheDeposit)
     tills.controlRow(kToday, 0, 1000, 100, 0, 0);
     tills.cheque("Q1", "ACC1", "2024/06/10", 100);
     TDepositInput first = deposit("D1", 0);
-    first.cheques = dep_OutstandingCheques().cheques;
+    first.cheques = dep_OutstandingCheques(xBranch).cheques;
     first.cheques[0].ticked = true;
     TDepositInput second = first;
     second.slipNo = "D2";
@@ -175,7 +175,7 @@ TEST_F(Deposit, CurrencyLinesAreWrittenAndDeletedUnderTheirDepositsKey)
     EXPECT_EQ(rows("SELECT count(*) FROM POSCOFTillCCYTxans WHERE TxTp = 'COFDEP' AND COFTillNo = 'C1' AND "
                    "DocNo = 'D1' AND TranTime = '11:00:00'"),
               2);
-    ASSERT_TRUE(dep_DeleteDeposit(ra.recID).done);
+    ASSERT_TRUE(dep_DeleteDeposit(xBranch, ra.recID).done);
     EXPECT_EQ(rows("SELECT count(*) FROM POSCOFTillCCYTxans WHERE DocNo = 'D1'"), 0);
     EXPECT_EQ(rows("SELECT count(*) FROM POSCOFTillCCYTxans WHERE DocNo = 'D2'"), 2);
 }
@@ -209,7 +209,7 @@ TEST_F(Deposit, TheReconCountsThePickupsAfterThePreviousDepositUpToThisOne)
         SCOPED_TRACE(c.name);
         const QString slip = "D" + QString::number(++n);
         storedDeposit("01", slip, day, c.cash, day, "15:30:00");
-        const TRecon r = dep_ReadRecon(slip, day, "15:30:00");
+        const TRecon r = dep_ReadRecon(xBranch, slip, day, "15:30:00");
         env.company->exec("DELETE FROM POSCOFDeposits WHERE DepositSlipNo = " + vt_Text(slip));
         ASSERT_TRUE(r.found) << r.error.toStdString();
         EXPECT_EQ(r.previous.slipNo, "P1");
@@ -225,10 +225,10 @@ TEST_F(Deposit, TheReconCountsThePickupsAfterThePreviousDepositUpToThisOne)
 TEST_F(Deposit, AReconNeedsItsDepositAndAnEarlierOne)
 {
     storedDeposit("01", "FIRST", "2024/05/01", 100, "2024/05/01", "09:00:00");
-    EXPECT_FALSE(dep_ReadRecon("FIRST", "2024/05/01", "09:00:00").found);   // nothing before it
-    EXPECT_FALSE(dep_ReadRecon("NONE", "2024/05/01", "09:00:00").found);
+    EXPECT_FALSE(dep_ReadRecon(xBranch, "FIRST", "2024/05/01", "09:00:00").found);   // nothing before it
+    EXPECT_FALSE(dep_ReadRecon(xBranch, "NONE", "2024/05/01", "09:00:00").found);
     storedDeposit("01", "NEXT", "2024/05/01", 40, "2024/05/01", "17:00:00");
-    const TRecon r = dep_ReadRecon("NEXT", "2024/05/01", "17:00:00");
+    const TRecon r = dep_ReadRecon(xBranch, "NEXT", "2024/05/01", "17:00:00");
     ASSERT_TRUE(r.found);
     EXPECT_TRUE(r.tills.isEmpty());
     EXPECT_DOUBLE_EQ(r.put, 0);
@@ -240,7 +240,7 @@ TEST_F(Deposit, AFailedPickupReadIsReportedAsSuch)
     storedDeposit("01", "A", "2024/05/01", 1, "2024/05/01", "09:00:00");
     storedDeposit("01", "B", "2024/05/01", 1, "2024/05/01", "10:00:00");
     env.company->exec("ALTER TABLE POSTillPickUps RENAME COLUMN Cash TO CashGone");
-    const TRecon r = dep_ReadRecon("B", "2024/05/01", "10:00:00");
+    const TRecon r = dep_ReadRecon(xBranch, "B", "2024/05/01", "10:00:00");
     EXPECT_FALSE(r.found);
     EXPECT_EQ(r.errorNo, "000-003");
     EXPECT_TRUE(r.error.startsWith("SQL Error on Table: POSTillPickups :-\r"));
@@ -254,10 +254,10 @@ TEST_F(Deposit, TheDemoDayHasSomethingToShow)
 {
     env.loadDemo();
     const QString today = env.company->scalar("SELECT to_char(current_date, 'YYYY/MM/DD')");
-    const TDepositSummary s = dep_ReadSummary(today);
+    const TDepositSummary s = dep_ReadSummary(xBranch, today);
     ASSERT_TRUE(s.found);
     EXPECT_DOUBLE_EQ(s.available, 12386.25);
-    EXPECT_EQ(dep_OutstandingCheques().cheques.size(), 3);
+    EXPECT_EQ(dep_OutstandingCheques(xBranch).cheques.size(), 3);
     EXPECT_EQ(rows("SELECT count(*) FROM POSCOFPayOuts WHERE PayDate = " + vt_Text(today)), 4);
 }
 

@@ -221,7 +221,7 @@ TEST_F(TillPayoutRetransmit, EachRowIsSentWithItsOwnTypeInOneTransaction)
     tills.tillPayout("02", kToday, "09:30:00", "POSDSR", "CASHIN", 500);
     tills.tillPayout("02", kToday, "10:00:00", "POSDBP", "PETTY", 12.5);
     QString error;
-    const QList<TTillPayout> list = tdb_ReadPayouts(kToday, &error);
+    const QList<TTillPayout> list = tdb_ReadPayouts(xBranch, kToday, &error);
     ASSERT_EQ(list.size(), 3) << error.toStdString();
     QString no, text;
     ASSERT_TRUE(tdb_Retransmit(list, &no, &text)) << text.toStdString();

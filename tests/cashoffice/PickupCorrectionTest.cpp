@@ -345,7 +345,7 @@ TEST_F(PickupCorrection, CorrectionNeedsTheRightAndKeepsABalancedTillsFigure)
                                   "TillNo = '02'").arg(c.status));
         const double cash = value("SELECT Cash FROM POSTillPickUps WHERE RecID = " + vt_Integer(live));
         const TFigures before = figures();
-        const TCorrectionResult out = cpc_Save(live, draw(cash + 20), nullptr);
+        const TCorrectionResult out = cpc_Save(xBranch, live, draw(cash + 20), nullptr);
         EXPECT_EQ(out.saved, c.saved);
         EXPECT_EQ(out.error, c.saved ? "" : kCorrectPickupRight);
         EXPECT_DOUBLE_EQ(value("SELECT Cash FROM POSTillPickUps WHERE RecID = " + vt_Integer(live)),

@@ -241,8 +241,9 @@ TEST_F(LogInScreen, AFailedTillUpgradeIsToldAndRecordsNoVersion)
     ASSERT_EQ(env.dialogs.count("WARNING"), 1);
     const QString told = env.dialogs.last().field("xWarning");
     EXPECT_TRUE(told.startsWith("Local DB Upgrade FAILED")) << told.toStdString();
-    EXPECT_TRUE(told.contains("sysaudit_idx01")) << told.toStdString();
-    EXPECT_EQ(env.till->count("SELECT count(*) FROM systillcontrol WHERE dbversion = '14.47.41'"), 0);
+    EXPECT_TRUE(told.contains("relation \"sysaudit\"")) << told.toStdString();
+    EXPECT_EQ(env.till->count("SELECT count(*) FROM pg_class WHERE relname = 'systillcontrol'"), 0)
+        << "nothing of the failed run was kept";
     // The user is logged in all the same; the next log-in tries again.
     EXPECT_EQ(f->xReturn, "OK");
 

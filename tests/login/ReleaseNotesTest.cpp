@@ -15,8 +15,6 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QPainter>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPdfWriter>
 #include <QSlider>
 #include <QComboBox>
@@ -285,9 +283,10 @@ TEST_F(ReleaseNotes, TheReleasePdfOpensInTheViewerWithItsZoomTrackBar)
         EXPECT_EQ(v.windowTitle(), "View PDF Document");
         QElapsedTimer t;
         t.start();
-        while (c.pages && v.pdfDocument->status() != QPdfDocument::Status::Ready && t.elapsed() < 5000)
+        ASSERT_TRUE(v.pdfViewer) << "the viewer comes from the PDF module";
+        while (c.pages && !v.pdfViewer->Ready() && t.elapsed() < 5000)
             QTest::qWait(10);
-        EXPECT_EQ(v.pdfDocument->pageCount(), c.pages);
+        EXPECT_EQ(v.pdfViewer->PageCount(), c.pages);
         EXPECT_EQ(v.sZoom, 100);
         // One step in or out per move of the track bar, whatever its size.
         const struct {
@@ -297,7 +296,7 @@ TEST_F(ReleaseNotes, TheReleasePdfOpensInTheViewerWithItsZoomTrackBar)
         for (const auto& m : moves) {
             SCOPED_TRACE(m.position);
             v.tbZoom->setValue(m.position);
-            EXPECT_DOUBLE_EQ(v.pdfView->zoomFactor(), m.factor);
+            EXPECT_DOUBLE_EQ(v.pdfViewer->ZoomFactor(), m.factor);
             EXPECT_EQ(v.sZoom, m.position);
         }
     }

@@ -212,6 +212,27 @@ TEST_F(SystemInfo, TheUpgradeRunsAndClosesTheScreen)
     EXPECT_FALSE(f.isVisible());
 }
 
+// A refused upgrade is told as a failure, not as done, and the screen stays.
+TEST_F(SystemInfo, AFailedUpgradeIsToldAndTheScreenStays)
+{
+    env.till->exec("CREATE VIEW sysaudit AS SELECT 'x'::varchar(10) AS co");
+    xAccessRules = {{"POS", kTillUpgradeRight, "Y", ""}};
+    TfrmCMN902 f;
+    f.show();
+    env.dialogs.answers = {"YES"};
+    f.btnUpgrade->click();
+    ASSERT_EQ(env.dialogs.count("WARNING"), 1);
+    const QString told = env.dialogs.last().field("xWarning");
+    EXPECT_TRUE(told.startsWith("Local Database Upgrade FAILED")) << told.toStdString();
+    EXPECT_TRUE(told.contains("relation \"sysaudit\"")) << told.toStdString();
+    for (const auto& r : env.dialogs.shown)
+        EXPECT_NE(r.Fields.value("xMessage"), "Local Database Upgraded");
+    EXPECT_EQ(tillprobe::count("SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema() "
+                               "AND table_type = 'BASE TABLE'"),
+              0);
+    EXPECT_TRUE(f.isVisible());
+}
+
 TEST_F(SystemInfo, PasswordAndViewerAreOpenedThroughTheSeam)
 {
     TfrmCMN902 f;

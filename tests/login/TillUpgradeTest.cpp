@@ -1,7 +1,7 @@
 // The till database upgrade: an empty database gets every table, index and
 // the stock-data function in one run; a second run repeats only what every
-// run repeats; an older database is brought to the current shape; failures
-// are collected, kept in the till error file and stop the version record.
+// run repeats; an older database is brought to the current shape; the run is
+// one transaction, so a refusal leaves the database as it was.
 #include "DataUTIL.h"
 #include "SysDBGen.h"
 #include "SysFuncGlobal.h"
@@ -156,15 +156,15 @@ TEST_F(UpgradedTill, SecondRunRepeatsOnlyWhatEveryRunRepeats)
     const QStringList again = tb_Upgrade_LocalDB();
     EXPECT_TRUE(again.isEmpty()) << again.join('\n').toStdString();
 
-    // The catalogue is read once, not once per step: a few look-ups, and a
-    // few dozen messages to the server in all (each statement runs in a
-    // transaction of its own: BEGIN, the statement, COMMIT).
+    // The catalogue is read once, not once per step, and the run is one
+    // transaction: BEGIN, a few look-ups, at most one batch per statement,
+    // the transaction's id and COMMIT.
     const int lookups = sdbStats.lookups - before.lookups;
     const int statements = sdbStats.statements - before.statements;
     EXPECT_LE(lookups, 6);
     EXPECT_EQ(statements, 7);
-    EXPECT_LE(server.Count(), 3 * statements + lookups) << "nothing reaches the server past the toolkit";
-    EXPECT_GE(server.Count(), statements + lookups);
+    EXPECT_LE(server.Count(), statements + lookups + 3) << "nothing reaches the server past the toolkit";
+    EXPECT_GE(server.Count(), lookups + 3);
 
     // Unbounded text columns are not altered again.
     const QStringList expected = {
@@ -379,47 +379,60 @@ TEST(TillUpgrade, HostileTableNamesRunNothingTheyHold)
 
 // ---------------------------------------------------------------- failures
 
-TEST(TillUpgrade, CollectsFailuresKeepsEveryRefusalAndGoesOn)
+// A refused statement rolls the whole run back: the database is left exactly
+// as it was (no table, column or index of the run stays), the failure names
+// the step and the refusal, the till error file keeps the refused batch, and
+// once the cause is gone the next run completes the upgrade.
+TEST(TillUpgrade, ARefusalLeavesTheDatabaseAsItWasAndTheNextRunCompletes)
 {
-    TestEnv env(tillOnly());
-    const auto& db = *env.till;
-    // A view where a table is expected: its column steps, code widths and
-    // index are refused. A view over STKMaster's Description3 makes the first
-    // description pass fail.
-    tb_Create_Table("STKMaster");
-    db.exec("CREATE VIEW syscompany AS SELECT 'x'::varchar(5) AS co;"
-            "CREATE VIEW stkdesc AS SELECT description3 FROM stkmaster");
-    const QString errorFile = xSQLPath + "SQLError-TILL.log";
-    QFile::remove(errorFile);
+    QStringList clean;
+    {
+        TestEnv env(tillOnly());
+        ASSERT_TRUE(tb_Upgrade_LocalDB().isEmpty());
+        clean = catalogueDump();
+    }
+    struct Case {
+        const char* name;
+        const char* plant;    // what makes a statement of the run fail
+        const char* remove;   // what takes the cause away again
+        const char* step;     // the step that fails
+        const char* refused;  // a piece of the refused batch
+    };
+    const Case cases[] = {
+        {"a view where a table is expected (early: a column step)",
+         "CREATE VIEW syscompany AS SELECT 'x'::varchar(5) AS co", "DROP VIEW syscompany", "Column step 23: ",
+         "ADD COLUMN \"shortname\""},
+        {"a view over a column to widen (late: after every table and column step)",
+         "CREATE VIEW stkdesc AS SELECT description3 FROM stkmaster", "DROP VIEW stkdesc",
+         "Widen description columns: ", "ALTER COLUMN \"description3\" TYPE varchar(150)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnv env(tillOnly());
+        const auto& db = *env.till;
+        tb_Create_Table("STKMaster");
+        db.exec(QString::fromLatin1(c.plant));
+        const QString errorFile = xSQLPath + "SQLError-TILL.log";
+        QFile::remove(errorFile);
+        const QStringList before = catalogueDump();
 
-    const QStringList failures = tb_Upgrade_LocalDB();
-    ASSERT_FALSE(failures.isEmpty());
-    const QString all = failures.join('\n');
-    EXPECT_TRUE(all.contains("Column step 23: ALTER TABLE \"syscompany\" ADD COLUMN \"shortname\"")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Widen code columns: ALTER TABLE \"syscompany\" ALTER COLUMN \"co\" TYPE varchar(10)"));
-    EXPECT_TRUE(all.contains("Create indexes: CREATE INDEX \"syscompany_idx01\""));
-    EXPECT_TRUE(all.contains("Widen description columns: [SysTillDBMods.tb_Update_STKDesc_ColLength] SQL Error reading object"));
-    EXPECT_TRUE(xErrMessage.startsWith(QStringLiteral("The till database upgrade is incomplete: %1 failure(s).").arg(failures.size())));
+        const QStringList failures = tb_Upgrade_LocalDB();
+        ASSERT_FALSE(failures.isEmpty());
+        EXPECT_TRUE(failures.first().startsWith(QLatin1String(c.step))) << failures.join('\n').toStdString();
+        EXPECT_TRUE(failures.first().contains("Error Executing SQL Command")) << failures.first().toStdString();
+        EXPECT_EQ(failures.last(), "Nothing of this run was kept: the till database is as it was before it.");
+        EXPECT_TRUE(xErrMessage.startsWith(QStringLiteral("The till database upgrade is incomplete: %1 failure(s).")
+                                               .arg(failures.size())));
+        EXPECT_EQ(catalogueDump(), before) << "no half upgrade";
+        QFile f(errorFile);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QLatin1String(c.refused)));
 
-    // Everything else was done: the other tables and indexes, the function.
-    EXPECT_EQ(countTables(), distinctTableCount() - 1);
-    EXPECT_EQ(countListedIndexes(), 210 - 1);
-    EXPECT_EQ(count("SELECT count(*) FROM pg_proc WHERE proname = 'stkproc_stk_getstockdata'"), 1);
-
-    // The error file holds every refused statement of the run.
-    QFile f(errorFile);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString saved = QString::fromUtf8(f.readAll());
-    EXPECT_TRUE(saved.contains("ADD COLUMN \"shortname\""));
-    EXPECT_TRUE(saved.contains("CREATE INDEX \"syscompany_idx01\""));
-    EXPECT_TRUE(saved.contains("ALTER COLUMN \"description3\" TYPE varchar(150)"));
-    f.close();
-
-    // Outside an upgrade run a refusal replaces the file as before.
-    sg_AddSQL("ALTER TABLE nothing_here ADD COLUMN x integer", "NEW");
-    EXPECT_FALSE(env.tData.til_ExecSQL(1));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(QString::fromUtf8(f.readAll()).contains("shortname"));
+        db.exec(QString::fromLatin1(c.remove));
+        const QStringList again = tb_Upgrade_LocalDB();
+        EXPECT_TRUE(again.isEmpty()) << again.join('\n').toStdString();
+        EXPECT_EQ(catalogueDump(), clean) << "the next run completes the upgrade";
+    }
 }
 
 TEST(TillUpgrade, StopsWhenTheTillDatabaseCannotBeReached)
@@ -429,10 +442,10 @@ TEST(TillUpgrade, StopsWhenTheTillDatabaseCannotBeReached)
     xLocalDBName = QStringLiteral("t_no_such_till_database");
     const QStringList failures = tb_Upgrade_LocalDB();
     ASSERT_FALSE(failures.isEmpty());
-    EXPECT_LT(failures.size(), 10) << "the run stops at the first step";
-    EXPECT_TRUE(failures.first().startsWith("Drop work tables: [SysDEBGen.sdb_FindTable] Falied to open SQL query"))
-        << failures.first().toStdString();
-    EXPECT_TRUE(failures.last().endsWith("the till database cannot be reached; the upgrade stopped here."));
+    EXPECT_LT(failures.size(), 5) << "the run stops before its first step";
+    EXPECT_TRUE(failures.first().startsWith("Begin the upgrade: ")) << failures.first().toStdString();
+    EXPECT_TRUE(failures.contains("The till database cannot be reached; the upgrade stopped here."))
+        << failures.join('\n').toStdString();
 }
 
 } // namespace

@@ -99,15 +99,17 @@ TEST_F(TillVersion, AnUpgradeWithFailuresRecordsNoVersion)
     QStringList failures;
     EXPECT_FALSE(slic_UpgradeTillDB("14.47.41", &failures));
     ASSERT_FALSE(failures.isEmpty());
-    EXPECT_TRUE(failures.join('\n').contains("CREATE INDEX \"sysaudit_idx01\"")) << failures.join('\n').toStdString();
+    EXPECT_TRUE(failures.first().startsWith("Create indexes: ")) << failures.join('\n').toStdString();
+    EXPECT_TRUE(failures.first().contains("relation \"sysaudit\"")) << failures.first().toStdString();
     EXPECT_TRUE(xErrMessage.startsWith("The till database upgrade is incomplete:"));
-    EXPECT_EQ(count("SELECT count(*) FROM systillcontrol"), 0) << "the version table exists, but no version";
+    EXPECT_EQ(count("SELECT count(*) FROM pg_class WHERE relname = 'systillcontrol'"), 0)
+        << "nothing of the run was kept, so no version either";
 
     // Once the cause is gone, the next log-in upgrades and records.
     env.till->exec("DROP VIEW sysaudit");
     EXPECT_TRUE(slic_UpgradeTillDB("14.47.41", &failures));
     EXPECT_TRUE(failures.isEmpty());
-    EXPECT_EQ(rowOf("TILL'PC01"), "14.47.41|2024/05/17|2024/05/17");
+    EXPECT_EQ(rowOf("TILL'PC01"), "14.47.41||2024/05/17") << "recorded as for a new database";
 }
 
 TEST_F(TillVersion, AnUnreadableVersionTableIsReportedAndRaised)

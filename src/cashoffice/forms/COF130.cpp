@@ -33,6 +33,10 @@ namespace {
 
 const QString kScreen = QStringLiteral("COF130");
 
+// The branch Open hands to the next list shown, taken once: a list opened
+// from the menu is the session branch's.
+QString openBranch;
+
 struct TColumn {
     const char* field;
     const char* caption;
@@ -154,7 +158,10 @@ void TfrmCOF130::FormShow()
     sepCurrency->setVisible(split);
     const QString date = xRetStr[1].trimmed();
     edPayDate->setText(date.isEmpty() ? sg_GetDate(0) : date);
-    const bool trading = xBranchType.trimmed() == QLatin1String("S");
+    sBranch = openBranch.trimmed().isEmpty() ? xBranch : openBranch.trimmed();
+    openBranch.clear();
+    // A trading branch sends its own disbursements to head office again.
+    const bool trading = xBranchType.trimmed() == QLatin1String("S") && sBranch == xBranch;
     btnReTransmit->setVisible(trading);
     btnReTransmit->setEnabled(trading);
     BuildGrid();
@@ -165,7 +172,7 @@ void TfrmCOF130::BuildGrid()
     QStringList fields;
     for (const TColumn& c : kColumns)
         fields << QString::fromLatin1(c.field);
-    cof_RefillList(grdPayouts, m_rows, QStringLiteral("qryTillPayouts"), tdb_ListSQL(edPayDate->text().trimmed()), fields, QStringLiteral("POSPayOuts"), kScreen);
+    cof_RefillList(grdPayouts, m_rows, QStringLiteral("qryTillPayouts"), tdb_ListSQL(sBranch, edPayDate->text().trimmed()), fields, QStringLiteral("POSPayOuts"), kScreen);
 }
 
 bool TfrmCOF130::Highlighted(int sourceRow) const
@@ -180,6 +187,7 @@ void TfrmCOF130::ViewCurrencySplit()
         return;
     TSplitViewInput in;
     in.view = TSplitView::POS920;
+    in.branch = sBranch;
     in.tillNo = grdPayouts->SourceText(row, "TillNo");
     in.txTp = grdPayouts->SourceText(row, "TxTp");
     in.txNo = grdPayouts->SourceText(row, "CashupNo").toInt();
@@ -195,6 +203,7 @@ void TfrmCOF130::ViewCurrencySummary()
         return;
     TSplitViewInput in;
     in.view = TSplitView::POS920;
+    in.branch = sBranch;
     in.txTp = QStringLiteral("POSDBPPOSDSR");
     in.tranDate = edPayDate->text().trimmed();
     in.summary = true;
@@ -203,10 +212,10 @@ void TfrmCOF130::ViewCurrencySummary()
 
 void TfrmCOF130::btnReTransmitClick()
 {
-    if (xBranchType.trimmed() != QLatin1String("S"))
+    if (xBranchType.trimmed() != QLatin1String("S") || sBranch != xBranch)
         return;
     QString error;
-    const QList<TTillPayout> rows = tdb_ReadPayouts(edPayDate->text().trimmed(), &error);
+    const QList<TTillPayout> rows = tdb_ReadPayouts(sBranch, edPayDate->text().trimmed(), &error);
     if (!error.isEmpty()) {
         sg_ShowError("999999", "SQL Error on Table: POSPayOuts :-\r" + error, kScreen, "btnReTransmit");
         return;
@@ -231,10 +240,11 @@ void TfrmCOF130::CommandKey(int character)
     til_GridCommand(grdPayouts, character);
 }
 
-void TfrmCOF130::Open(const QString& date)
+void TfrmCOF130::Open(const QString& date, const QString& branch)
 {
     sg_ClearReturnValues(QString());
     xRetStr[1] = date;
+    openBranch = branch;
     smdi_OpenForm(kScreen, true, QString());
 }
 

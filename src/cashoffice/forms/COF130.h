@@ -1,8 +1,8 @@
 #pragma once
-// "View Till Disbursements": the tills' payouts and replenishments of the
-// session's branch on a date, money into a till shown negative and
-// highlighted; a trading branch sends them to head office again. A child
-// window of the main window.
+// "View Till Disbursements": the tills' payouts and replenishments of a
+// branch (the session's, or the one a head office consolidates) on a date,
+// money into a till shown negative and highlighted; a trading branch sends
+// its own to head office again. A child window of the main window.
 #include "SysScreen.h"
 
 class QLineEdit;
@@ -21,6 +21,7 @@ public:
     TStatusBar* StatusBar;
     QToolButton *btnCurrencyView, *btnCurrencySummary, *btnRePrint, *btnReTransmit, *btnExit;
     QWidget* sepCurrency;
+    QString sBranch;   // the branch whose disbursements are listed
 
     void FormShow();
     void BuildGrid();
@@ -30,7 +31,8 @@ public:
     void CommandKey(int character) override;
     bool Highlighted(int sourceRow) const;
 
-    static void Open(const QString& date);
+    // Opens the list on a date for a branch (blank: the session's).
+    static void Open(const QString& date, const QString& branch = QString());
     static void Register();
 
 protected:

@@ -34,6 +34,10 @@ namespace {
 
 const QString kScreen = QStringLiteral("COF200");
 
+// The branch Open hands to the next list shown, taken once: a list opened
+// from the menu is the session branch's.
+QString openBranch;
+
 struct TColumn {
     const char* field;
     const char* caption;
@@ -188,6 +192,8 @@ void TfrmCOF200::FormShow()
     sepCurrency->setVisible(split);
     const QString given = xRetStr[1].trimmed();
     edDepositDate->setText(given.isEmpty() ? sg_GetDate(0) : given);
+    sBranch = openBranch.trimmed().isEmpty() ? xBranch : openBranch.trimmed();
+    openBranch.clear();
     sg_ClearReturnValues(QString());
     GetMasterTillValues();
     BuildGrid();
@@ -195,7 +201,7 @@ void TfrmCOF200::FormShow()
 
 void TfrmCOF200::GetMasterTillValues()
 {
-    const TDepositSummary s = dep_ReadSummary(edDepositDate->text().trimmed());
+    const TDepositSummary s = dep_ReadSummary(sBranch, edDepositDate->text().trimmed());
     if (!s.error.isEmpty()) {
         sg_ShowError("999999", "SQL Error on Table: PosCOFControl :-\r" + s.error, kScreen, "GetMasterTillValues");
         return;
@@ -215,7 +221,7 @@ void TfrmCOF200::BuildGrid()
     QStringList fields;
     for (const TColumn& c : kColumns)
         fields << QString::fromLatin1(c.field);
-    cof_RefillList(grdDeposits, m_rows, QStringLiteral("qryDeposits"), dep_ListSQL(edDepositDate->text().trimmed()), fields, QStringLiteral("POSCOFDeposits"), kScreen);
+    cof_RefillList(grdDeposits, m_rows, QStringLiteral("qryDeposits"), dep_ListSQL(sBranch, edDepositDate->text().trimmed()), fields, QStringLiteral("POSCOFDeposits"), kScreen);
 }
 
 void TfrmCOF200::Reload()
@@ -231,6 +237,7 @@ void TfrmCOF200::openEditor(int function, int recID)
     r.Fields.insert("xFunction", QString::number(function));
     r.Fields.insert("xRecID", QString::number(recID));
     r.Fields.insert("xDepositDate", edDepositDate->text().trimmed());
+    r.Fields.insert("xBranch", sBranch);
     dlg_Show(r);
     // The summary follows every save and deletion.
     GetMasterTillValues();
@@ -261,6 +268,7 @@ void TfrmCOF200::PrintSlip()
     sdDepositSlipNo = grdDeposits->SourceText(row, "DEPOSITSLIPNO");
     sdDepositDate = grdDeposits->SourceText(row, "DEPOSITDATE");
     sdDepositTime = grdDeposits->SourceText(row, "DEPOSITTIME");
+    sdDepositBranch = sBranch;
     sd_PrintDepositslip();
 }
 
@@ -275,6 +283,7 @@ void TfrmCOF200::PrintRecon()
     sdDepositSlipNo = grdDeposits->SourceText(row, "DEPOSITSLIPNO");
     sdDepositDate = grdDeposits->SourceText(row, "DEPOSITDATE");
     sdDepositTime = grdDeposits->SourceText(row, "DEPOSITTIME");
+    sdDepositBranch = sBranch;
     sd_PrintReconslip();
 }
 
@@ -285,6 +294,7 @@ void TfrmCOF200::ViewCurrencySplit()
         return;
     TSplitViewInput in;
     in.view = TSplitView::COF920;
+    in.branch = sBranch;
     in.txTp = QStringLiteral("COFDEP");
     in.docNo = grdDeposits->SourceText(row, "DEPOSITSLIPNO");
     in.tranDate = grdDeposits->SourceText(row, "DEPOSITDATE");
@@ -298,6 +308,7 @@ void TfrmCOF200::ViewCurrencySummary()
         return;
     TSplitViewInput in;
     in.view = TSplitView::COF920;
+    in.branch = sBranch;
     in.txTp = QStringLiteral("COFDEP");
     in.tranDate = edDepositDate->text().trimmed();
     in.summary = true;
@@ -309,10 +320,11 @@ void TfrmCOF200::CommandKey(int character)
     til_GridCommand(grdDeposits, character, [this] { Reload(); });
 }
 
-void TfrmCOF200::Open(const QString& date)
+void TfrmCOF200::Open(const QString& date, const QString& branch)
 {
     sg_ClearReturnValues(QString());
     xRetStr[1] = date;
+    openBranch = branch;
     smdi_OpenForm(kScreen, true, QString());
 }
 

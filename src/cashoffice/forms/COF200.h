@@ -1,8 +1,9 @@
 #pragma once
-// "Cash Office : Bank Deposits": the deposits of the session's branch on a
-// date, with the summary of what the cash office holds and may still bank;
-// new deposits and deletions go through TfrmCOF201, and the list prints
-// the deposit and recon slips. A child window of the main window.
+// "Cash Office : Bank Deposits": the deposits of a branch (the session's,
+// or the one a head office consolidates) on a date, with the summary of
+// what its cash office holds and may still bank; new deposits and
+// deletions go through TfrmCOF201, and the list prints the deposit and
+// recon slips. A child window of the main window.
 #include "SysScreen.h"
 
 class QLineEdit;
@@ -23,6 +24,7 @@ public:
     TStatusBar* StatusBar;
     QToolButton *btnNew, *btnDelete, *btnPrintSlip, *btnPrintRecon, *btnCurrencyView, *btnCurrencySummary, *btnExit;
     QWidget* sepCurrency;
+    QString sBranch;   // the branch whose deposits are listed and written
 
     void FormShow();
     void GetMasterTillValues();
@@ -37,9 +39,9 @@ public:
     void ViewCurrencySummary();
     void CommandKey(int character) override;
 
-    // Opens the list on a date (blank: the business date), as the
-    // consolidation screen does.
-    static void Open(const QString& date);
+    // Opens the list on a date (blank: the business date) for a branch
+    // (blank: the session's), as the consolidation screen does.
+    static void Open(const QString& date, const QString& branch = QString());
     static void Register();
 
 protected:

@@ -49,6 +49,7 @@ QTableWidgetItem* cell(const QString& text, bool right = false)
 TfrmCOF201::TfrmCOF201(QWidget* parent) : TEntryDialog(parent)
 {
     setObjectName("frmCOF201");
+    xBranch = qor::xBranch;
     setWindowTitle(QStringLiteral("Cash Office : Bank Deposits"));
     dxSave = button(QStringLiteral("Save"), "F10", "dxSave", this);
     dxSelectAll = button(QStringLiteral("Select ALL"), "F5", "dxSelectAll", this);
@@ -152,7 +153,7 @@ void TfrmCOF201::FormShow()
 
 void TfrmCOF201::BuildCheqGrid()
 {
-    const TChequeList list = dep_OutstandingCheques();
+    const TChequeList list = dep_OutstandingCheques(xBranch);
     if (!list.error.isEmpty()) {
         sg_ShowError("999999", "SQL Error: POSCheqMst\r" + list.error, kScreen, "BuildCheqGrid");
         return;
@@ -165,7 +166,7 @@ void TfrmCOF201::BuildCheqGrid()
 
 void TfrmCOF201::ExtractData()
 {
-    const TDepositRow d = dep_ReadDeposit(xRecID);
+    const TDepositRow d = dep_ReadDeposit(xBranch, xRecID);
     if (!d.error.isEmpty()) {
         sg_ShowError("999999", "SQL Error on Table: POSCOFDeposits\r" + d.error, kScreen, "ExtractData");
         return;
@@ -178,7 +179,7 @@ void TfrmCOF201::ExtractData()
     edReference->setText(d.reference);
     edCash->SetAmount(d.cash);
     edCheques->SetAmount(d.cheques);
-    const TChequeList list = dep_DepositCheques(d.date, d.slipNo);
+    const TChequeList list = dep_DepositCheques(xBranch, d.date, d.slipNo);
     if (!list.error.isEmpty()) {
         sg_ShowError("999999", "SQL Error on Table: POSCheqMst :-\r" + list.error, kScreen, "ExtractData");
         return;
@@ -246,7 +247,7 @@ void TfrmCOF201::dxSaveClick()
     if (xFunction == 3) {
         if (!sg_AskYesNo(kTitle, QStringLiteral("Process Deposit ?")))
             return;
-        const TDepositResult r = dep_DeleteDeposit(xRecID);
+        const TDepositResult r = dep_DeleteDeposit(xBranch, xRecID);
         if (!r.done)
             return refuse(r.error, nullptr);
         xReturn = QStringLiteral("OK");
@@ -255,6 +256,7 @@ void TfrmCOF201::dxSaveClick()
         return;
     }
     TDepositInput in;
+    in.branch = xBranch;
     in.date = edDepositDate->text().trimmed();
     in.time = edDepositTime->text().trimmed();
     in.slipNo = edDepositSlip->text().trimmed();
@@ -281,6 +283,7 @@ void TfrmCOF201::dxSaveClick()
         sdDepositSlipNo = in.slipNo;
         sdDepositDate = in.date;
         sdDepositTime = in.time;
+        sdDepositBranch = xBranch;
         sd_PrintDepositslip();
     }
     accept();
@@ -314,6 +317,8 @@ void TfrmCOF201::Register()
         f.xFunction = request.field(QStringLiteral("xFunction")).toInt();
         f.xRecID = request.field(QStringLiteral("xRecID")).toInt();
         f.xDepositDate = request.field(QStringLiteral("xDepositDate"));
+        const QString branch = request.field(QStringLiteral("xBranch")).trimmed();
+        f.xBranch = branch.isEmpty() ? qor::xBranch : branch;
         f.FormShow();
         sg_PlaceForm(&f, 2, 0, 0);
         f.exec();

@@ -22,6 +22,7 @@ public:
     int xFunction = 1;   // 1 new deposit, 3 delete
     int xRecID = 0;
     QString xDepositDate;
+    QString xBranch;     // the branch whose cash office banks
     QString xReturn;     // "OK" after a save or a deletion
 
     QWidget* pnlMain;

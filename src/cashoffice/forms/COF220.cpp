@@ -926,9 +926,8 @@ void TfrmCOF220::SumTillTenderActivity(bool withDisbursements)
 
 void TfrmCOF220::SumTillFloats(const QString& kind)
 {
-    // The tills' floats are the session branch's (as at opening).
     QString error;
-    const TCofTillFloats f = cdl_SumTillFloats(kind, xBranch, edTranDate->text().trimmed(), &error);
+    const TCofTillFloats f = cdl_SumTillFloats(kind, sBranch, edTranDate->text().trimmed(), &error);
     if (!error.isEmpty()) {
         const bool current = kind.compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
         sg_ShowError("220-04",
@@ -973,7 +972,7 @@ void TfrmCOF220::BrowseCOFPickups()
 
 void TfrmCOF220::LoadCurrencyPage()
 {
-    // The currency page is the session branch's, filled at opening only.
+    // Filled at opening and when a head office chooses another branch.
     try {
         m_ccy = ccy_LoadCurrencySet();
     } catch (const std::exception& e) {
@@ -1003,7 +1002,7 @@ void TfrmCOF220::LoadCurrencyPage()
         }
     }
     QString error;
-    const TCofCurrencyPage p = cdl_CurrencyPage(m_ccy, xBranch, edTranDate->text().trimmed(), &error);
+    const TCofCurrencyPage p = cdl_CurrencyPage(m_ccy, sBranch, edTranDate->text().trimmed(), &error);
     if (!error.isEmpty()) {
         sg_ShowError("999999", "SQL Error on Table: POSTillCCYTxans :-\r" + error, kScreen, "Load_CCYTillPickups");
         return;
@@ -1223,6 +1222,10 @@ void TfrmCOF220::BranchChosen()
     SetTenderCaptions();
     LoadOpenDays();
     LoadDay();
+    // The floats and the currency page are the branch's too.
+    SumTillFloats(QStringLiteral("C"));
+    if (ccy_SplitActive())
+        LoadCurrencyPage();
 }
 
 void TfrmCOF220::ExitClick()

@@ -27,6 +27,12 @@ class TAmountBox;
 class TStatusBar;
 class TSysGrid;
 
+// A manual pickup from a till and a till's float correction write the
+// session branch's tills: at a head office they are refused for another
+// branch, which takes them at its own cash office.
+inline const QString kOwnBranchOnly =
+    QStringLiteral("Manual Pickups and Float Updates are done at the Branch itself");
+
 class TfrmCOF220 : public TQorScreen {
     Q_OBJECT
 public:

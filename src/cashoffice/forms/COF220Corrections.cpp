@@ -67,6 +67,10 @@ void TfrmCOF220::ManualPickUpClick()
     const QString date = edTranDate->text().trimmed();
     const int page = pgMain->currentIndex();
     if (page == 2) {
+        if (sBranch != xBranch) {
+            msg(QStringLiteral("Error"), kOwnBranchOnly);
+            return;
+        }
         // The totals footer is no till.
         const int row = grdTenders->CurrentSourceRow();
         const bool tillRow = row >= 0 && row < m_tenders->rowCount() - 1;
@@ -90,7 +94,7 @@ void TfrmCOF220::ManualPickUpClick()
     }
     if (page == 4) {
         correct(QStringLiteral("COF226"),
-                QMap<QString, QString>{{"xRecID", "0"}, {"xFunction", "1"}, {"edPickUpDate", date}});
+                QMap<QString, QString>{{"xRecID", "0"}, {"xFunction", "1"}, {"edPickUpDate", date}, {"xBranch", sBranch}});
         BrowseCOFPickups();
         SumPickups();
         BrowseCOFPickups();
@@ -108,7 +112,7 @@ void TfrmCOF220::UpdatePickUpClick()
         const int row = grdPickUps->CurrentSourceRow();
         const QString recID = row >= 0 ? grdPickUps->SourceText(row, "RECID").trimmed() : QString();
         if (!recID.isEmpty())
-            changed = correct(QStringLiteral("COF224"), QMap<QString, QString>{{"xRecID", recID}});
+            changed = correct(QStringLiteral("COF224"), QMap<QString, QString>{{"xRecID", recID}, {"xBranch", sBranch}});
         BrowsePickups();
         returnTo(grdPickUps, recID);
         SumPickups();
@@ -118,7 +122,8 @@ void TfrmCOF220::UpdatePickUpClick()
         if (!recID.isEmpty())
             changed = correct(QStringLiteral("COF226"), QMap<QString, QString>{{"xRecID", recID},
                                                                                {"xFunction", "2"},
-                                                                               {"edPickUpDate", edTranDate->text().trimmed()}});
+                                                                               {"edPickUpDate", edTranDate->text().trimmed()},
+                                                                               {"xBranch", sBranch}});
         BrowseCOFPickups();
         returnTo(grdCOFPickUps, recID);
         SumPickups();

@@ -240,14 +240,14 @@ void TfrmCOF220::OpenDisbursements()
     sg_ClearStatusMessage(StatusBar, 1);
     sDoExit = false;
     xOpenFormTitle = QStringLiteral("Management Payouts");
-    TfrmCOF130::Open(edTranDate->text().trimmed());
+    TfrmCOF130::Open(edTranDate->text().trimmed(), sBranch);
 }
 
 void TfrmCOF220::OpenBankDeposits()
 {
     sDoExit = false;
     xOpenFormTitle = QStringLiteral("Bank Deposits");
-    TfrmCOF200::Open(edTranDate->text().trimmed());
+    TfrmCOF200::Open(edTranDate->text().trimmed(), sBranch);
 }
 
 int TfrmCOF220::SelectedTenderRow() const
@@ -285,6 +285,10 @@ void TfrmCOF220::OpenDocActivity() { openTillScreen(QStringLiteral("POS100C"), t
 
 void TfrmCOF220::UpdateFloats()
 {
+    if (sBranch != xBranch) {
+        msg(QStringLiteral("Error"), kOwnBranchOnly);
+        return;
+    }
     const QString date = edTranDate->text().trimmed();
     TDialogRequest r;
     r.Kind = QStringLiteral("COF225");

@@ -30,6 +30,7 @@ TfrmCOF224::TfrmCOF224(QWidget* parent)
       Updated(this, QStringLiteral("[ Updated Values ]"), QStringLiteral("ed"), true, false),
       Current(this, QStringLiteral("[ Current Pickup Values ]"), QStringLiteral("edOld"), false, true)
 {
+    xBranch = qor::xBranch;
     setObjectName("frmCOF224");
     setWindowTitle(QStringLiteral("Cash Office : Update Pick-up Details"));
     edTillNo = cofpk_Heading(this, "edTillNo", 60);
@@ -104,7 +105,7 @@ void TfrmCOF224::FormShow()
 
 void TfrmCOF224::ExtractData()
 {
-    const TTillPickupRead r = cpc_Read(xRecID);
+    const TTillPickupRead r = cpc_Read(xBranch, xRecID);
     if (!r.error.isEmpty()) {
         sg_ShowError("999999", "SQL Error on Table: POSTillPickUps :-\r" + r.error, kScreen, "ExtractData");
         return;
@@ -153,7 +154,7 @@ bool TfrmCOF224::dxSaveClick()
     SumValues();
     if (!sg_AskYesNo(QStringLiteral("PickUps"), QStringLiteral("Update PickUp ?")))
         return false;
-    const TCorrectionResult r = cpc_Save(xRecID, Updated.Amounts(), &Capture);
+    const TCorrectionResult r = cpc_Save(xBranch, xRecID, Updated.Amounts(), &Capture);
     if (!r.saved) {
         // The screen stays open with its values.
         sg_StatusMessage(QStringLiteral("Error"), r.error, StatusBar, 1);
@@ -187,6 +188,9 @@ void TfrmCOF224::Register()
     dlg_RegisterScreen(kScreen, [](const TDialogRequest& r) {
         TfrmCOF224 f;
         f.xRecID = r.field("xRecID").toInt();
+        const QString branch = r.field("xBranch").trimmed();
+        if (!branch.isEmpty())
+            f.xBranch = branch;
         f.FormShow();
         sg_PlaceForm(&f, 2, 0, 0);
         f.exec();

@@ -20,6 +20,7 @@ public:
     explicit TfrmCOF224(QWidget* parent = nullptr);
 
     int xRecID = 0;
+    QString xBranch;   // the pickup's branch: the session's unless given
     QString xReturn = QStringLiteral("CANCEL");   // "OK" once saved
 
     QLineEdit *edTillNo, *edName, *edCashupNo, *edPickupDate, *edCOFTillNo, *edPickUpTime;

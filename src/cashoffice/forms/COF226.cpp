@@ -31,6 +31,7 @@ TfrmCOF226::TfrmCOF226(QWidget* parent)
       Updated(this, QStringLiteral("[ Updated COF Values ]"), QStringLiteral("ed"), true, true),
       Current(this, QStringLiteral("[ Current COF Pickup Values ]"), QStringLiteral("edOld"), false, true)
 {
+    xBranch = qor::xBranch;
     setObjectName("frmCOF226");
     setWindowTitle(QStringLiteral("Cash Office : COF Till Pickup Maintenance"));
     edCOFTillNo = cofpk_Heading(this, "edCOFTillNo", 70);
@@ -118,7 +119,7 @@ void TfrmCOF226::FormShow()
 
 void TfrmCOF226::ExtractData()
 {
-    const TCofPickupRow r = cpk_Read(xRecID);
+    const TCofPickupRow r = cpk_Read(xBranch, xRecID);
     if (!r.error.isEmpty()) {
         sg_ShowError("999999", "SQL Error on Table: POSCOFPickUps :-\r" + r.error, kScreen, "ExtractData");
         return;
@@ -131,7 +132,7 @@ void TfrmCOF226::ExtractData()
     edPickUpDate->setText(r.pickupDate);
     edPickUpTime->setText(r.pickupTime);
     sCashupNo = r.cashupNo;
-    edName->setText(cpk_CofTillName(r.cofTillNo));
+    edName->setText(cpk_CofTillName(xBranch, r.cofTillNo));
     Updated.SetAmounts(r.amounts);
     Current.SetAmounts(r.amounts);
     Updated.SumTotal();
@@ -142,7 +143,7 @@ void TfrmCOF226::ExtractData()
 bool TfrmCOF226::edCOFTillNoExit()
 {
     sg_ClearStatusMessage(StatusBar, 1);
-    const QString name = cpk_CofTillName(edCOFTillNo->text());
+    const QString name = cpk_CofTillName(xBranch, edCOFTillNo->text());
     edName->setText(name);
     if (!name.isEmpty())
         return true;
@@ -154,7 +155,7 @@ bool TfrmCOF226::edCOFTillNoExit()
 void TfrmCOF226::ImportPickups()
 {
     QString error;
-    const TPickupDraw d = cpk_SumTillPickups(edPickUpDate->text().trimmed(), &error);
+    const TPickupDraw d = cpk_SumTillPickups(xBranch, edPickUpDate->text().trimmed(), &error);
     if (!error.isEmpty()) {
         sg_ShowError("220008", "SQL Error on Table: POSTillPickups :-\r" + error, "COF220", "BrowsePickups");
         return;
@@ -187,6 +188,7 @@ bool TfrmCOF226::dxSaveClick()
     if (!sg_AskYesNo(QStringLiteral("COF PickUp Maintenance"), QStringLiteral("Update Data?")))
         return false;
     TCofPickupEdit e;
+    e.branch = xBranch;
     e.function = xFunction;
     e.recID = xRecID;
     e.cofTillNo = edCOFTillNo->text().trimmed();
@@ -234,6 +236,9 @@ void TfrmCOF226::Register()
         TfrmCOF226 f;
         f.xFunction = r.field("xFunction").toInt();
         f.xRecID = r.field("xRecID").toInt();
+        const QString branch = r.field("xBranch").trimmed();
+        if (!branch.isEmpty())
+            f.xBranch = branch;
         f.edPickUpDate->setText(r.field("edPickUpDate"));
         f.FormShow();
         sg_PlaceForm(&f, 2, 0, 0);

@@ -21,6 +21,7 @@ public:
 
     int xFunction = 1;
     int xRecID = 0;
+    QString xBranch;   // the rows' branch: the session's unless given
     QString xReturn = QStringLiteral("CANCEL");   // "OK" once saved
 
     QLineEdit *edCOFTillNo, *edName, *edPickUpDate, *edPickUpTime;

@@ -230,10 +230,16 @@ void TfrmCMN902::UpgradeLocalDatabase()
     sg_ClearStatusMessage(StatusBar, 1);
     sg_SetCursor("SQL");
     sg_StatusMessage("Error", QStringLiteral("Upgrading Local Database. Please wait....."), StatusBar, 1);
-    tb_Upgrade_LocalDB();
+    const QStringList failures = tb_Upgrade_LocalDB();
     sg_ClearStatusMessage(StatusBar, 1);
-    sg_StatusMessage("Msg", QStringLiteral("Upgrading Local Database. COMPLETE"), StatusBar, 1);
     sg_SetCursor("RESET");
+    if (!failures.isEmpty()) {
+        sg_ShowWarning("Local Database Upgrade FAILED : the Local Database was NOT changed.\r\r" +
+                           failures.mid(0, 10).join(QStringLiteral("\r")),
+                       0);
+        return;
+    }
+    sg_StatusMessage("Msg", QStringLiteral("Upgrading Local Database. COMPLETE"), StatusBar, 1);
     sg_ShowMessage(QStringLiteral("Local Database Upgraded"), 0);
     close();
 }

@@ -4,12 +4,12 @@
 #include "SysGuard.h"
 #include "SysMessages.h"
 
+#include "Module.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSlider>
@@ -28,12 +28,11 @@ TfrmQOR700::TfrmQOR700(QWidget* parent) : QDialog(parent)
     resize(820, 760);
 
     m_buffer = new QBuffer(this);
-    pdfDocument = new QPdfDocument(this);
-    pdfView = new QPdfView(this);
-    pdfView->setObjectName(QStringLiteral("pdfView"));
-    pdfView->setPageMode(QPdfView::PageMode::MultiPage);
-    pdfView->setZoomMode(QPdfView::ZoomMode::Custom);
-    pdfView->setDocument(pdfDocument);
+    QString why;
+    if (auto* create = plat::ModuleFunction<plat::TPdfViewerFactory>(plat::kPdfViewerModule,
+                                                                      plat::kPdfViewerFactory, &why))
+        pdfViewer.reset(create(this));
+    QWidget* view = pdfViewer ? pdfViewer->Widget() : new QLabel(why, this);
 
     tbZoom = new QSlider(Qt::Horizontal, this);
     tbZoom->setObjectName(QStringLiteral("tbZoom"));
@@ -50,7 +49,7 @@ TfrmQOR700::TfrmQOR700(QWidget* parent) : QDialog(parent)
     bar->addStretch();
     bar->addWidget(btnClose);
     auto* v = new QVBoxLayout(this);
-    v->addWidget(pdfView, 1);
+    v->addWidget(view, 1);
     v->addLayout(bar);
 
     connect(tbZoom, &QSlider::valueChanged, this,
@@ -59,6 +58,10 @@ TfrmQOR700::TfrmQOR700(QWidget* parent) : QDialog(parent)
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, this, &QDialog::reject);
 }
+
+// The viewer goes before its widget, which the dialog deletes with its
+// other children.
+TfrmQOR700::~TfrmQOR700() = default;
 
 void TfrmQOR700::Register()
 {
@@ -86,9 +89,11 @@ void TfrmQOR700::FormShow()
     m_buffer->close();
     m_buffer->setData(xMemStream);
     m_buffer->open(QIODevice::ReadOnly);
+    if (!pdfViewer)
+        return;
     if (!xMemStream.isEmpty())
-        pdfDocument->load(m_buffer);
-    pdfView->setZoomFactor(1.0);
+        pdfViewer->Load(m_buffer);
+    pdfViewer->SetZoomFactor(1.0);
     sZoom = 100;
     tbZoom->blockSignals(true);
     tbZoom->setValue(100);
@@ -97,9 +102,9 @@ void TfrmQOR700::FormShow()
 
 void TfrmQOR700::tbZoomChange(int position)
 {
-    if (position > sZoom)
-        pdfView->setZoomFactor(pdfView->zoomFactor() * kZoomStep);
-    else if (position < sZoom)
-        pdfView->setZoomFactor(pdfView->zoomFactor() / kZoomStep);
+    if (pdfViewer && position > sZoom)
+        pdfViewer->SetZoomFactor(pdfViewer->ZoomFactor() * kZoomStep);
+    else if (pdfViewer && position < sZoom)
+        pdfViewer->SetZoomFactor(pdfViewer->ZoomFactor() / kZoomStep);
     sZoom = position;
 }

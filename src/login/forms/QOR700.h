@@ -1,11 +1,12 @@
 #pragma once
 // "View PDF Document": a release's PDF document, handed over in xMemStream,
 // with a zoom track bar. An empty stream shows an empty viewer.
+#include "PdfViewer.h"
+
 #include <QDialog>
+#include <memory>
 
 class QBuffer;
-class QPdfDocument;
-class QPdfView;
 class QPushButton;
 class QSlider;
 
@@ -13,11 +14,13 @@ class TfrmQOR700 : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmQOR700(QWidget* parent = nullptr);
+    ~TfrmQOR700() override;
 
     int sZoom = 100;   // the track bar's last position
 
-    QPdfView* pdfView;
-    QPdfDocument* pdfDocument;
+    // The viewer of the PDF module; null when the module cannot be loaded,
+    // and a note with the reason stands in its place.
+    std::unique_ptr<plat::TPdfViewer> pdfViewer;
     QSlider* tbZoom;
     QPushButton* btnClose;
 
