@@ -711,8 +711,8 @@ INSERT INTO DOCHeader (CO, Branch, SourceBranch, TxTp, TillNo, CashierID, DocNo,
                        DTOUser, DTOMacID, ServerDate)
 SELECT '01', '01', '01', 'POSCSH', 'T01', 'E001', t.DocNo, 'CASH', to_char(current_date, 'YYYY/MM/DD'), t.TranTime,
        'Cash Customer', 'I', t.Incl - round(t.Incl / 1.15, 2), round(t.Incl / 1.15, 2), t.Incl, round(t.Incl / 1.15, 2),
-       round(t.Qty * m.LastCostExcl, 2), round(t.Qty * m.LastCostIncl, 2),
-       round(t.Incl / 1.15, 2) - round(t.Qty * m.LastCostExcl, 2),
+       round((t.Qty * m.LastCostExcl)::numeric, 2), round((t.Qty * m.LastCostIncl)::numeric, 2),
+       round(t.Incl / 1.15, 2) - round((t.Qty * m.LastCostExcl)::numeric, 2),
        CASE WHEN t.Tender = 'CA' THEN t.Incl ELSE 0 END, CASE WHEN t.Tender = 'CR' THEN t.Incl ELSE 0 END,
        CASE WHEN t.Tender = 'WA' THEN t.Incl ELSE 0 END, t.Incl, t.Incl, 0, 'C', to_char(current_date, 'YYYYMM')::integer,
        1, to_char(current_date, 'YYYY/MM/DD'), t.TranTime, 'DEMO', 'TILL-01', to_char(current_date, 'YYYY/MM/DD')
@@ -730,8 +730,8 @@ INSERT INTO DOCDetails (CO, Branch, SourceBranch, TxTp, TillNo, DocNo, Account, 
                         LineTotalExcl, LineTotalIncl, LineVAT, CostExcl, CostIncl, TotalCostExcl, TotalCostIncl,
                         Profit, VATIndicator)
 SELECT h.CO, h.Branch, h.SourceBranch, h.TxTp, h.TillNo, h.DocNo, h.Account, h.TranDate, 1, m.StockType, m.StockCode,
-       m.LinkCode, m.Description1, m.Units, q.Qty, round(h.TotalIncl / q.Qty, 2), round(h.TotalExcl / q.Qty, 2),
-       round(h.TotalIncl / q.Qty, 2), h.TotalExcl, h.TotalIncl, h.TotalVAT, m.LastCostExcl, m.LastCostIncl,
+       m.LinkCode, m.Description1, m.Units, q.Qty, round((h.TotalIncl / q.Qty)::numeric, 2), round((h.TotalExcl / q.Qty)::numeric, 2),
+       round((h.TotalIncl / q.Qty)::numeric, 2), h.TotalExcl, h.TotalIncl, h.TotalVAT, m.LastCostExcl, m.LastCostIncl,
        h.TotalCostExcl, h.TotalCostIncl, h.Profit, 'I'
   FROM DOCHeader h
   JOIN (VALUES ('CSH000212', 'TILE60', '', 6), ('CSH000213', 'PAINT', 'PAINT-5L', 3), ('CSH000214', 'SAND1', '', 2.5),
