@@ -591,7 +591,7 @@ WITH slips AS (
 )
 INSERT INTO DOCHeader (CO, Branch, SourceBranch, TxTp, TillNo, DocNo, Account, TranDate, TranTime, Name, VATIndicator,
                        TotalVAT, TotalExcl, TotalIncl, TotalTaxable, Status, AP, DetailLines, DTODate, DTOTime,
-                       DTOUser, DTOMacID)
+                       DTOUser, DTOMacID, Cash, Tendered, Paid, Balance)
 SELECT '01', '01', '01', txtp, 'T01', 'STK' || txtp || day || n,
        CASE WHEN txtp = 'POSASL' THEN 'ANV001' ELSE 'CASH' END, to_char(current_date - day, 'YYYY/MM/DD'),
        to_char(time '10:00' + n * interval '53 minutes', 'HH24:MI:SS'),
@@ -599,7 +599,9 @@ SELECT '01', '01', '01', txtp, 'T01', 'STK' || txtp || day || n,
        round(qty * price * 15 / 115, 2), qty * price - round(qty * price * 15 / 115, 2), qty * price,
        qty * price - round(qty * price * 15 / 115, 2), 'C', to_char(current_date - day, 'YYYYMM')::integer, 1,
        to_char(current_date - day, 'YYYY/MM/DD'), to_char(time '10:00' + n * interval '53 minutes', 'HH24:MI:SS'),
-       'DEMO', 'DEMO-PC'
+       'DEMO', 'DEMO-PC', CASE WHEN txtp = 'POSASL' THEN 0 ELSE qty * price END,
+       CASE WHEN txtp = 'POSASL' THEN 0 ELSE qty * price END, CASE WHEN txtp = 'POSASL' THEN 0 ELSE qty * price END,
+       CASE WHEN txtp = 'POSASL' THEN qty * price ELSE 0 END
   FROM slips;
 INSERT INTO DOCDetails (CO, Branch, SourceBranch, TxTp, TillNo, DocNo, Account, TranDate, LineNo, StockType,
                         StockCode, LinkCode, Description1, Units, Quantity, LinkQty, Price, PriceExcl, PriceIncl,
@@ -695,6 +697,48 @@ VALUES ('01', '01', to_char(current_date - 1, 'YYYY/MM/DD'), 2000, 5400, 2000, 5
 INSERT INTO POSCOFPickUps (CO, Branch, COFTillNo, PickUpDate, PickUpTime, Cash, DTODate, DTOTime, DTOUser, DTOMacID)
 VALUES ('01', '01', 'C01', to_char(current_date, 'YYYY/MM/DD'), '15:00:00', 2450.50,
         to_char(current_date, 'YYYY/MM/DD'), '15:00:00', 'DEMO', 'COF-PC');
+
+-- Till T01's takings of today: the sales rung up at the till that its
+-- pickups (cash 5150.50, cards 920.25, wallets 20.00) and its cash out and
+-- in (300.00 net) account for, with the 2.00 the balance-up board shows it
+-- short. With the day's other cash documents (sales of 387.90 and a debtor
+-- payment of 500.00, less a cash return of 23.00) the documents' tenders
+-- come to what the tills gave up, so the consolidation's "[12] Difference"
+-- reads the till's 2.00.
+INSERT INTO DOCHeader (CO, Branch, SourceBranch, TxTp, TillNo, CashierID, DocNo, Account, TranDate, TranTime, Name,
+                       VATIndicator, TotalVAT, TotalExcl, TotalIncl, TotalTaxable, TotalCostExcl, TotalCostIncl, Profit,
+                       Cash, CreditCards, Wallets, Tendered, Paid, Balance, Status, AP, DetailLines, DTODate, DTOTime,
+                       DTOUser, DTOMacID, ServerDate)
+SELECT '01', '01', '01', 'POSCSH', 'T01', 'E001', t.DocNo, 'CASH', to_char(current_date, 'YYYY/MM/DD'), t.TranTime,
+       'Cash Customer', 'I', t.Incl - round(t.Incl / 1.15, 2), round(t.Incl / 1.15, 2), t.Incl, round(t.Incl / 1.15, 2),
+       round((t.Qty * m.LastCostExcl)::numeric, 2), round((t.Qty * m.LastCostIncl)::numeric, 2),
+       round(t.Incl / 1.15, 2) - round((t.Qty * m.LastCostExcl)::numeric, 2),
+       CASE WHEN t.Tender = 'CA' THEN t.Incl ELSE 0 END, CASE WHEN t.Tender = 'CR' THEN t.Incl ELSE 0 END,
+       CASE WHEN t.Tender = 'WA' THEN t.Incl ELSE 0 END, t.Incl, t.Incl, 0, 'C', to_char(current_date, 'YYYYMM')::integer,
+       1, to_char(current_date, 'YYYY/MM/DD'), t.TranTime, 'DEMO', 'TILL-01', to_char(current_date, 'YYYY/MM/DD')
+  FROM (VALUES ('CSH000212', '08:41:12', 'TILE60', '', 6, 1249.50, 'CA'),
+               ('CSH000213', '09:27:55', 'PAINT', 'PAINT-5L', 3, 920.25, 'CR'),
+               ('CSH000214', '10:12:03', 'SAND1', '', 2.5, 1035.00, 'CA'),
+               ('CSH000215', '11:02:47', 'BOLT10', '', 10, 20.00, 'WA'),
+               ('CSH000216', '12:36:20', 'KITTAP', '', 12, 1512.00, 'CA'),
+               ('CSH000217', '13:58:09', 'SAND1', '', 1.5, 621.00, 'CA'),
+               ('CSH000218', '15:31:44', 'BOLT10', '', 90, 170.10, 'CA'))
+       AS t(DocNo, TranTime, StockCode, LinkCode, Qty, Incl, Tender)
+  JOIN STKMaster m ON m.CO = '01' AND m.Branch = '01' AND m.StockCode = t.StockCode AND m.LinkCode = t.LinkCode;
+INSERT INTO DOCDetails (CO, Branch, SourceBranch, TxTp, TillNo, DocNo, Account, TranDate, LineNo, StockType,
+                        StockCode, LinkCode, Description1, Units, Quantity, Price, PriceExcl, PriceIncl,
+                        LineTotalExcl, LineTotalIncl, LineVAT, CostExcl, CostIncl, TotalCostExcl, TotalCostIncl,
+                        Profit, VATIndicator)
+SELECT h.CO, h.Branch, h.SourceBranch, h.TxTp, h.TillNo, h.DocNo, h.Account, h.TranDate, 1, m.StockType, m.StockCode,
+       m.LinkCode, m.Description1, m.Units, q.Qty, round((h.TotalIncl / q.Qty)::numeric, 2), round((h.TotalExcl / q.Qty)::numeric, 2),
+       round((h.TotalIncl / q.Qty)::numeric, 2), h.TotalExcl, h.TotalIncl, h.TotalVAT, m.LastCostExcl, m.LastCostIncl,
+       h.TotalCostExcl, h.TotalCostIncl, h.Profit, 'I'
+  FROM DOCHeader h
+  JOIN (VALUES ('CSH000212', 'TILE60', '', 6), ('CSH000213', 'PAINT', 'PAINT-5L', 3), ('CSH000214', 'SAND1', '', 2.5),
+               ('CSH000215', 'BOLT10', '', 10), ('CSH000216', 'KITTAP', '', 12), ('CSH000217', 'SAND1', '', 1.5),
+               ('CSH000218', 'BOLT10', '', 90)) AS q(DocNo, StockCode, LinkCode, Qty) ON q.DocNo = h.DocNo
+  JOIN STKMaster m ON m.CO = h.CO AND m.Branch = '01' AND m.StockCode = q.StockCode AND m.LinkCode = q.LinkCode
+ WHERE h.CO = '01' AND h.Branch = '01' AND h.TxTp = 'POSCSH' AND h.TillNo = 'T01';
 
 
 -- SMS voucher batches: an open batch with three recipients and an

@@ -91,7 +91,9 @@ bool otltrig_Read_Branches()
     q.SQL.clear();
     q.Params.clear();
     q.SQL << QStringLiteral("SELECT Branch, BranchCategory, BranchType ") << QStringLiteral(" FROM SYSBranch ")
-          << " WHERE CO = " + sql_Quote(otlCO) << "   AND BranchCategory <> " + sql_Quote(QStringLiteral("H"))
+          << " WHERE CO = " + sql_Quote(otlCO)
+          // A branch without a category is a trading branch, not the head office.
+          << "   AND COALESCE(BranchCategory, '') <> " + sql_Quote(QStringLiteral("H"))
           << QStringLiteral(" ORDER BY Branch ");
     try {
         q.Open();

@@ -536,6 +536,11 @@ TEST_F(CofDay, TheDemoHasADayToConsolidate)
     EXPECT_DOUBLE_EQ(f->edCloseFloat->Amount(), 7735.50);
     EXPECT_EQ(f->edOverUnder->text(), "0.00");
     EXPECT_EQ(f->lblOverUnder->text(), "BALANCED");
+    // The day's documents account for what the tills gave up and paid out:
+    // the difference is the 2.00 till T01 is short.
+    EXPECT_DOUBLE_EQ(f->edTillPayOuts->Amount(), 300);
+    EXPECT_DOUBLE_EQ(f->edTotalTendered->Amount(), 6392.75);
+    EXPECT_EQ(f->edTenderDifference->text(), "2.00");
 
     // The till pickups page: a group per till closed by its sums, and the
     // day's sums in the footer.

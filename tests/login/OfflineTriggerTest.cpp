@@ -81,13 +81,17 @@ TEST_F(OfflineTriggers, TheInsertQuotesEveryValue)
 
 TEST_F(OfflineTriggers, AllBranchesSkipsTheHeadOfficeAndWritesEachBranchByItself)
 {
+    // A branch without a category is no head office: its tills hear too.
+    env.company->exec("INSERT INTO SYSBranch (CO, Branch, BRName, TradingBranch, BranchCategory, BranchType) VALUES"
+                      " ('01', '05', 'West', 'Y', NULL, 'R');"
+                      "INSERT INTO POSTillMaster (CO, Branch, TillNo, OffLineTill) VALUES ('01', '05', '008', 'Y')");
     otlBranch.clear();
     otlAllBranches = "Y";
     otlSubAccount = "POSCAS";
     ASSERT_TRUE(otltrig_Create_Triggers()) << xErrMessage.toStdString();
     // "01" is the head office; "03" has no offline till and is passed over.
-    EXPECT_EQ(rows(), "02:001,02:002,02:005,04:007");
-    EXPECT_EQ(transactions(), 2);
+    EXPECT_EQ(rows(), "02:001,02:002,02:005,04:007,05:008");
+    EXPECT_EQ(transactions(), 3);
     EXPECT_EQ(env.dialogs.shown.size(), 0);
 
     // a company without branches other than the head office writes nothing and is no failure
