@@ -120,6 +120,45 @@ TAmountBox::TAmountBox(QWidget* parent) : QDoubleSpinBox(parent)
     setFixedWidth(100);
 }
 
+QString TAmountBox::textFromValue(double value) const { return sg_FormatAmount(value, decimals(), true); }
+
+namespace {
+// The typed text without the thousands blanks, and the cursor moved with it.
+QString withoutBlanks(const QString& text, int* pos)
+{
+    QString bare;
+    bare.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char(' ')) {
+            if (pos && i < *pos)
+                --*pos;
+            continue;
+        }
+        bare += text.at(i);
+    }
+    return bare;
+}
+} // namespace
+
+double TAmountBox::valueFromText(const QString& text) const
+{
+    return QDoubleSpinBox::valueFromText(withoutBlanks(text, nullptr));
+}
+
+QValidator::State TAmountBox::validate(QString& input, int& pos) const
+{
+    int barePos = pos;
+    QString bare = withoutBlanks(input, &barePos);
+    const QValidator::State state = QDoubleSpinBox::validate(bare, barePos);
+    // A fix-up by the base (a stripped group separator, say) is taken as it
+    // stands; otherwise the text keeps the blanks the user sees.
+    if (bare != withoutBlanks(input, nullptr)) {
+        input = bare;
+        pos = barePos;
+    }
+    return state;
+}
+
 void TAmountBox::SetAmount(double value) { setValue(sg_RoundAway(2, sg_IsAmount(value) ? value : 0)); }
 
 void TAmountBox::SetTyping(bool on)

@@ -59,8 +59,9 @@ void til_GridCommand(TSysGrid* grid, int command, const std::function<void()>& r
 // none does.
 bool til_SeekRow(TSysGrid* grid, const QString& field, const QString& value);
 
-// An amount box: two decimals, a value put in rounded half away from zero;
-// read-only boxes take the colour of boxes the user may not type into.
+// An amount box: two decimals, a value put in rounded half away from zero,
+// shown as the grids show amounts ("1 046.52"); typed blanks are read past.
+// Read-only boxes take the colour of boxes the user may not type into.
 class TAmountBox : public QDoubleSpinBox {
     Q_OBJECT
 public:
@@ -68,4 +69,9 @@ public:
     void SetAmount(double value);
     double Amount() const { return value(); }
     void SetTyping(bool on);
+
+protected:
+    QString textFromValue(double value) const override;
+    double valueFromText(const QString& text) const override;
+    QValidator::State validate(QString& input, int& pos) const override;
 };

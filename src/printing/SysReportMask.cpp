@@ -63,7 +63,7 @@ QString applySection(const TSection& s, double size)
         intPart.clear();
     if (s.thousands) {
         for (int i = int(intPart.size()) - 3; i > 0; i -= 3)
-            intPart.insert(i, ',');
+            intPart.insert(i, ' ');   // the workstation's thousands separator
     }
     QString number = intPart;
     if (!decPart.isEmpty())

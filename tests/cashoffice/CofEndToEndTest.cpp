@@ -563,7 +563,7 @@ TEST_F(CofEndToEnd, DeferredDay)
         EXPECT_DOUBLE_EQ(f->edTotalDeposits->Amount(), 900);
         EXPECT_DOUBLE_EQ(f->edPayOuts->Amount(), 115);
         EXPECT_DOUBLE_EQ(f->edTillsOverUnder->Amount(), -5);
-        balanceSaveAndClose(*f, "2080.00");
+        balanceSaveAndClose(*f, "2 080.00");
         EXPECT_TRUE(host.messages().contains("SAVE THE DATA?"));
         EXPECT_TRUE(host.messages().contains("Print Close-of-Day Confirmation ?"));
         EXPECT_FALSE(f->isVisible());
@@ -731,7 +731,7 @@ TEST_F(CofEndToEnd, NonDeferredDay)
         EXPECT_DOUBLE_EQ(f->edNettPickups->Amount(), 950);
         EXPECT_DOUBLE_EQ(f->edTillPayOuts->Amount(), 50);
         EXPECT_DOUBLE_EQ(f->edTenderDifference->Amount(), 0);
-        const QByteArray slip = balanceSaveAndClose(*f, "1048.00");
+        const QByteArray slip = balanceSaveAndClose(*f, "1 048.00");
         for (const char* line : {"Opening Float...........:   1 000.00", "Add: PickUps............:     948.00",
                                  "Less: Deposits..........:     900.00", "Closing Float...........:   1 048.00",
                                  "  CASH OFFICE TILL BALANCED"})
@@ -936,9 +936,9 @@ TEST_F(CofEndToEnd, CurrencyDay)
         EXPECT_EQ(xStatusText[1], "Values Recalculated");
         // Pickups at their home value at capture; the vouchers redeemed are
         // no cash; till 03 still trades and holds the rest of its takings.
-        EXPECT_EQ(f->edTotalPickups->text(), "1140.00");
+        EXPECT_EQ(f->edTotalPickups->text(), "1 140.00");
         EXPECT_EQ(f->edCardsVouchers->text(), "75.00");
-        EXPECT_EQ(f->edTotalTendered->text(), "2075.00");
+        EXPECT_EQ(f->edTotalTendered->text(), "2 075.00");
         EXPECT_EQ(f->edTenderDifference->text(), "935.00");
         EXPECT_EQ(f->edVouchersBalance->text(), "-75.00");
         EXPECT_EQ(f->edTillsOverUnder->text(), "0.00");
@@ -946,7 +946,7 @@ TEST_F(CofEndToEnd, CurrencyDay)
         EXPECT_EQ(f->edCCY[0][0]->text(), "500.00");
         EXPECT_EQ(f->edCCY[0][1]->text(), "20.00");
         EXPECT_EQ(f->edCCY[0][3]->text(), "10.00");
-        const QByteArray slip = balanceSaveAndClose(*f, "2065.00");
+        const QByteArray slip = balanceSaveAndClose(*f, "2 065.00");
         for (const char* line : {"Opening Float...........:   1 000.00", "Add: PickUps............:   1 140.00",
                                  "Less: Cards/Vouchers....:      75.00", "Closing Float...........:   2 065.00",
                                  "  CASH OFFICE TILL BALANCED"})

@@ -520,9 +520,9 @@ TEST_F(CofReports, TenderSummaryAndPickupsListToPDF)
     EXPECT_TRUE(text.contains("2024/06/14"));
     EXPECT_TRUE(text.contains("Cashup Status"));
     EXPECT_TRUE(text.contains("Day is Open"));
-    EXPECT_TRUE(lineWith(text, "THANDI").contains("1,200.00 0.00 310.00")) << text.toStdString();
+    EXPECT_TRUE(lineWith(text, "THANDI").contains("1 200.00 0.00 310.00")) << text.toStdString();
     EXPECT_TRUE(lineWith(text, "PIETER").startsWith("02")) << text.toStdString();
-    EXPECT_TRUE(lineWith(text, "TOTALS").contains("1,280.50 0.00 310.00")) << text.toStdString();
+    EXPECT_TRUE(lineWith(text, "TOTALS").contains("1 280.50 0.00 310.00")) << text.toStdString();
 
     // The pickups list: by till, then time, with the day's totals.
     f->pgMain->setCurrentIndex(3);
@@ -537,7 +537,7 @@ TEST_F(CofReports, TenderSummaryAndPickupsListToPDF)
     EXPECT_TRUE(text.contains("Day is Open"));
     const int a = text.indexOf("10:00:00"), b = text.indexOf("16:00:00"), c = text.indexOf("15:00:00");
     EXPECT_TRUE(a >= 0 && a < b && b < c) << text.toStdString();
-    EXPECT_TRUE(lineWith(text, "TOTALS").contains("1,070.00")) << text.toStdString();
+    EXPECT_TRUE(lineWith(text, "TOTALS").contains("1 070.00")) << text.toStdString();
 }
 
 } // namespace

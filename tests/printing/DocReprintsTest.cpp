@@ -585,7 +585,7 @@ TEST_F(DocReprints, IouPreviewsTheAmountInWords)
     const QString words = sntw_AmountInWords(1150.25).simplified();
     EXPECT_TRUE(words.startsWith("ONE THOUSAND ONE HUNDRED")) << words.toStdString();
     for (const QString& s : {QStringLiteral("I.O.U."), QStringLiteral("ASL001"), QStringLiteral("D1001"),
-                             QStringLiteral("Mbeki Builders"), QStringLiteral("1,150.25"), words})
+                             QStringLiteral("Mbeki Builders"), QStringLiteral("1 150.25"), words})
         EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
     EXPECT_FALSE(workTableExists("POS040IOU"));
 }

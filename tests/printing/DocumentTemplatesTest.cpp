@@ -405,7 +405,7 @@ TEST_F(DocumentTemplates, IouPrintsTheAmountInWords)
     const QString words = sntw_AmountInWords(1150.25).simplified();
     EXPECT_EQ(words, "ONE THOUSAND ONE HUNDRED FIFTY RANDS AND TWENTY FIVE CENTS");
     for (const QString& p : {QStringLiteral("I.O.U."), QStringLiteral("5000001"), QStringLiteral("D1001"),
-                             QStringLiteral("Mbeki Builders"), QStringLiteral("1,150.25"), words,
+                             QStringLiteral("Mbeki Builders"), QStringLiteral("1 150.25"), words,
                              QStringLiteral("2026/04/13")})
         EXPECT_TRUE(text.contains(p)) << p.toStdString() << "\n" << text.toStdString();
     if (qEnvironmentVariableIsSet("TEMPLATE_PNG_DIR"))

@@ -161,9 +161,9 @@ TEST(ReportExpr, NestingIsBoundedAtCompile)
 TEST(ReportMask, Sections)
 {
     const struct { const char* mask; TRepValue value; const char* text; } cases[] = {
-        {",0.00", TRepValue::number(1234.5), "1,234.50"},
-        {",0.00", TRepValue::number(-1234.5), "-1,234.50"},
-        {",0.00;-,0.00", TRepValue::number(-1234567.891), "-1,234,567.89"},
+        {",0.00", TRepValue::number(1234.5), "1 234.50"},
+        {",0.00", TRepValue::number(-1234.5), "-1 234.50"},
+        {",0.00;-,0.00", TRepValue::number(-1234567.891), "-1 234 567.89"},
         {",0.00;(,0.00)", TRepValue::number(-5), "(5.00)"},
         {",0.00;-,0.00;-", TRepValue::number(0), "-"},
         {",0.00;-,0.00;-", TRepValue::number(0.004), "-"},
@@ -176,8 +176,8 @@ TEST(ReportMask, Sections)
         {"0.00", TRepValue::number(2.675), "2.68"},
         {"0.00", TRepValue::number(1.005), "1.00"},
         {"0.00", TRepValue::number(0.1 + 0.2), "0.30"},
-        {"#,##0", TRepValue::number(1234567.6), "1,234,568"},
-        {"#,##0", TRepValue::number(999.5), "1,000"},
+        {"#,##0", TRepValue::number(1234567.6), "1 234 568"},
+        {"#,##0", TRepValue::number(999.5), "1 000"},
         {"#,##0", TRepValue::number(12), "12"},
         {"0.##", TRepValue::number(2.5), "2.5"},
         {"000", TRepValue::number(7), "007"},

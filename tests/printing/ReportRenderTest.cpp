@@ -52,11 +52,11 @@ TEST(ReportRender, TheFixtureInvoiceReadsInOrder)
     ASSERT_EQ(pages.size(), 3) << text.toStdString();
     expectInOrder(pages[0], {"TAX INVOICE", "Invoice No: INV0004711", "Date: 2024/05/17", "Highveld Hardware",
                              "Code", "Description", "Qty", "Price", "Amount", "FASTENERS", "FAS001",
-                             "Total FASTENERS (26 lines)", "16,407.41", "PAINT", "Page 1 of 3"});
-    expectInOrder(pages[1], {"Code", "Description", "PAI036", "Total PAINT (22 lines)", "17,781.80", "PLUMBING",
-                             "Total PLUMBING (24 lines)", "20,224.45", "TOOLS", "TOO073", "Page 2 of 3"});
-    expectInOrder(pages[2], {"Code", "TOO080", "Total TOOLS (20 lines)", "13,721.04", "INVOICE TOTAL", "68,134.70",
-                             "8,887.13", "SIXTY EIGHT THOUSAND ONE HUNDRED THIRTY FOUR RANDS AND SEVENTY",
+                             "Total FASTENERS (26 lines)", "16 407.41", "PAINT", "Page 1 of 3"});
+    expectInOrder(pages[1], {"Code", "Description", "PAI036", "Total PAINT (22 lines)", "17 781.80", "PLUMBING",
+                             "Total PLUMBING (24 lines)", "20 224.45", "TOOLS", "TOO073", "Page 2 of 3"});
+    expectInOrder(pages[2], {"Code", "TOO080", "Total TOOLS (20 lines)", "13 721.04", "INVOICE TOTAL", "68 134.70",
+                             "8 887.13", "SIXTY EIGHT THOUSAND ONE HUNDRED THIRTY FOUR RANDS AND SEVENTY",
                              "Lines: 92", "Document", "INV0004711", "Printed 2024/05/17 10:30:00", "Page 3 of 3"});
     EXPECT_FALSE(pages[0].contains("INVOICE TOTAL"));
     EXPECT_EQ(text.count("TAX INVOICE"), 1) << "the title prints once";

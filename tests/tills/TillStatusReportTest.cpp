@@ -120,8 +120,8 @@ TEST_F(TillStatus, FromTheCashUpBoardOnOneTillToPDF)
     EXPECT_TRUE(text.contains("Current Till Status")) << text.toStdString();
     EXPECT_TRUE(text.contains("Till Number")) << text.toStdString();
     EXPECT_TRUE(text.contains("03 - Thandi"));
-    EXPECT_TRUE(text.contains("1,250.00")) << text.toStdString();   // today's and yesterday's pickups of cash-up 1001
-    EXPECT_FALSE(text.contains("9,999.00"));
+    EXPECT_TRUE(text.contains("1 250.00")) << text.toStdString();   // today's and yesterday's pickups of cash-up 1001
+    EXPECT_FALSE(text.contains("9 999.00"));
     EXPECT_FALSE(text.contains("Pieter"));
     EXPECT_FALSE(text.contains("Claremont till"));
 
