@@ -1,7 +1,6 @@
 #include "POS050C.h"
 
 #include "SysCashierComm.h"
-#include "SysFormParts.h"
 #include "SysFuncCorvane.h"
 #include "SysFuncGlobal.h"
 #include "SysGuard.h"
@@ -9,17 +8,13 @@
 #include "SysMoney.h"
 #include "SysStatusBar.h"
 
-#include <QDate>
 #include <QDoubleValidator>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace qor;
 
@@ -42,30 +37,26 @@ QLineEdit* amountEdit(QWidget* parent, const QString& name)
     return e;
 }
 
-QLineEdit* dateEdit(QWidget* parent, const QString& name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(10);
-    e->setPlaceholderText(QStringLiteral("yyyy/mm/dd"));
-    e->setFixedWidth(110);
-    return e;
-}
-
 double amountOf(const QLineEdit* e)
 {
     return sg_TextToFloat(e->text().trimmed());
 }
 
+TCommRunStartShape shape()
+{
+    TCommRunStartShape s;
+    s.code = kScreen;
+    s.title = QStringLiteral("Cashier Commission Utility");
+    s.status = QStringLiteral("Cashier Commission Utility");
+    s.width = 600;
+    s.height = 340;
+    return s;
+}
+
 } // namespace
 
-TfrmPOS050C::TfrmPOS050C(QWidget* parent) : QDialog(parent)
+TfrmPOS050C::TfrmPOS050C(QWidget* parent) : TfrmCommRunStart(shape(), parent)
 {
-    setObjectName("frmPOS050C");
-    setWindowTitle(QStringLiteral("Cashier Commission Utility"));
-
-    edFromDate = dateEdit(this, "edFromDate");
-    edToDate = dateEdit(this, "edToDate");
     edCom = amountEdit(this, "edCom");
     edStockCode = new QLineEdit(this);
     edStockCode->setObjectName("edStockCode");
@@ -82,56 +73,23 @@ TfrmPOS050C::TfrmPOS050C(QWidget* parent) : QDialog(parent)
     edDesc->setReadOnly(true);
     edDesc->setFocusPolicy(Qt::NoFocus);
     edDesc->setMinimumWidth(300);
-    lblCnt = new QLabel(QStringLiteral("Processing : 0/0"), this);
-    lblCnt->setObjectName("lblCnt");
 
     auto* stock = new QHBoxLayout;
     stock->addWidget(edStockCode);
     stock->addWidget(btnStockSearch);
     stock->addStretch();
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("From Date"), edFromDate);
-    form->addRow(QStringLiteral("To Date"), edToDate);
-    form->addRow(QStringLiteral("Commission Amount"), edCom);
-    form->addRow(QStringLiteral("Stock Code"), stock);
-    form->addRow(QString(), edDesc);
-    form->addRow(QStringLiteral("Base Price Excl"), edBPExcl);
-    form->addRow(QStringLiteral("Base Price Incl"), edBPIncl);
-    form->addRow(QString(), lblCnt);
+    Form()->addRow(QStringLiteral("Commission Amount"), edCom);
+    Form()->addRow(QStringLiteral("Stock Code"), stock);
+    Form()->addRow(QString(), edDesc);
+    Form()->addRow(QStringLiteral("Base Price Excl"), edBPExcl);
+    Form()->addRow(QStringLiteral("Base Price Incl"), edBPIncl);
     setTabOrder(edFromDate, edToDate);
     setTabOrder(edToDate, edCom);
     setTabOrder(edCom, edStockCode);
     setTabOrder(edStockCode, edBPExcl);
     setTabOrder(edBPExcl, edBPIncl);
+    Finish();
 
-    btnGenerate = sg_SideBarButton(QStringLiteral("Generate"), "btnGenerate", "F10", this);
-    btnExit = sg_SideBarButton(QStringLiteral("Exit"), "btnExit", "Esc", this);
-    auto* bar = new QVBoxLayout;
-    bar->setSpacing(1);
-    bar->addWidget(sg_SideBarHeading(QStringLiteral("Options"), this));
-    bar->addWidget(btnGenerate);
-    bar->addWidget(btnExit);
-    bar->addStretch();
-    auto* barBox = new QWidget(this);
-    barBox->setLayout(bar);
-    barBox->setFixedWidth(120);
-    barBox->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding: 3px; }"));
-
-    StatusBar = new TStatusBar(this);
-    StatusBar->AddPanel(kScreen, 70);
-    StatusBar->AddPanel(QStringLiteral("Cashier Commission Utility"), 280);
-    StatusBar->AddPanel(QStringLiteral("0%"), 80);
-
-    auto* body = new QHBoxLayout;
-    body->addWidget(barBox);
-    body->addLayout(form, 1);
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(body, 1);
-    v->addWidget(StatusBar);
-    resize(600, 340);
-
-    connect(btnGenerate, &QToolButton::clicked, this, [this] { sg_Guard(kScreen, "dxGenerateClick", [this] { Generate(); }); });
-    connect(btnExit, &QToolButton::clicked, this, [this] { sg_Guard(kScreen, "dxExitClick", [this] { reject(); }); });
     connect(btnStockSearch, &QToolButton::clicked, this, [this] {
         sg_Guard(kScreen, "edStockCodePropertiesButtonClick", [this] {
             SearchStockItem();
@@ -147,38 +105,13 @@ TfrmPOS050C::TfrmPOS050C(QWidget* parent) : QDialog(parent)
             edStockCode->setCursorPosition(at);
         }
     });
-    // Enter in a date edit moves on to the next control.
-    for (QLineEdit* e : {edFromDate, edToDate})
-        connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     for (QLineEdit* e : {edStockCode, edBPExcl, edBPIncl})
         e->installEventFilter(this);
 }
 
-void TfrmPOS050C::showEvent(QShowEvent* e)
+void TfrmPOS050C::Preset()
 {
-    QDialog::showEvent(e);
-    if (m_shown)
-        return;
-    m_shown = true;
-    sg_Guard(kScreen, "FormShow", [this] {
-        const QDate today = QDate::currentDate();
-        const QDate first(today.year(), today.month(), 1);
-        edFromDate->setText(first.toString(QStringLiteral("yyyy/MM/dd")));
-        edToDate->setText(first.addMonths(1).addDays(-1).toString(QStringLiteral("yyyy/MM/dd")));
-        edDesc->clear();
-        edFromDate->setFocus();
-    });
-}
-
-void TfrmPOS050C::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_F10) {
-        sg_Guard(kScreen, "dxGenerateClick", [this] { Generate(); });
-        return;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        return;   // no default button
-    QDialog::keyPressEvent(e);
+    edDesc->clear();
 }
 
 bool TfrmPOS050C::eventFilter(QObject* watched, QEvent* event)
@@ -201,7 +134,7 @@ bool TfrmPOS050C::eventFilter(QObject* watched, QEvent* event)
                 keepFocus(w);
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return TfrmCommRunStart::eventFilter(watched, event);
 }
 
 void TfrmPOS050C::keepFocus(QWidget* w)
@@ -292,45 +225,21 @@ TCashierCommInput TfrmPOS050C::ReadInput() const
     return in;
 }
 
-void TfrmPOS050C::Generate()
+TSalesCommRefusal TfrmPOS050C::Validate() const
 {
-    sg_ClearStatusMessage(StatusBar, 1);
-    const TSalesCommRefusal refusal = ccm_Validate(ReadInput());
-    if (!refusal.Message.isEmpty()) {
-        sg_StatusMessage(QStringLiteral("Error"), refusal.Message, StatusBar, 1);
-        if (auto* w = findChild<QWidget*>(refusal.Focus))
-            w->setFocus();
-        return;
-    }
-    // The run saves the description of the code in the edit.
+    return ccm_Validate(ReadInput());
+}
+
+bool TfrmPOS050C::ReadyToRun()
+{
     if (edStockCode->text().trimmed() != m_itemCode && !LoadStockItem()) {
         edStockCode->setFocus();
-        return;
+        return false;
     }
-    if (!sg_AskYesNo(QStringLiteral("Commissions"), QStringLiteral("Begin Process ?")))
-        return;
-    TSalesCommProgress p;
-    p.Status = [this](const QString& kind, const QString& text) {
-        if (text.isEmpty())
-            sg_ClearStatusMessage(StatusBar, 1);
-        else
-            sg_StatusMessage(kind, text, StatusBar, 1);
-    };
-    p.Step = [this](int done, int total) {
-        lblCnt->setText("Processing : " + QString::number(done) + "/" + QString::number(total));
-        StatusBar->SetPanelText(2, QString::number(total > 0 ? done * 100 / total : 0) + "%");
-    };
-    sg_SetCursor("BUSY");
-    TCashierCommOutcome out;
-    try {
-        out = ccm_Process(ReadInput(), p);
-    } catch (...) {
-        // A failure of the numbering leaves the screen open; the guard
-        // shows it.
-        sg_SetCursor("RESET");
-        throw;
-    }
-    sg_SetCursor("RESET");
-    SavedComNo = out.ComNo;
-    accept();
+    return true;
+}
+
+int TfrmPOS050C::Run(const TSalesCommProgress& progress)
+{
+    return ccm_Process(ReadInput(), progress).ComNo;
 }

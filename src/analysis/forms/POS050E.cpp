@@ -3,27 +3,15 @@
 #include "DataQuery.h"
 #include "DataUQOR.h"
 #include "SysCashierComm.h"
-#include "SysFormParts.h"
 #include "SysFuncGlobal.h"
-#include "SysGrid.h"
-#include "SysGridPrint.h"
-#include "SysGridTools.h"
 #include "SysGuard.h"
 #include "SysMoney.h"
 #include "SysReport.h"
-#include "SysSalesStats.h"
 #include "SysSession.h"
-#include "SysStatusBar.h"
 #include "SysTempTables.h"
 
 #include <QCloseEvent>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QShortcut>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace qor;
 
@@ -31,161 +19,103 @@ namespace {
 
 const QString kScreen = QStringLiteral("POS050E");
 
-QLineEdit* readOnlyEdit(QWidget* parent, const QString& name, int width = 110, bool right = true)
+void prepareRows(TQuery& q, int comNo)
 {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setFixedWidth(width);
-    if (right)
-        e->setAlignment(Qt::AlignRight);
-    return e;
+    q.SQL << QStringLiteral("SELECT ComNo, CashierName, Quantity, SalesExcl, CostExcl, Profit + Rebate AS NETPROFIT,")
+          << QStringLiteral("       Commission, TotalCommission")
+          << QStringLiteral("  FROM PosCashierComDet WHERE CO = $1 AND Branch = $2 AND ComNo = $3")
+          << QStringLiteral(" ORDER BY CashierName");
+    q.Params << xCO << xBranch << QString::number(comNo);
 }
 
-QLayout* withSuffix(QWidget* parent, QLineEdit* e, const QString& suffix)
+TCommRunViewShape shape()
 {
-    auto* h = new QHBoxLayout;
-    h->addWidget(e);
-    h->addWidget(new QLabel(suffix, parent));
-    h->addStretch();
-    return h;
+    using K = TGridColumnKind;
+    TCommRunViewShape s;
+    s.code = kScreen;
+    s.title = QStringLiteral("Cashier Commissions");
+    s.printTitle = QStringLiteral("POS050E - Cashier Commission Details");
+    s.gridName = QStringLiteral("grdCashiers");
+    s.status = QStringLiteral("Cashier Commission");
+    s.width = 1080;
+    s.height = 520;
+    s.header = {
+        {
+            {"edComNo", "Comm No."},
+            {"edFromDate", "From Date", 110, false},
+            {"edToDate", "To Date", 110, false},
+            {"edStockCode", "Stock Code", 180, false},
+            {"edDescription", "Description", 300, false},
+        },
+        {
+            {"edSalesExcl", "Total Sales Excl"},
+            {"edCostExcl", "Total Cost Excl"},
+            {"edNetProfit", "Net Profit"},
+            {"edProfitLessCom", " Profit less Com"},
+            {"edCom", "Com."},
+        },
+        {
+            {"edGPLessCom", " GP% less Com", 110, true, "", " %"},
+            {"edNetGP", "Net GP%", 110, true, "", " %"},
+            {"edTotCashiers", "Tot Cashiers"},
+            {"edTotQty", "Tot Qty"},
+        },
+    };
+    s.columns = {
+        {"CashierName", "Cashier Name", 180, K::Text, true},
+        {"Quantity", "Quantity", 90, K::Float, true},
+        {"SalesExcl", "Sales Excl", 100, K::Float, true},
+        {"CostExcl", "Cost Excl", 100, K::Float, true},
+        {"NETPROFIT", "Net Profit", 100, K::Float, true},
+        {"Commission", "Commission", 100, K::Float, true},
+        {"TotalCommission", "Total Commission", 110, K::Float, true},
+        {"ComNo", "ComNo", 60, K::Integer, false},
+    };
+    s.prints = true;
+    s.focusOnEveryRead = true;
+    s.detailTable = QStringLiteral("POSCashierComDet");
+    s.prepareRows = prepareRows;
+    s.costColumns = {QStringLiteral("CostExcl")};
+    s.profitColumns = {QStringLiteral("NETPROFIT")};
+    s.costFields = {QStringLiteral("edCostExcl")};
+    s.profitFields = {QStringLiteral("edProfitLessCom"), QStringLiteral("edNetProfit"), QStringLiteral("edGPLessCom"),
+                      QStringLiteral("edNetGP")};
+    return s;
 }
 
 } // namespace
 
-TfrmPOS050E::TfrmPOS050E(QWidget* parent) : TQorScreen(kScreen, parent)
+TfrmPOS050E::TfrmPOS050E(QWidget* parent) : TfrmCommRunView(shape(), parent)
 {
-    setObjectName("frmPOS050E");
-    setWindowTitle(QStringLiteral("Cashier Commissions"));
-    ActiveMask = QStringLiteral("YYYYNYNNNN");
-    InactiveMask = QStringLiteral("NNNNNNNNNN");
-    HasCommands = true;
-
-    edComNo = readOnlyEdit(this, "edComNo");
-    edFromDate = readOnlyEdit(this, "edFromDate", 110, false);
-    edToDate = readOnlyEdit(this, "edToDate", 110, false);
-    edStockCode = readOnlyEdit(this, "edStockCode", 180, false);
-    edDescription = readOnlyEdit(this, "edDescription", 300, false);
-    edSalesExcl = readOnlyEdit(this, "edSalesExcl");
-    edCostExcl = readOnlyEdit(this, "edCostExcl");
-    edNetProfit = readOnlyEdit(this, "edNetProfit");
-    edProfitLessCom = readOnlyEdit(this, "edProfitLessCom");
-    edCom = readOnlyEdit(this, "edCom");
-    edGPLessCom = readOnlyEdit(this, "edGPLessCom");
-    edNetGP = readOnlyEdit(this, "edNetGP");
-    edTotCashiers = readOnlyEdit(this, "edTotCashiers");
-    edTotQty = readOnlyEdit(this, "edTotQty");
-
-    auto* left = new QFormLayout;
-    left->addRow(QStringLiteral("Comm No."), edComNo);
-    left->addRow(QStringLiteral("From Date"), edFromDate);
-    left->addRow(QStringLiteral("To Date"), edToDate);
-    left->addRow(QStringLiteral("Stock Code"), edStockCode);
-    left->addRow(QStringLiteral("Description"), edDescription);
-    auto* middle = new QFormLayout;
-    middle->addRow(QStringLiteral("Total Sales Excl"), edSalesExcl);
-    middle->addRow(QStringLiteral("Total Cost Excl"), edCostExcl);
-    middle->addRow(QStringLiteral("Net Profit"), edNetProfit);
-    middle->addRow(QStringLiteral(" Profit less Com"), edProfitLessCom);
-    middle->addRow(QStringLiteral("Com."), edCom);
-    auto* right = new QFormLayout;
-    right->addRow(QStringLiteral(" GP% less Com"), withSuffix(this, edGPLessCom, QStringLiteral(" %")));
-    right->addRow(QStringLiteral("Net GP%"), withSuffix(this, edNetGP, QStringLiteral(" %")));
-    right->addRow(QStringLiteral("Tot Cashiers"), edTotCashiers);
-    right->addRow(QStringLiteral("Tot Qty"), edTotQty);
-    auto* header = new QHBoxLayout;
-    header->addLayout(left);
-    header->addSpacing(24);
-    header->addLayout(middle);
-    header->addSpacing(24);
-    header->addLayout(right);
-    header->addStretch();
-
-    btnPrint = sg_SideBarButton(QStringLiteral("Print"), "btnPrint", "Ctrl+P", this);
-    btnExit = sg_SideBarButton(QStringLiteral("Exit"), "btnExit", "Esc", this);
-    auto* bar = new QVBoxLayout;
-    bar->setSpacing(1);
-    bar->addWidget(sg_SideBarHeading(QStringLiteral("Options"), this));
-    bar->addWidget(btnPrint);
-    bar->addWidget(btnExit);
-    bar->addStretch();
-    auto* barBox = new QWidget(this);
-    barBox->setLayout(bar);
-    barBox->setFixedWidth(110);
-    barBox->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding: 3px; }"));
-
-    grdCashiers = new TSysGrid(this);
-    grdCashiers->setObjectName("grdCashiers");
-    grdCashiers->ScreenID = kScreen;
-    grdCashiers->PrintTitle = QStringLiteral("POS050E - Cashier Commission Details");
-    grdCashiers->ExportName = kScreen;
-    grdCashiers->Printer()->Orientation = QPageLayout::Landscape;
-    using K = TGridColumnKind;
-    grdCashiers->AddColumn("CashierName", QStringLiteral("Cashier Name"), 180);
-    grdCashiers->AddColumn("Quantity", QStringLiteral("Quantity"), 90, K::Float);
-    grdCashiers->AddColumn("SalesExcl", QStringLiteral("Sales Excl"), 100, K::Float);
-    grdCashiers->AddColumn("CostExcl", QStringLiteral("Cost Excl"), 100, K::Float);
-    grdCashiers->AddColumn("NETPROFIT", QStringLiteral("Net Profit"), 100, K::Float);
-    grdCashiers->AddColumn("Commission", QStringLiteral("Commission"), 100, K::Float);
-    grdCashiers->AddColumn("TotalCommission", QStringLiteral("Total Commission"), 110, K::Float);
-    grdCashiers->AddColumn("ComNo", QStringLiteral("ComNo"), 60, K::Integer, false);
-    grdCashiers->View()->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdCashiers->View()->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdCashiers->SetGroupByBoxVisible(false);
-
-    StatusBar = new TStatusBar(this);
-    StatusBar->AddPanel(kScreen, 70);
-    StatusBar->AddPanel(QStringLiteral("Cashier Commission"), 300);
-
-    auto* main = new QVBoxLayout;
-    main->addLayout(header);
-    main->addWidget(grdCashiers, 1);
-    auto* body = new QHBoxLayout;
-    body->addWidget(barBox);
-    body->addLayout(main, 1);
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(body, 1);
-    v->addWidget(StatusBar);
-    resize(1080, 520);
-
-    const auto print = [this] { sg_Guard(kScreen, "dxPrintClick", [this] { PrintReport(); }); };
-    const auto exit = [this] { sg_Guard(kScreen, "dxExitClick", [this] { close(); }); };
-    connect(btnPrint, &QToolButton::clicked, this, print);
-    connect(btnExit, &QToolButton::clicked, this, exit);
-    auto* printKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
-    printKey->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(printKey, &QShortcut::activated, this, print);
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QShortcut::activated, this, exit);
+    edFromDate = Field(QStringLiteral("edFromDate"));
+    edToDate = Field(QStringLiteral("edToDate"));
+    edStockCode = Field(QStringLiteral("edStockCode"));
+    edDescription = Field(QStringLiteral("edDescription"));
+    edSalesExcl = Field(QStringLiteral("edSalesExcl"));
+    edCostExcl = Field(QStringLiteral("edCostExcl"));
+    edNetProfit = Field(QStringLiteral("edNetProfit"));
+    edProfitLessCom = Field(QStringLiteral("edProfitLessCom"));
+    edCom = Field(QStringLiteral("edCom"));
+    edGPLessCom = Field(QStringLiteral("edGPLessCom"));
+    edNetGP = Field(QStringLiteral("edNetGP"));
+    edTotCashiers = Field(QStringLiteral("edTotCashiers"));
+    edTotQty = Field(QStringLiteral("edTotQty"));
+    grdCashiers = grdRows;
 }
 
 void TfrmPOS050E::showEvent(QShowEvent* e)
 {
-    TQorScreen::showEvent(e);
-    if (m_shown)
-        return;
-    m_shown = true;
-    sg_Guard(kScreen, "FormShow", [this] {
+    // The work table is named before the run is read.
+    if (sTempTable.isEmpty())
         sTempTable = sg_TempTableName(kScreen);
-        m_comNo = xRetInt[1];
-        xRetInt[1] = 0;
-        edComNo->setText(QString::number(m_comNo));
-        GetHeaderData();
-        ExtractData();
-        if (xAllowViewCost != QLatin1String("Y"))
-            edCostExcl->setText(sst_HiddenFigure);
-        if (xAllowViewProfit != QLatin1String("Y"))
-            for (QLineEdit* e : {edProfitLessCom, edNetProfit, edGPLessCom, edNetGP})
-                e->setText(sst_HiddenFigure);
-    });
+    TfrmCommRunView::showEvent(e);
 }
 
 void TfrmPOS050E::closeEvent(QCloseEvent* e)
 {
     if (!sTempTable.isEmpty() && qData)
         stt_DropTable(sTempTable);
-    TQorScreen::closeEvent(e);
+    TfrmCommRunView::closeEvent(e);
 }
 
 void TfrmPOS050E::GetHeaderData()
@@ -222,30 +152,6 @@ void TfrmPOS050E::GetHeaderData()
     q.Close();
 }
 
-bool TfrmPOS050E::ExtractData()
-{
-    TQuery q(QStringLiteral("qryComDet"), &qData->Corvane);
-    q.SQL << QStringLiteral("SELECT ComNo, CashierName, Quantity, SalesExcl, CostExcl, Profit + Rebate AS NETPROFIT,")
-          << QStringLiteral("       Commission, TotalCommission")
-          << QStringLiteral("  FROM PosCashierComDet WHERE CO = $1 AND Branch = $2 AND ComNo = $3")
-          << QStringLiteral(" ORDER BY CashierName");
-    q.Params << xCO << xBranch << QString::number(m_comNo);
-    try {
-        q.Open();
-    } catch (const EQorError& e) {
-        sg_ShowError("999999", "SQL Error on Table: POSCashierComDet :-\r" + e.Message, kScreen, "ExtractData");
-        return false;
-    }
-    grdCashiers->SetQuery(q);
-    q.Close();
-    if (grdCashiers->RecordCount() > 0)
-        grdCashiers->SetCurrentSourceRow(0);
-    grdCashiers->SetColumnVisible(grdCashiers->ColumnIndex("NETPROFIT"), xAllowViewProfit == QLatin1String("Y"));
-    grdCashiers->SetColumnVisible(grdCashiers->ColumnIndex("CostExcl"), xAllowViewCost == QLatin1String("Y"));
-    grdCashiers->View()->setFocus();
-    return true;
-}
-
 void TfrmPOS050E::PrintReport()
 {
     if (sTempTable.isEmpty())
@@ -268,21 +174,4 @@ void TfrmPOS050E::PrintReport()
     sr_RunReport(QStringLiteral("POS"), QStringLiteral("POS050E"));
     qData->cds01.Close();
     stt_DropTable(sTempTable);
-}
-
-void TfrmPOS050E::CommandKey(int character)
-{
-    sg_Guard(kScreen, "CommandKey", [this, character] {
-        switch (character) {
-        case sgrd::cmdGRIDRESTORE:
-            ExtractData();
-            break;
-        case sgrd::cmdGRIDCUSTOM:
-            sgrd_CustomiseGrid(grdCashiers, kScreen);
-            break;
-        default:
-            grdCashiers->ToolCommand(character);
-            break;
-        }
-    });
 }

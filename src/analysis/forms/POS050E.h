@@ -1,22 +1,15 @@
 #pragma once
-// "Cashier Commissions" for one run: its item, period and totals with the
-// gross-profit figures, one row per cashier, and the run's report. It takes
-// the run number from the first integer result slot when it is shown and
-// sets the slot back to 0. Cost and profit figures are shown only to users
-// who may see them.
-#include "SysScreen.h"
+// "Cashier Commissions" for one run (the view of CommRunView.h): its item,
+// period and totals with the gross-profit figures, one row per cashier, and
+// the run's report. Cost and profit figures are shown only to users who may
+// see them.
+#include "CommRunView.h"
 
-class QLineEdit;
-class QToolButton;
-class TStatusBar;
-class TSysGrid;
-
-class TfrmPOS050E : public TQorScreen {
+class TfrmPOS050E : public TfrmCommRunView {
     Q_OBJECT
 public:
     explicit TfrmPOS050E(QWidget* parent = nullptr);
 
-    QLineEdit* edComNo;
     QLineEdit* edFromDate;
     QLineEdit* edToDate;
     QLineEdit* edStockCode;
@@ -31,26 +24,14 @@ public:
     QLineEdit* edTotCashiers;
     QLineEdit* edTotQty;
     TSysGrid* grdCashiers;
-    TStatusBar* StatusBar;
-    QToolButton* btnPrint;
-    QToolButton* btnExit;
 
     // The session work table the report reads.
     QString sTempTable;
 
-    int ComNo() const { return m_comNo; }
-    void GetHeaderData();
-    // False when the read failed.
-    bool ExtractData();
-    void PrintReport();
-
-    void CommandKey(int character) override;
+    void GetHeaderData() override;
+    void PrintReport() override;
 
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-
-private:
-    int m_comNo = 0;
-    bool m_shown = false;
 };
