@@ -306,7 +306,7 @@ protected:
     }
     static void shot(QWidget* w, const QString& name)
     {
-        if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+        if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOTS"); !dir.isEmpty())
             w->grab().save(QDir(dir).filePath(name + ".png"));
     }
     QStringList saved;

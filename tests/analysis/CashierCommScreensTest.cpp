@@ -37,8 +37,8 @@ namespace {
 
 void keepShot(QWidget* w, const QString& name)
 {
-    // Set CORVANE_SCREENSHOT_DIR to keep the picture.
-    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+    // Set CORVANE_SCREENSHOTS to keep the picture.
+    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOTS"); !dir.isEmpty())
         w->grab().save(QDir(dir).filePath(name + ".png"));
 }
 
@@ -473,7 +473,7 @@ TEST_F(CashierCommScreens, TheReportOfARunShowsOnlyThatRunsCashiers)
     v.PrintReport();
     EXPECT_TRUE(env.dialogs.shown.isEmpty()) << "no question before printing";
     ASSERT_EQ(opened.size(), 1);
-    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOTS"); !dir.isEmpty())
         QFile::copy(opened[0], QDir(dir).filePath("POS050E.pdf"));
     const QString text = tst_PdfText(opened[0]);
     EXPECT_TRUE(text.contains("Cashier Commissions"));

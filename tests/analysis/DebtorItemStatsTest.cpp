@@ -39,8 +39,8 @@ namespace {
 
 void keepShot(QWidget* w, const QString& name)
 {
-    // Set CORVANE_SCREENSHOT_DIR to keep the picture.
-    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+    // Set CORVANE_SCREENSHOTS to keep the picture.
+    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOTS"); !dir.isEmpty())
         w->grab().save(QDir(dir).filePath(name + ".png"));
 }
 
@@ -377,7 +377,7 @@ TEST_F(ItemSummary, TheReportPrintsTheLinesAndItsCriteria)
     f.PrintPreview();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_FALSE(tableExists()) << "the work table is dropped after the report";
-    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOTS"); !dir.isEmpty())
         QFile::copy(opened[0], QDir(dir).filePath("STK316.pdf"));
     const QString text = tst_PdfText(opened[0]);
     EXPECT_TRUE(text.contains("Item Sales Summary by Debtor"));

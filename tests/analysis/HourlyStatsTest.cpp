@@ -208,7 +208,7 @@ TEST_F(HourlyStats, ScreenExtractsTwentyFourRowsAndTheFooter)
     EXPECT_EQ(cell(f, 24, hcSalesExcl), "270.99");
     EXPECT_EQ(cell(f, 24, hcSlips), "9");
     QCoreApplication::processEvents();
-    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOTS"); !dir.isEmpty())
         f.grab().save(QDir(dir).filePath("POS023.png"));
     // the footer below the hours wherever they are scrolled
     EXPECT_TRUE(frztest::footerSeen(f.grdLines)) << "every hour in sight";
@@ -219,7 +219,7 @@ TEST_F(HourlyStats, ScreenExtractsTwentyFourRowsAndTheFooter)
     frztest::scrollToTheEnd(f.grdLines);
     QCoreApplication::processEvents();
     EXPECT_TRUE(frztest::footerSeen(f.grdLines)) << "scrolled to the end";
-    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOTS"); !dir.isEmpty())
         f.grab().save(QDir(dir).filePath("POS023-scrolled.png"));
 
     // no documents in the range: zeros, and the footer's percentages 0.00

@@ -32,7 +32,7 @@ namespace {
 
 void keepShot(QWidget* w, const QString& name)
 {
-    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOTS"); !dir.isEmpty())
         w->grab().save(QDir(dir).filePath(name + ".png"));
 }
 

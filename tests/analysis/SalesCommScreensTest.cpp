@@ -37,8 +37,8 @@ namespace {
 
 void keepShot(QWidget* w, const QString& name)
 {
-    // Set CORVANE_SCREENSHOT_DIR to keep the picture.
-    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+    // Set CORVANE_SCREENSHOTS to keep the picture.
+    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOTS"); !dir.isEmpty())
         w->grab().save(QDir(dir).filePath(name + ".png"));
 }
 
@@ -425,7 +425,7 @@ TEST_F(SalesCommScreens, TheReportOfARunShowsOnlyThatRunsReps)
     EXPECT_EQ(srWhere02, srWhere01);
     EXPECT_EQ(srOrderBy02, " RepName ");
     ASSERT_EQ(opened.size(), 1);
-    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOTS"); !dir.isEmpty())
         QFile::copy(opened[0], QDir(dir).filePath("POS050.pdf"));
     const QString text = tst_PdfText(opened[0]);
     EXPECT_TRUE(text.contains("Salesrep Commissions"));

@@ -39,8 +39,8 @@ namespace {
 
 void keepShot(QWidget* w, const QString& name)
 {
-    // Set CORVANE_SCREENSHOT_DIR to keep the picture.
-    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+    // Set CORVANE_SCREENSHOTS to keep the picture.
+    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOTS"); !dir.isEmpty())
         w->grab().save(QDir(dir).filePath(name + ".png"));
 }
 

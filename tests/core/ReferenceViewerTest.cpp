@@ -103,7 +103,7 @@ TEST_F(ReferenceViewer, ShowsTheUsersSettingsAndTheValuesInForce)
     EXPECT_EQ(f->ParamCount(), 3);
     EXPECT_EQ(f->KeysCount(), 1);
     EXPECT_EQ(env.dialogs.shown.size(), 0);
-    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOTS"); !dir.isEmpty())
         f->grab().save(QDir(dir).filePath("QOR710.png"));
 }
 
@@ -136,7 +136,7 @@ TEST_F(ReferenceViewer, AScreenWithoutNotesShowsTheNoticeOnly)
     EXPECT_EQ(f->height(), 220);
     QTest::keyClick(f.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(f->barAccess->isVisibleTo(f.get())) << "the search key is off";
-    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOTS"); !dir.isEmpty())
         f->grab().save(QDir(dir).filePath("QOR710-empty.png"));
 }
 

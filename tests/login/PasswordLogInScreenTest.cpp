@@ -367,7 +367,7 @@ TEST_F(LogInScreen, TheDatabaseListFindsAndReturnsAName)
     QTest::keyClicks(e.grdDatabases->View(), "an");
     EXPECT_TRUE(e.pnlFind->isVisible());
     EXPECT_EQ(e.edFind->text(), "an");
-    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOTS"); !dir.isEmpty())
         e.grab().save(QDir(dir).filePath("CMN999E.png"));
     ASSERT_LT(e.RowCount(), 3);
     for (int r = 0; r < e.RowCount(); ++r)
@@ -404,8 +404,8 @@ TEST_F(LogInScreen, LooksLikeALogInDialog)
         EXPECT_TRUE(f->rect().contains(QRect(w->mapTo(f.get(), QPoint(0, 0)), w->size())))
             << w->objectName().toStdString() << " lies inside the screen";
     }
-    // Set CORVANE_SCREENSHOT_DIR to keep the picture.
-    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+    // Set CORVANE_SCREENSHOTS to keep the picture.
+    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOTS"); !dir.isEmpty())
         shot.save(QDir(dir).filePath("CMN999.png"));
 
     // Cancel ends with "CANCEL".

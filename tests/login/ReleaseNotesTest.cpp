@@ -170,7 +170,7 @@ TEST_F(ReleaseNotes, TheScreenOffersTheRefreshOnlyWithACloudAndItsRight)
             EXPECT_EQ(f.grdNotes->RecordCount(), 1) << "the tickets of customer 7";
             f.btnRestore->click();
             EXPECT_EQ(f.grdNotes->RecordCount(), 3);
-            if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+            if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOTS"); !dir.isEmpty())
                 f.grab().save(QDir(dir).filePath("CMN100.png"));
         }
     }

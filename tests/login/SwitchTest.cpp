@@ -179,7 +179,7 @@ TEST_F(Switching, TheDatabaseListFollowsTheServerCategoryAndOpensItsSearchOnALet
     QTest::keyClick(f.grdDatabases, Qt::Key_Return);
     EXPECT_EQ(f.xReturn, "OK");
     EXPECT_EQ(f.xDBDisplayName, "Kappa Stores");
-    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOTS"); !dir.isEmpty())
         f.grab().save(QDir(dir).filePath("CMN994.png"));
 
     xSvrCat.clear();
@@ -201,13 +201,13 @@ TEST_F(Switching, ChoosingTheCurrentBranchClosesWithoutReloading)
     f.Select();
     EXPECT_EQ(f.result(), QDialog::Rejected);
     EXPECT_TRUE(xParameters.isEmpty());
-    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOTS"); !dir.isEmpty())
         f.grab().save(QDir(dir).filePath("CMN997.png"));
 
     TfrmCMN997A shares;
     shares.show();
     EXPECT_EQ(shares.edShared[0]->text(), "01 - Main Branch");
-    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOTS"); !dir.isEmpty())
         shares.grab().save(QDir(dir).filePath("CMN997A.png"));
 }
 
@@ -238,7 +238,7 @@ TEST_F(Switching, ModulesAreBroughtForwardOrStartedWithTheLogIn)
     EXPECT_EQ(f->grdModules->rowCount(), 4);
     EXPECT_EQ(f->height(), 225);
     EXPECT_TRUE(f->grdModules->isColumnHidden(2));
-    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOTS"); !dir.isEmpty())
         f->grab().save(QDir(dir).filePath("CMN998.png"));
     f->Select();
     ASSERT_EQ(launcher.calls, QStringList{"qorDEB DEMO DEMO1 1 01 01"});

@@ -96,7 +96,7 @@ TEST_F(SystemInfo, ShowsTheSessionAndTheDatabases)
         EXPECT_EQ(f.edTillHost->text(), xLocalHost);
         EXPECT_EQ(f.edTillDBName->text(), xLocalDBName);
         EXPECT_EQ(env.dialogs.shown.size(), 0);
-        if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+        if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOTS"); !dir.isEmpty())
             f.grab().save(QDir(dir).filePath(service ? "CMN902-service.png" : "CMN902.png"));
     }
 }
@@ -261,7 +261,7 @@ TEST_F(SystemInfo, TheViewerListsTheLoadedParametersAndRights)
     EXPECT_EQ(f.grdOTParams->item(0, 1)->textAlignment(), int(Qt::AlignCenter));
     ASSERT_EQ(f.grdOTAccess->rowCount(), 2);
     EXPECT_EQ(f.grdOTAccess->item(1, 2)->text(), "S");
-    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOTS"); !dir.isEmpty())
         f.grab().save(QDir(dir).filePath("QOR950.png"));
 
     // F10 hides an open search line first, then closes

@@ -23,10 +23,10 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace tilltest {
 
-// Keeps a picture of a screen when CORVANE_SCREENSHOT_DIR names a folder.
+// Keeps a picture of a screen when CORVANE_SCREENSHOTS names a folder.
 inline void keepShot(QWidget* w, const QString& name)
 {
-    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOTS"); !dir.isEmpty())
         w->grab().save(QDir(dir).filePath(name + ".png"));
 }
 

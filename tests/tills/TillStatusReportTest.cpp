@@ -114,7 +114,7 @@ TEST_F(TillStatus, FromTheCashUpBoardOnOneTillToPDF)
     f->PrintReport();
     EXPECT_EQ(statusScreen(), nullptr);   // closed after the run
     ASSERT_EQ(opened.size(), 1);
-    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOTS"); !dir.isEmpty())
         QFile::copy(opened[0], QDir(dir).filePath("RPS035.pdf"));
     QString text = pdfText(0);
     EXPECT_TRUE(text.contains("Current Till Status")) << text.toStdString();

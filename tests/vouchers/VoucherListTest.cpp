@@ -29,8 +29,8 @@ namespace {
 
 void keepShot(QWidget* w, const QString& name)
 {
-    // Set CORVANE_SCREENSHOT_DIR to keep the picture.
-    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+    // Set CORVANE_SCREENSHOTS to keep the picture.
+    if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOTS"); !dir.isEmpty())
         w->grab().save(QDir(dir).filePath(name + ".png"));
 }
 
@@ -326,7 +326,7 @@ protected:
     {
         if (opened.isEmpty())
             return QString();
-        if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+        if (const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOTS"); !dir.isEmpty())
             QFile::copy(opened.last(), QDir(dir).filePath(keepAs));
         return tst_PdfText(opened.last());
     }
