@@ -37,8 +37,13 @@ private:
     void keepCurrentClear(const QModelIndex& current);
     int fixedWidth() const;
     int lastRow() const;
+    // The view is being taken down: its parts may be gone, or it is no
+    // longer a table (its own destructor has run, a widget's is running).
+    // (Asked through a plain object pointer, taken while the view was whole.)
+    bool gone() const { return m_gone || !qobject_cast<QTableView*>(m_viewObject); }
 
     QTableView* m_view;
+    QObject* m_viewObject;
     int m_columns = 0;
     bool m_footer = false;
     QTableView* m_left = nullptr;
@@ -51,7 +56,7 @@ private:
     bool m_gone = false;   // the view is being taken down: its parts may be gone
 };
 
-TFrozenTable::TFrozenTable(QTableView* view) : QObject(view), m_view(view)
+TFrozenTable::TFrozenTable(QTableView* view) : QObject(view), m_view(view), m_viewObject(view)
 {
     setObjectName(QString::fromLatin1(kName));
     QHeaderView* h = view->horizontalHeader();
@@ -187,7 +192,7 @@ void TFrozenTable::rebuild()
 
 void TFrozenTable::syncColumns()
 {
-    if (m_gone)
+    if (gone())
         return;
     QHeaderView* h = m_view->horizontalHeader();
     const int count = h->count();
@@ -238,7 +243,7 @@ int TFrozenTable::lastRow() const
 
 void TFrozenTable::place()
 {
-    if (m_placing || m_gone)
+    if (m_placing || gone())
         return;
     m_placing = true;
     const QRect vp = m_view->viewport()->geometry();
@@ -298,7 +303,7 @@ void TFrozenTable::placeLater(bool columns)
 
 void TFrozenTable::keepCurrentClear(const QModelIndex& current)
 {
-    if (!current.isValid() || m_gone)
+    if (!current.isValid() || gone())
         return;
     const QRect r = m_view->visualRect(current);
     const int fixedW = m_left && m_left->isVisible() ? fixedWidth() : 0;
