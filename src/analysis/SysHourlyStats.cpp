@@ -44,7 +44,7 @@ bool shs_ReadHours(const THourlyInput& in, QVector<THourFigures>* hours, const Q
           << QStringLiteral("   AND TxTp IN ('POSCSH', 'POSASL', 'POSCSR', 'POSART')")
           << QStringLiteral("   AND (SourceBranch = $4 OR ($4 = '*ALL*' AND SourceBranch IN (")
           << QStringLiteral("        SELECT Branch FROM SysBranch WHERE CO = $1 AND TradingBranch = 'Y'")
-          << QStringLiteral("           AND BranchCategory <> 'H')))")
+          << QStringLiteral("           AND COALESCE(BranchCategory, '') <> 'H')))")
           << QStringLiteral(" GROUP BY SUBSTRING(DTOTime, 1, 2)")
           << QStringLiteral(" ORDER BY SUBSTRING(DTOTime, 1, 2)");
     q.Params << xCO << in.FromDate << in.ToDate << in.Branch.trimmed();

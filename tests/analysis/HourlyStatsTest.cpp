@@ -185,6 +185,11 @@ TEST_F(HourlyStats, GroupedReadByAuditHour)
     ASSERT_TRUE(shs_ReadHours({"2024/03/03", "2024/03/01", "*ALL*"}, &hours, "POS023"));
     for (const THourFigures& h : hours)
         EXPECT_FALSE(h.Any);
+    // a trading branch without a category is one of all branches
+    env.company->exec("UPDATE SysBranch SET BranchCategory = NULL WHERE Branch = '02'");
+    ASSERT_TRUE(shs_ReadHours({"2024/03/01", "2024/03/03", "*ALL*"}, &hours, "POS023"));
+    EXPECT_EQ(hours[9].Slips, 1);
+    EXPECT_EQ(hours[10].Slips, 2);
     // a failed read is reported
     env.company->exec("ALTER TABLE DOCHeader RENAME COLUMN DocDiscount TO DocDiscount_x");
     EXPECT_FALSE(shs_ReadHours({"2024/03/01", "2024/03/03", "01"}, &hours, "POS023"));
